@@ -1,0 +1,38 @@
+# The two commands: `make run` and `make test`. Each installs what is missing, then builds.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 120
+
+.PHONY: all deps build test run bench fuzz clean
+
+all: build
+
+deps:
+	@scripts/deps.sh build
+
+build: deps
+	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+run: build
+	scripts/demo.sh $(BUILD)
+
+bench:
+	@scripts/deps.sh bench
+	@[ -f build-bench/build.ninja ] || cmake -S . -B build-bench -G Ninja \
+		-DCMAKE_BUILD_TYPE=Release -DONDELLE_TESTS=OFF -DONDELLE_BENCH=ON
+	cmake --build build-bench -j $(JOBS)
+	bench/run.sh build-bench
+
+fuzz:
+	@scripts/deps.sh fuzz
+	@[ -f build-fuzz/build.ninja ] || CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DONDELLE_TESTS=OFF -DONDELLE_FUZZ=ON
+	cmake --build build-fuzz -j $(JOBS)
+	fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
+
+clean:
+	rm -rf $(BUILD) build-bench build-fuzz

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the programs and the tests need, when any is missing.
+# Usage: scripts/deps.sh [build|bench|fuzz]...   (no argument: build)
+# A second run with nothing missing costs one dpkg-query call.
+set -euo pipefail
+
+build_packages=(
+  build-essential cmake ninja-build pkg-config
+  libgtest-dev libgmock-dev
+  # interop peers: tools and libraries that read and write WAVE tags
+  ffmpeg libimage-exiftool-perl libtag1-dev libsndfile1-dev sox
+)
+bench_packages=(libbenchmark-dev hyperfine)
+fuzz_packages=(clang-14 libclang-rt-14-dev)
+
+wanted=()
+groups=("$@")
+[ ${#groups[@]} -eq 0 ] && groups=(build)
+for group in "${groups[@]}"; do
+  case "$group" in
+    build) wanted+=("${build_packages[@]}") ;;
+    bench) wanted+=("${build_packages[@]}" "${bench_packages[@]}") ;;
+    fuzz)  wanted+=("${build_packages[@]}" "${fuzz_packages[@]}") ;;
+    *) echo "deps.sh: unknown group '$group'" >&2; exit 2 ;;
+  esac
+done
+
+missing=()
+for pkg in "${wanted[@]}"; do
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$pkg" 2>/dev/null || true)
+  [ "$status" = "installed" ] || missing+=("$pkg")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+# De-duplicate, keeping order.
+readarray -t missing < <(printf '%s\n' "${missing[@]}" | awk '!seen[$0]++')
+echo "deps.sh: installing ${missing[*]}"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

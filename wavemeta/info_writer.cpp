@@ -1,0 +1,184 @@
+// Writes the tag table back into the open file as its LIST chunk of type INFO, in place.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "wave_info.h"
+
+namespace {
+
+constexpr uint64_t kRiffSizePos = 4;
+constexpr uint64_t kMaxRiffSize = 0xFFFFFFFF;
+constexpr size_t kZeroBlock = 64 * 1024;
+
+void PutU32(std::string& out, uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(char(value >> shift & 0xFF));
+}
+
+bool IsJunk(uint32_t id) { return id == FourCC("JUNK") || id == FourCC("junk"); }
+
+}  // namespace
+
+bool WaveInfo::WriteAt(int64_t pos, const void* bytes, size_t n) {
+    if (!MoveTo(pos)) return false;
+    if (m_file.WriteAt(m_file.m_pos, bytes, n)) return true;
+    m_lastError = m_file.LastError();
+    return false;
+}
+
+bool WaveInfo::WriteU32(uint32_t value, int64_t pos) {
+    const uint8_t b[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
+    return WriteAt(pos, b, 4);
+}
+
+bool WaveInfo::WriteU16(uint16_t value, int64_t pos) {
+    const uint8_t b[2] = {uint8_t(value), uint8_t(value >> 8)};
+    return WriteAt(pos, b, 2);
+}
+
+bool WaveInfo::WriteU8(uint8_t value, int64_t pos) { return WriteAt(pos, &value, 1); }
+
+bool WaveInfo::Refuse(const std::string& reason) {
+    m_lastError = reason;
+    return false;
+}
+
+// The whole chunk: header, type, then the table's rows in table order and the other sub-chunks in
+// the order they were read. A text of odd length n is stored with size n and one zero byte that
+// both ends and pads it; an even one with size n + 1, its zero and a pad byte.
+std::string WaveInfo::BuildInfoList() const {
+    std::string list = "LIST";
+    PutU32(list, 0);
+    list += "INFO";
+    for (const InfoEntry& row : m_tags) {
+        if (!row.present) continue;
+        const size_t n = row.text.size();
+        PutU32(list, row.id);
+        PutU32(list, uint32_t(n % 2 ? n : n + 1));
+        list += row.text;
+        list.append(n % 2 ? 1 : 2, '\0');
+    }
+    for (const ExtraInfoEntry& extra : m_extraTags) {
+        PutU32(list, extra.id);
+        PutU32(list, uint32_t(extra.data.size()));
+        list += extra.data;
+        if (extra.data.size() % 2) list.push_back('\0');
+    }
+    const uint64_t size = list.size() - 8;
+    for (int i = 0; i < 4; ++i) list[4 + size_t(i)] = char(size >> (8 * i) & 0xFF);
+    return list;
+}
+
+bool WaveInfo::WriteInfo() {
+    if (m_mode == 1) return Refuse("the file is open for reading only");
+    if (!m_file.IsOpen()) return Refuse("no file is open");
+    // Walk again: what is on disk now decides where the list may go.
+    m_layout = WalkRiff(m_file);
+    if (m_file.Failed()) return Refuse(m_file.LastError());
+    if (!m_layout.riffWave) return Refuse("not a RIFF WAVE file");
+    if (!m_layout.walkable) return Refuse("its chunks cannot be walked (the file is damaged or truncated)");
+
+    const std::string list = BuildInfoList();
+    if (list.size() - 8 > kMaxRiffSize) return Refuse("the tags are too long for a RIFF file");
+
+    const RiffChunk* old = m_layout.Chunk(m_layout.infoList);
+    bool ok = false;
+    if (old) {
+        // The room the list may take without touching what follows: its own chunk and any JUNK
+        // right after it; all of the rest of the file when nothing but JUNK follows.
+        size_t next = size_t(m_layout.infoList) + 1;
+        while (next < m_layout.chunks.size() && IsJunk(m_layout.chunks[next].id)) ++next;
+        const bool last = next == m_layout.chunks.size();
+        const uint64_t room = last ? UINT64_MAX : m_layout.chunks[next].pos - old->pos;
+        if (list.size() == room || list.size() + 8 <= room)
+            ok = WriteListInPlace(list, room);
+        else
+            ok = MoveListToEnd(list);
+    } else {
+        ok = MoveListToEnd(list);
+    }
+    if (!ok) return false;
+    m_listSize = uint32_t(list.size() - 8);
+    m_infoPos = m_listPos + 8;
+    m_listFound = 1;
+    m_infoFound = 1;
+    return true;
+}
+
+// Overwrites the old list where it stands. A shorter list leaves a gap before the next chunk,
+// which becomes a zeroed JUNK chunk; as the last chunk, a shorter list leaves the old one's tail
+// behind the new RIFF end and the file keeps its length.
+bool WaveInfo::WriteListInPlace(const std::string& list, uint64_t room) {
+    const RiffChunk& old = m_layout.chunks[size_t(m_layout.infoList)];
+    const uint64_t listEnd = old.pos + list.size();
+    const bool last = room == UINT64_MAX;
+    const uint64_t contentEnd = last ? listEnd : m_layout.contentEnd;
+    if (contentEnd - 8 > kMaxRiffSize) return Refuse("the file would grow past the RIFF limit of 4 GiB");
+    if (last && !m_file.Reserve(listEnd)) return Refuse(m_file.LastError());
+    if (!WriteAt(int64_t(old.pos), list.data(), list.size())) return false;
+    if (!last && room > list.size()) {
+        const uint64_t gap = room - list.size() - 8;
+        // Keep the JUNK size even so that no pad byte can be taken for the start of a chunk.
+        const uint32_t junkSize = uint32_t(gap - gap % 2);
+        std::string junk = "JUNK";
+        PutU32(junk, junkSize);
+        junk.append(size_t(gap), '\0');
+        if (!WriteAt(int64_t(listEnd), junk.data(), junk.size())) return false;
+    }
+    m_listPos = old.pos;
+    return FinishRiff(contentEnd);
+}
+
+// Appends the list after the last chunk; the old list, if any, becomes a zeroed JUNK chunk of the
+// same size once the new one is on disk, so that a failure half-way leaves the old tags readable.
+bool WaveInfo::MoveListToEnd(const std::string& list) {
+    const uint64_t fileSize = m_file.Size();
+    const RiffChunk& lastChunk = m_layout.chunks.empty() ? RiffChunk{} : m_layout.chunks.back();
+    const uint64_t at = m_layout.contentEnd;
+    const uint64_t newEnd = at + list.size();
+    if (newEnd - 8 > kMaxRiffSize) return Refuse("the file would grow past the RIFF limit of 4 GiB");
+
+    // Audio written to a pipe is sized "to the end of the file"; give it its real size before
+    // anything follows it.
+    if (!m_layout.chunks.empty() && lastChunk.runsToEnd) {
+        const uint64_t audio = fileSize - lastChunk.pos - 8;
+        if (audio >= 0xFFFFFFFF) return Refuse("the audio data is too long for a RIFF file");
+        if (!m_file.Reserve(newEnd)) return Refuse(m_file.LastError());
+        if (!WriteU32(uint32_t(audio), int64_t(lastChunk.pos + 4))) return false;
+        m_dataSize = uint32_t(audio);
+    } else if (!m_file.Reserve(newEnd)) {
+        return Refuse(m_file.LastError());
+    }
+
+    // A missing pad byte after an odd last chunk is written as zero along with the list.
+    std::string bytes(size_t(at > fileSize ? at - fileSize : 0), '\0');
+    bytes += list;
+    const uint64_t writeAt = at - (at > fileSize ? at - fileSize : 0);
+    if (!WriteAt(int64_t(writeAt), bytes.data(), bytes.size()) || !m_file.Sync()) {
+        m_lastError = m_file.LastError();
+        m_file.Truncate(fileSize);
+        return false;
+    }
+    if (!FinishRiff(newEnd)) return false;
+    if (const RiffChunk* old = m_layout.Chunk(m_layout.infoList)) {
+        const std::string junkId = "JUNK";
+        if (!WriteAt(int64_t(old->pos), junkId.data(), 4)) return false;
+        const std::string zeros(size_t(std::min<uint64_t>(old->payloadEnd - old->pos - 8, kZeroBlock)), '\0');
+        for (uint64_t pos = old->pos + 8; pos < old->payloadEnd; pos += zeros.size())
+            if (!WriteAt(int64_t(pos), zeros.data(), size_t(std::min<uint64_t>(zeros.size(), old->payloadEnd - pos))))
+                return false;
+    }
+    m_listPos = at;
+    return true;
+}
+
+// The RIFF size counts exactly what the RIFF chunk holds, whatever it said before.
+bool WaveInfo::FinishRiff(uint64_t contentEnd) {
+    if (contentEnd > m_file.Size()) {
+        // The last chunk is odd and its pad byte was never written.
+        const std::string pad(size_t(contentEnd - m_file.Size()), '\0');
+        if (!WriteAt(int64_t(m_file.Size()), pad.data(), pad.size())) return false;
+    }
+    m_riffSize = uint32_t(contentEnd - 8);
+    return WriteU32(m_riffSize, int64_t(kRiffSizePos));
+}

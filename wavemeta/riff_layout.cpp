@@ -1,0 +1,92 @@
+#include "riff_layout.h"
+
+#include "four_cc.h"
+#include "wave_file.h"
+
+namespace {
+
+constexpr uint64_t kFirstChunk = 12;
+// Real files have a handful of chunks; a file of millions of empty ones is hostile.
+constexpr size_t kMaxChunks = 65536;
+
+bool LooksLikeId(uint32_t id) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t c = id >> shift & 0xFF;
+        if (c < 0x20 || c > 0x7E) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+RiffLayout WalkRiff(WaveFile& file) {
+    RiffLayout layout;
+    const uint64_t fileSize = file.Size();
+    layout.riffWave = file.ReadU32At(0) == FourCC("RIFF") && file.ReadU32At(8) == FourCC("WAVE");
+
+    // The declared end of the RIFF data, unless it claims more than the file holds or less than a
+    // header (0 and FFFFFFFF are what writers to a pipe leave behind).
+    const uint64_t declaredEnd = uint64_t(file.ReadU32At(4)) + 8;
+    const bool declaredEndValid = declaredEnd >= kFirstChunk && declaredEnd <= fileSize;
+    const uint64_t riffEnd = declaredEndValid ? declaredEnd : fileSize;
+
+    uint64_t pos = kFirstChunk;
+    bool clean = true;
+    for (;;) {
+        // Bytes past the declared RIFF end are not the file's (a shorter INFO list rewritten at
+        // the end leaves the old one's tail there), except where a wrong RIFF size hides the data.
+        const uint64_t limit = layout.data >= 0 ? riffEnd : fileSize;
+        if (pos + 8 > limit) {
+            // A partial header inside the RIFF data cannot be walked over.
+            if (pos < riffEnd) clean = false;
+            break;
+        }
+        if (layout.chunks.size() == kMaxChunks) {
+            clean = false;
+            break;
+        }
+        RiffChunk chunk;
+        chunk.pos = pos;
+        chunk.id = file.ReadU32At(pos);
+        chunk.size = file.ReadU32At(pos + 4);
+        chunk.payloadEnd = pos + 8 + chunk.size;
+        if (chunk.id == FourCC("data") && chunk.size == 0xFFFFFFFF) {
+            chunk.runsToEnd = true;
+            chunk.payloadEnd = fileSize;
+        } else if (chunk.payloadEnd > fileSize) {
+            // Declared longer than the file: truncated, or a size field gone bad.
+            chunk.truncated = true;
+            clean = false;
+        }
+        chunk.end = chunk.runsToEnd ? fileSize + (fileSize - pos - 8) % 2
+                                    : NextChunkPos(file, chunk.payloadEnd, chunk.size);
+
+        const int index = int(layout.chunks.size());
+        if (chunk.id == FourCC("fmt ") && layout.fmt < 0) layout.fmt = index;
+        if (chunk.id == FourCC("data") && layout.data < 0) layout.data = index;
+        if (chunk.id == FourCC("LIST")) {
+            if (layout.firstList < 0) layout.firstList = index;
+            if (layout.data >= 0 && layout.firstListAfterData < 0) layout.firstListAfterData = index;
+            if (layout.infoList < 0 && chunk.size >= 4 && !chunk.truncated &&
+                file.ReadU32At(pos + 8) == FourCC("INFO"))
+                layout.infoList = index;
+        }
+        layout.chunks.push_back(chunk);
+        layout.contentEnd = chunk.end;
+        if (chunk.truncated || chunk.runsToEnd) break;
+        pos = chunk.end;
+    }
+    layout.walkable = clean && layout.riffWave;
+    return layout;
+}
+
+// Where the chunk after one with this size starts: after the pad byte of an odd size. Some writers
+// leave the pad byte out; when the byte that should be the pad is not zero and an id starts right
+// there, the next chunk is taken to start there.
+uint64_t NextChunkPos(WaveFile& file, uint64_t payloadEnd, uint32_t size) {
+    if (size % 2 == 0) return payloadEnd;
+    uint8_t pad = 0;
+    if (file.ReadAt(payloadEnd, &pad, 1) == 1 && pad != 0 && LooksLikeId(file.ReadU32At(payloadEnd)))
+        return payloadEnd;
+    return payloadEnd + 1;
+}

@@ -1,0 +1,164 @@
+#include "wave_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+WaveFile::~WaveFile() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+void WaveFile::NoteError(const char* what) {
+    m_failed = true;
+    m_lastError = std::string(what) + ": " + std::strerror(errno);
+}
+
+bool WaveFile::Open(const std::string& path, bool readWrite) {
+    if (m_fd >= 0) Close();
+    m_failed = false;
+    m_lastError.clear();
+    m_pos = 0;
+    m_size = 0;
+    m_block.clear();
+    // O_NONBLOCK only so that opening a FIFO cannot hang; it is cleared once we know it is a file.
+    const int fd = ::open(path.c_str(), (readWrite ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        NoteError("cannot open");
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        NoteError("cannot examine");
+        ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        NoteError("not a regular file");
+        ::close(fd);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    m_fd = fd;
+    m_writable = readWrite;
+    m_size = uint64_t(st.st_size);
+    return true;
+}
+
+size_t WaveFile::ReadAt(uint64_t pos, void* buffer, size_t n) {
+    m_pos = pos;
+    if (m_fd < 0 || pos >= m_size) return 0;
+    auto* out = static_cast<char*>(buffer);
+    if (n < kBlock) {
+        const bool cached = pos >= m_blockPos && pos + n <= m_blockPos + m_block.size();
+        if (!cached) {
+            m_block.resize(kBlock);
+            m_blockPos = pos;
+            m_block.resize(ReadUncached(pos, m_block.data(), kBlock));
+        }
+        const uint64_t skip = pos - m_blockPos;
+        const size_t got = skip >= m_block.size() ? 0 : std::min<size_t>(n, m_block.size() - skip);
+        std::memcpy(out, m_block.data() + skip, got);
+        m_pos = pos + got;
+        return got;
+    }
+    const size_t got = ReadUncached(pos, out, n);
+    m_pos = pos + got;
+    return got;
+}
+
+uint32_t WaveFile::ReadU32At(uint64_t pos) {
+    uint8_t b[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+    ReadAt(pos, b, 4);
+    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+}
+
+uint16_t WaveFile::ReadU16At(uint64_t pos) {
+    uint8_t b[2] = {0xFF, 0xFF};
+    ReadAt(pos, b, 2);
+    return uint16_t(b[0] | b[1] << 8);
+}
+
+size_t WaveFile::ReadUncached(uint64_t pos, char* out, size_t n) {
+    size_t done = 0;
+    while (done < n) {
+        const ssize_t got = ::pread(m_fd, out + done, n - done, off_t(pos + done));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            NoteError("cannot read");
+            break;
+        }
+        if (got == 0) break;
+        done += size_t(got);
+    }
+    return done;
+}
+
+bool WaveFile::WriteAt(uint64_t pos, const void* data, size_t n) {
+    if (m_fd < 0 || !m_writable) return false;
+    m_block.clear();
+    size_t done = 0;
+    const auto* in = static_cast<const char*>(data);
+    while (done < n) {
+        const ssize_t put = ::pwrite(m_fd, in + done, n - done, off_t(pos + done));
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            NoteError("cannot write");
+            return false;
+        }
+        done += size_t(put);
+    }
+    m_pos = pos + n;
+    if (m_pos > m_size) m_size = m_pos;
+    return true;
+}
+
+bool WaveFile::Reserve(uint64_t size) {
+    if (m_fd < 0 || !m_writable) return false;
+    if (size <= m_size) return true;
+    const int rc = ::posix_fallocate(m_fd, 0, off_t(size));
+    if (rc == 0) {
+        m_size = size;  // posix_fallocate lengthens the file
+        return true;
+    }
+    if (rc == EOPNOTSUPP || rc == EINVAL) return true;
+    errno = rc;
+    NoteError("no room to grow the file");
+    return false;
+}
+
+bool WaveFile::Truncate(uint64_t size) {
+    if (m_fd < 0 || !m_writable) return false;
+    m_block.clear();
+    if (::ftruncate(m_fd, off_t(size)) != 0) {
+        NoteError("cannot truncate");
+        return false;
+    }
+    m_size = size;
+    return true;
+}
+
+bool WaveFile::Sync() {
+    if (m_fd < 0) return false;
+    if (::fsync(m_fd) != 0) {
+        NoteError("cannot sync");
+        return false;
+    }
+    return true;
+}
+
+bool WaveFile::Close() {
+    if (m_fd < 0) return false;
+    bool ok = !m_writable || Sync();
+    if (::close(m_fd) != 0) {
+        NoteError("cannot close");
+        ok = false;
+    }
+    m_fd = -1;
+    m_writable = false;
+    m_block.clear();
+    return ok;
+}

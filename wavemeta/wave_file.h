@@ -1,0 +1,63 @@
+#pragma once
+// The open WAVE file: raw bytes at 64-bit positions, no buffering of writes, so what a write
+// reports is what the file holds (short of the final sync, which Close does).
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+
+class WaveFile {
+public:
+    WaveFile() = default;
+    ~WaveFile();
+    WaveFile(const WaveFile&) = delete;
+    WaveFile& operator=(const WaveFile&) = delete;
+
+    // Opens an existing regular file, for reading only or for reading and writing; never
+    // creates or truncates. Refuses folders, pipes and devices (a pipe would block the caller).
+    bool Open(const std::string& path, bool readWrite);
+    bool IsOpen() const { return m_fd >= 0; }
+    bool IsWritable() const { return m_writable; }
+    uint64_t Size() const { return m_size; }
+
+    // Reads up to n bytes at pos; returns how many were read (fewer at the end of the file).
+    // An I/O error other than the end of the file sets Failed().
+    size_t ReadAt(uint64_t pos, void* buffer, size_t n);
+    // Little-endian numbers at pos; bytes beyond the end of the file count as FF.
+    uint32_t ReadU32At(uint64_t pos);
+    uint16_t ReadU16At(uint64_t pos);
+    // Writes all n bytes at pos; false when any of them could not be written.
+    bool WriteAt(uint64_t pos, const void* data, size_t n);
+    // Makes sure the file can grow to size bytes without running out of space; a file system that
+    // cannot promise that is taken at its word.
+    bool Reserve(uint64_t size);
+    // Cuts the file back to size bytes (used to undo a failed append).
+    bool Truncate(uint64_t size);
+    // Pushes written data to the device.
+    bool Sync();
+    // Syncs when the file was open for writing, then closes; false when either fails.
+    bool Close();
+
+    bool Failed() const { return m_failed; }
+    const std::string& LastError() const { return m_lastError; }
+
+    // The current position, used by the reads and writes that take no position.
+    uint64_t m_pos = 0;
+
+private:
+    void NoteError(const char* what);
+    size_t ReadUncached(uint64_t pos, char* out, size_t n);
+
+    // One block read ahead: a parse reads many small headers close together, and each should not
+    // cost a system call.
+    static constexpr size_t kBlock = 4096;
+    std::string m_block;
+    uint64_t m_blockPos = 0;
+
+    int m_fd = -1;
+    bool m_writable = false;
+    bool m_failed = false;
+    uint64_t m_size = 0;
+    std::string m_lastError;
+};

@@ -1,0 +1,133 @@
+#pragma once
+// WaveInfo: the one record through which the programs read a WAVE file's format fields and INFO
+// tags, and through which the tag editor writes the tags back into the file.
+//
+// Text is bytes, as the file holds them; no text is cut. Sizes are the format's 32-bit fields,
+// file positions are 64-bit.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "four_cc.h"
+#include "riff_layout.h"
+#include "wave_file.h"
+
+struct InfoEntry {
+    int present = 0;   // a non-empty text is stored
+    uint32_t id = 0;   // four-character INFO id
+    std::string text;  // empty when not present
+};
+
+// A sub-chunk of the INFO list whose id is not in the table: kept as it was read, so that a save
+// writes it back byte for byte.
+struct ExtraInfoEntry {
+    uint32_t id = 0;
+    std::string data;
+};
+
+class WaveInfo {
+public:
+    static constexpr int kTagCount = 25;
+    // The INFO ids of the table, in the order in which they are written.
+    static const std::array<uint32_t, kTagCount> kTagIds;
+
+    WaveInfo();
+    ~WaveInfo();
+    WaveInfo(const WaveInfo&) = delete;
+    WaveInfo& operator=(const WaveInfo&) = delete;
+
+    // 1: read only; any other value: read and write. Takes effect at the next Open.
+    void SetMode(int mode);
+
+    // Empties the record, then opens the file when its name ends in "wav" (any case); read and
+    // write mode needs an existing writable file and never creates one. Null when not opened.
+    WaveFile* Open(const std::string& path);
+
+    // Reads the format fields, the chunk layout and the INFO tags of the open file, then builds
+    // the five format texts.
+    void Parse();
+
+    // Writes the name of m_formatTag into m_formatName.
+    void DescribeFormat();
+
+    // The row's present flag (0 for an id outside the table) and its text (empty when absent).
+    int GetTag(uint32_t id, std::string& out) const;
+    // Stores a non-empty text for an id of the table; false for an empty text (the row keeps its
+    // text) or an id outside the table.
+    bool SetTag(uint32_t id, const std::string& text);
+    // Removes the tag: the table's row, and any other sub-chunk with that id. False when there was
+    // none.
+    bool RemoveTag(uint32_t id);
+
+    // Writes the tags into the open file, in place: into the file's INFO list, or as a new LIST
+    // chunk at the end of the RIFF data; chunks after the list stay as they were. False, with the
+    // file unchanged, in read-only mode and for a file that is not a RIFF WAVE file whose chunks
+    // can be walked; false when a write fails.
+    bool WriteInfo();
+
+    // Syncs (after writing) and closes the file; false when any of that fails or none was open.
+    bool Close();
+
+    // Positioned little-endian access to the open file. pos -1 means the current position; any
+    // other negative pos fails. Bytes beyond the end of the file read as FF.
+    bool ReadU32(uint32_t& out, int64_t pos = -1);
+    bool ReadU16(uint16_t& out, int64_t pos = -1);
+    bool WriteU32(uint32_t value, int64_t pos = -1);
+    bool WriteU16(uint16_t value, int64_t pos = -1);
+    bool WriteU8(uint8_t value, int64_t pos = -1);
+
+    // Why the last Open, Parse, WriteInfo or Close failed, for a message that names the reason.
+    const std::string& LastError() const { return m_lastError; }
+    // The file bears the "RIFF" and "WAVE" ids.
+    bool IsRiffWave() const { return m_layout.riffWave; }
+
+    std::string m_fileName;
+    std::string m_formatName;
+    std::string m_channelsDesc;
+    std::string m_sampleRateDesc;
+    std::string m_dataRateDesc;
+    std::string m_bitsDesc;
+    uint32_t m_riffSize = 0;
+    uint16_t m_formatTag = 0;
+    uint16_t m_channels = 0;
+    uint32_t m_samplesPerSec = 0;
+    uint32_t m_avgBytesPerSec = 0;
+    uint16_t m_bitsPerSample = 0;
+    uint32_t m_dataSize = 0;
+    uint64_t m_dataPos = 0;
+    uint64_t m_listPos = 0;
+    uint32_t m_listSize = 0;
+    uint64_t m_infoPos = 0;
+    uint64_t m_entryPos = 0;
+    uint32_t m_entrySize = 0;
+    int m_listFound = 0;
+    int m_infoFound = 0;
+    int m_mode = 1;
+    std::string m_textBuffer;
+    std::array<InfoEntry, kTagCount> m_tags;
+    std::vector<ExtraInfoEntry> m_extraTags;
+    WaveFile m_file;
+
+private:
+    void ResetFields();
+    void ReadFormatFields();
+    void FindInfoList();
+    void ReadInfoEntries(uint64_t listEnd);
+    void DescribeChannels();
+    void DescribeSampleRate();
+    void DescribeDataRate();
+    void DescribeBits();
+    InfoEntry* FindRow(uint32_t id);
+    bool MoveTo(int64_t pos);
+    bool WriteAt(int64_t pos, const void* bytes, size_t n);
+    std::string BuildInfoList() const;
+    bool WriteListInPlace(const std::string& list, uint64_t room);
+    bool MoveListToEnd(const std::string& list);
+    bool FinishRiff(uint64_t contentEnd);
+    bool Refuse(const std::string& reason);
+
+    RiffLayout m_layout;
+    std::string m_lastError;
+};
