@@ -67,7 +67,7 @@ RiffLayout WalkRiff(WaveFile& file) {
         if (chunk.id == FourCC("LIST")) {
             if (layout.firstList < 0) layout.firstList = index;
             if (layout.data >= 0 && layout.firstListAfterData < 0) layout.firstListAfterData = index;
-            if (layout.infoList < 0 && chunk.size >= 4 && !chunk.truncated &&
+            if (layout.infoList < 0 && chunk.size >= 4 &&
                 file.ReadU32At(pos + 8) == FourCC("INFO"))
                 layout.infoList = index;
         }

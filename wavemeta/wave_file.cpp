@@ -41,6 +41,13 @@ bool WaveFile::Open(const std::string& path, bool readWrite) {
         ::close(fd);
         return false;
     }
+    // A file marked read-only is not written, even by a user whom the system would let.
+    if (readWrite && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        errno = EACCES;
+        NoteError("write-protected");
+        ::close(fd);
+        return false;
+    }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     m_fd = fd;
     m_writable = readWrite;

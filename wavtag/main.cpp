@@ -1,1 +1,148 @@
-int main() { return 0; }
+// wavtag: reads and writes the INFO tags of WAVE files from the command line.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tag_report.h"
+#include "wave_info.h"
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFileFailed = 1;
+constexpr int kExitUsage = 2;
+
+const char kUsage[] =
+    "usage: wavtag [--json] FILE...\n"
+    "       wavtag [-s ID=TEXT]... [-d ID]... FILE...\n"
+    "Prints the format and the INFO tags of WAVE files, or sets (-s) and removes (-d) tags\n"
+    "and saves each file. ID is one of the four-letter INFO ids, such as INAM (name),\n"
+    "IART (artist), IGNR (genre), ICOP (copyright), ISRC (source), ICMT (comment).\n";
+
+struct Options {
+    bool json = false;
+    std::vector<std::pair<uint32_t, std::string>> sets;
+    std::vector<uint32_t> removals;
+    std::vector<std::string> files;
+    bool Editing() const { return !sets.empty() || !removals.empty(); }
+};
+
+bool IsTableId(uint32_t id) {
+    for (const uint32_t known : WaveInfo::kTagIds)
+        if (known == id) return true;
+    return false;
+}
+
+int UsageError(const std::string& message) {
+    std::fprintf(stderr, "wavtag: %s\n%s", message.c_str(), kUsage);
+    return kExitUsage;
+}
+
+// Returns -1 when the options are good, else the exit status.
+int ParseOptions(int argc, char** argv, Options& options) {
+    bool filesOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (filesOnly || arg.empty() || arg[0] != '-' || arg == "-") {
+            options.files.push_back(arg);
+        } else if (arg == "--") {
+            filesOnly = true;
+        } else if (arg == "-h" || arg == "--help") {
+            std::fputs(kUsage, stdout);
+            return kExitOk;
+        } else if (arg == "--json") {
+            options.json = true;
+        } else if (arg == "-s" || arg == "-d") {
+            if (i + 1 >= argc) return UsageError(arg + " needs an argument");
+            const std::string value = argv[++i];
+            const std::string idText = arg == "-s" ? value.substr(0, value.find('=')) : value;
+            uint32_t id = 0;
+            if (!ParseFourCC(idText, id) || !IsTableId(id))
+                return UsageError("'" + idText + "' is not an INFO id that wavtag writes");
+            if (arg == "-d") {
+                options.removals.push_back(id);
+                continue;
+            }
+            if (value.find('=') == std::string::npos) return UsageError("-s wants ID=TEXT");
+            const std::string text = value.substr(5);
+            if (text.empty()) return UsageError("empty text for " + idText + " (use -d " + idText + " to remove it)");
+            options.sets.emplace_back(id, text);
+        } else {
+            return UsageError("unknown option " + arg);
+        }
+    }
+    if (options.files.empty()) return UsageError("no file given");
+    if (options.json && options.Editing()) return UsageError("--json only goes with reading");
+    return -1;
+}
+
+std::string Reason(const WaveInfo& wave, const char* fallback) {
+    return wave.LastError().empty() ? fallback : wave.LastError();
+}
+
+bool Report(const std::string& path, const std::string& reason, bool json, std::string& jsonOut) {
+    std::fprintf(stderr, "wavtag: %s: %s\n", path.c_str(), reason.c_str());
+    if (json) jsonOut += JsonError(path, reason);
+    return false;
+}
+
+bool ReadOne(WaveInfo& wave, const std::string& path, const Options& options, std::string& jsonOut) {
+    wave.SetMode(1);
+    if (!wave.Open(path)) return Report(path, Reason(wave, "cannot open"), options.json, jsonOut);
+    wave.Parse();
+    const bool riffWave = wave.IsRiffWave();
+    const std::string readError = wave.LastError();
+    wave.Close();
+    if (!readError.empty()) return Report(path, readError, options.json, jsonOut);
+    if (!riffWave) return Report(path, "not a RIFF WAVE file", options.json, jsonOut);
+    if (options.json)
+        jsonOut += JsonReport(path, wave);
+    else
+        std::fputs(PlainReport(path, wave).c_str(), stdout);
+    return true;
+}
+
+bool EditOne(WaveInfo& wave, const std::string& path, const Options& options) {
+    std::string unused;
+    wave.SetMode(3);
+    if (!wave.Open(path)) return Report(path, Reason(wave, "cannot open for writing"), false, unused);
+    wave.Parse();
+    for (const uint32_t id : options.removals) wave.RemoveTag(id);
+    for (const auto& [id, text] : options.sets) wave.SetTag(id, text);
+    const bool written = wave.WriteInfo();
+    const std::string writeError = wave.LastError();
+    const bool closed = wave.Close();
+    if (!written) return Report(path, writeError.empty() ? "cannot save" : writeError, false, unused);
+    if (!closed) return Report(path, Reason(wave, "cannot save"), false, unused);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (const int status = ParseOptions(argc, argv, options); status >= 0) return status;
+
+    WaveInfo wave;
+    bool allGood = true;
+    std::string json = "{\"files\": [";
+    bool printedOne = false;
+    for (size_t i = 0; i < options.files.size(); ++i) {
+        const std::string& path = options.files[i];
+        if (options.Editing()) {
+            allGood = EditOne(wave, path, options) && allGood;
+            continue;
+        }
+        if (options.json && i > 0) json += ", ";
+        // A blank line between the reports of two files.
+        if (!options.json && printedOne) std::fputs("\n", stdout);
+        const bool read = ReadOne(wave, path, options, json);
+        printedOne = printedOne || read;
+        allGood = read && allGood;
+    }
+    if (options.json) std::printf("%s]}\n", json.c_str());
+    if (std::fflush(stdout) != 0) return kExitFileFailed;
+    return allGood ? kExitOk : kExitFileFailed;
+}

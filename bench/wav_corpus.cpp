@@ -1,0 +1,195 @@
+#include "wav_corpus.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace benchwav {
+namespace {
+
+std::string U32(uint32_t v) {
+    return {char(v & 0xFF), char(v >> 8 & 0xFF), char(v >> 16 & 0xFF), char(v >> 24 & 0xFF)};
+}
+
+std::string U16(uint16_t v) { return {char(v & 0xFF), char(v >> 8 & 0xFF)}; }
+
+std::string Chunk(const std::string& id, const std::string& payload) {
+    std::string out = id + U32(uint32_t(payload.size())) + payload;
+    if (payload.size() % 2) out.push_back('\0');
+    return out;
+}
+
+std::string PcmFormat(uint16_t channels, uint32_t rate) {
+    const uint16_t align = uint16_t(channels * 2);
+    return Chunk("fmt ", U16(1) + U16(channels) + U32(rate) + U32(rate * align) + U16(align) + U16(16));
+}
+
+// WAVE_FORMAT_EXTENSIBLE with the PCM sub-format, as professional recorders write it.
+std::string ExtensibleFormat(uint16_t channels, uint32_t rate) {
+    const uint16_t align = uint16_t(channels * 2);
+    const uint32_t mask = channels == 1 ? 0x4 : 0x3;
+    const std::string pcmGuid("\x01\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 16);
+    return Chunk("fmt ", U16(0xFFFE) + U16(channels) + U32(rate) + U32(rate * align) + U16(align) +
+                             U16(16) + U16(22) + U16(16) + U32(mask) + pcmGuid);
+}
+
+std::string Bext(size_t bytes) {
+    // Description, originator and reference are fixed-width texts; the rest is zeros here, and
+    // the coding history fills the chunk to the asked size.
+    std::string payload(602, '\0');
+    const std::string description = "Field recording, take 3";
+    payload.replace(0, description.size(), description);
+    const std::string originator = "Recorder";
+    payload.replace(256, originator.size(), originator);
+    std::string history = "A=PCM,F=48000,W=16,M=stereo,T=Recorder\r\n";
+    while (payload.size() < bytes) payload += history;
+    payload.resize(std::max<size_t>(bytes, 602));
+    return Chunk("bext", payload);
+}
+
+std::string InfoList(const Tags& tags, bool withZero) {
+    std::string payload = "INFO";
+    for (const auto& [id, text] : tags) payload += Chunk(id, withZero ? text + '\0' : text);
+    return Chunk("LIST", payload);
+}
+
+std::string Audio(size_t bytes, uint32_t seed) {
+    std::string out(bytes, '\0');
+    uint32_t x = seed * 2654435761u + 1;
+    for (size_t i = 0; i + 1 < bytes; i += 2) {
+        x = x * 1664525u + 1013904223u;
+        const int16_t sample = int16_t(int32_t(x >> 16) - 32768) / 4;
+        out[i] = char(sample & 0xFF);
+        out[i + 1] = char(sample >> 8 & 0xFF);
+    }
+    return out;
+}
+
+struct Rng {
+    uint64_t state;
+    uint32_t Next() {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return uint32_t(state >> 33);
+    }
+    size_t Below(size_t n) { return Next() % n; }
+    template <typename T, size_t N>
+    const T& Pick(const T (&items)[N]) { return items[Below(N)]; }
+};
+
+const char* const kWords[] = {"Morning", "Rain", "Harbour", "Lights", "Slow", "Dance", "Echo",
+                              "Paper", "Moon", "River", "Glass", "Window", "Cold", "Summer",
+                              "Static", "Garden", "North", "Ember", "Velvet", "Signal"};
+const char* const kArtists[] = {"The Quiet Hours", "Mara Lind", "Orchestre de Chambre",
+                                "DJ Ocelot", "Henrik Aas Quartet", "Saltwater", "Ines",
+                                "Kopernik Trio", "Low Ceiling", "A. Marchetti"};
+const char* const kAlbums[] = {"Live at the Crypt", "Second Light", "Field Notes",
+                               "Demos 2019", "Nocturnes", "Tape Archive Vol. 2"};
+const char* const kGenres[] = {"Jazz", "Classical", "Electronic", "Folk", "Rock", "Ambient"};
+
+}  // namespace
+
+std::string TitleMark(size_t index) {
+    char mark[32];
+    std::snprintf(mark, sizeof mark, "Title-%04zu", index);
+    return mark;
+}
+
+WaveSpec CollectionSpec(size_t index) {
+    Rng rng{index * 7919 + 17};
+    WaveSpec spec;
+    const size_t kind = index % 20;
+    spec.layout = kind < 12   ? WaveSpec::Layout::Common
+                  : kind < 17 ? WaveSpec::Layout::ListFirst
+                  : kind < 19 ? WaveSpec::Layout::Broadcast
+                              : WaveSpec::Layout::Untagged;
+    static const uint32_t kRates[] = {44100, 44100, 48000, 22050};
+    spec.sampleRate = rng.Pick(kRates);
+    spec.channels = uint16_t(1 + rng.Below(2));
+    // 0.1 s to 1 s.
+    spec.frames = uint32_t(spec.sampleRate / 10 + rng.Below(spec.sampleRate * 9 / 10));
+    if (spec.layout == WaveSpec::Layout::Broadcast) spec.bextBytes = 602 + 40 * rng.Below(4);
+    if (spec.layout == WaveSpec::Layout::Untagged) return spec;
+
+    // Titles of varied length, so that odd and even texts both occur.
+    std::string title = TitleMark(index);
+    for (size_t w = 0, n = 1 + rng.Below(4); w < n; ++w) title += std::string(" ") + rng.Pick(kWords);
+    spec.tags.push_back({"INAM", title});
+    spec.tags.push_back({"IART", rng.Pick(kArtists)});
+    spec.tags.push_back({"IPRD", rng.Pick(kAlbums)});
+    spec.tags.push_back({"ICRD", std::to_string(1970 + rng.Below(55))});
+    spec.tags.push_back({"IGNR", rng.Pick(kGenres)});
+    spec.tags.push_back({"ITRK", std::to_string(1 + rng.Below(14))});  // not a table id
+    if (rng.Below(3) == 0) spec.tags.push_back({"ICMT", "Transferred from cassette, side " + std::string(1, char('A' + rng.Below(2)))});
+    if (spec.layout == WaveSpec::Layout::ListFirst) spec.tags.push_back({"ISFT", "Lavf59.27.100"});
+    return spec;
+}
+
+std::string BuildWave(const WaveSpec& spec) {
+    const std::string audio = Chunk("data", Audio(size_t(spec.frames) * spec.channels * 2, spec.frames));
+    // One writer in three leaves the terminating zero out of the texts.
+    const bool withZero = spec.frames % 3 != 0;
+    const std::string list = spec.tags.empty() ? "" : InfoList(spec.tags, withZero);
+    std::string body;
+    switch (spec.layout) {
+        case WaveSpec::Layout::Common:
+        case WaveSpec::Layout::Untagged:
+            body = PcmFormat(spec.channels, spec.sampleRate);
+            if (spec.bextBytes) body += Bext(spec.bextBytes);
+            body += audio + list;
+            break;
+        case WaveSpec::Layout::ListFirst:
+            body = PcmFormat(spec.channels, spec.sampleRate) + list + audio;
+            break;
+        case WaveSpec::Layout::Broadcast:
+            body = ExtensibleFormat(spec.channels, spec.sampleRate) + Bext(spec.bextBytes) + audio + list;
+            break;
+    }
+    return "RIFF" + U32(uint32_t(body.size() + 4)) + "WAVE" + body;
+}
+
+std::vector<std::string> WriteCollection(const std::filesystem::path& dir, size_t count) {
+    std::filesystem::create_directories(dir);
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%04zu.wav", i);
+        paths.push_back((dir / name).string());
+        WriteFile(paths.back(), BuildWave(CollectionSpec(i)));
+    }
+    return paths;
+}
+
+WaveSpec CanonicalSpec() {
+    WaveSpec spec;
+    spec.frames = 22050;
+    spec.tags = {{"INAM", "Harbour Lights"}, {"IART", "Mara Lind"}, {"IPRD", "Second Light"},
+                 {"ICRD", "2021"}, {"IGNR", "Folk"}, {"ITRK", "4"}};
+    return spec;
+}
+
+WaveSpec BextBeforeDataSpec() {
+    WaveSpec spec = CanonicalSpec();
+    spec.bextBytes = 1 << 20;
+    return spec;
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ondelle-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    m_path = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+}  // namespace benchwav

@@ -1,0 +1,413 @@
+// Writing the tag table back into the file.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+#include "wav_builder.h"
+#include "wave_info.h"
+
+using namespace testwav;
+
+namespace {
+
+std::string Tag(const WaveInfo& w, const char (&id)[5]) {
+    std::string out;
+    w.GetTag(FourCC(id), out);
+    return out;
+}
+
+// Opens for writing, sets the tags, saves and closes; returns WriteInfo's result.
+bool Save(const std::string& path, const std::vector<std::pair<std::string, std::string>>& tags) {
+    WaveInfo w;
+    w.SetMode(3);
+    if (!w.Open(path)) {
+        ADD_FAILURE() << "cannot open " << path << ": " << w.LastError();
+        return false;
+    }
+    w.Parse();
+    for (const auto& [id, text] : tags) {
+        uint32_t fourCC = 0;
+        ParseFourCC(id, fourCC);
+        w.SetTag(fourCC, text);
+    }
+    const bool written = w.WriteInfo();
+    EXPECT_TRUE(w.Close());
+    return written;
+}
+
+void Load(WaveInfo& w, const std::string& path) {
+    w.SetMode(1);
+    ASSERT_TRUE(w.Open(path));
+    w.Parse();
+    w.Close();
+}
+
+// The top-level chunks of a file as "id:size" words, to compare layouts at a glance.
+std::string Layout(const std::string& bytes) {
+    std::string out;
+    size_t pos = 12;
+    while (pos + 8 <= bytes.size()) {
+        const uint32_t size = uint8_t(bytes[pos + 4]) | uint8_t(bytes[pos + 5]) << 8 |
+                              uint8_t(bytes[pos + 6]) << 16 | uint32_t(uint8_t(bytes[pos + 7])) << 24;
+        out += (out.empty() ? "" : " ") + bytes.substr(pos, 4) + ":" + std::to_string(size);
+        pos += 8 + size_t(size) + size % 2;
+    }
+    return out;
+}
+
+uint32_t RiffSize(const std::string& bytes) {
+    return uint8_t(bytes[4]) | uint8_t(bytes[5]) << 8 | uint8_t(bytes[6]) << 16 | uint32_t(uint8_t(bytes[7])) << 24;
+}
+
+}  // namespace
+
+TEST(InfoWriter, EmptyTableAppendsAListThatHoldsOnlyItsType) {
+    TempDir dir;
+    const std::string before = CommonWave(Audio(100));
+    const std::string path = dir.Write("plain.wav", before);
+    ASSERT_TRUE(Save(path, {}));
+    const std::string after = ReadFile(path);
+    EXPECT_EQ(after.substr(0, 4) + after.substr(8, before.size() - 8), before.substr(0, 4) + before.substr(8));
+    EXPECT_EQ(after.substr(before.size()), "LIST" + U32(4) + "INFO");
+    EXPECT_EQ(RiffSize(after), RiffSize(before) + 12);
+}
+
+TEST(InfoWriter, TextsOfOddAndEvenLengthAreStoredAsTheReaderExpects) {
+    TempDir dir;
+    const std::string before = CommonWave(Audio(10));
+    const std::string path = dir.Write("genre.wav", before);
+    ASSERT_TRUE(Save(path, {{"IGNR", "Pop"}, {"INAM", "Rock"}}));
+    const std::string list = ReadFile(path).substr(before.size());
+    const std::string pop = "IGNR" + U32(3) + "Pop" + std::string(1, '\0');
+    const std::string rock = "INAM" + U32(5) + "Rock" + std::string(2, '\0');
+    EXPECT_EQ(list, "LIST" + U32(4 + 12 + 14) + "INFO" + pop + rock);
+    WaveInfo w;
+    Load(w, path);
+    EXPECT_EQ(Tag(w, "IGNR"), "Pop");
+    EXPECT_EQ(Tag(w, "INAM"), "Rock");
+}
+
+TEST(InfoWriter, SavingTwiceWithoutChangesWritesTheSameBytes) {
+    TempDir dir;
+    const std::string path = dir.Write("twice.wav", CommonWave(Audio(33), InfoList({{"INAM", InfoText("A")}})));
+    WaveInfo w;
+    w.SetMode(3);
+    ASSERT_TRUE(w.Open(path));
+    w.Parse();
+    w.SetTag(FourCC("IART"), "Someone");
+    ASSERT_TRUE(w.WriteInfo());
+    const uint32_t riffAfterFirst = w.m_riffSize;
+    const uint64_t listPos = w.m_listPos;
+    const std::string first = ReadFile(path);
+    ASSERT_TRUE(w.WriteInfo());
+    EXPECT_EQ(w.m_riffSize, riffAfterFirst);
+    EXPECT_EQ(w.m_listPos, listPos);
+    EXPECT_EQ(w.m_infoPos, listPos + 8);
+    EXPECT_EQ(w.m_listFound, 1);
+    EXPECT_EQ(w.m_infoFound, 1);
+    ASSERT_TRUE(w.Close());
+    EXPECT_EQ(ReadFile(path), first);
+    EXPECT_EQ(RiffSize(first), first.size() - 8);
+}
+
+TEST(InfoWriter, RowsAreWrittenInTableOrderAndOtherSubChunksKeptAfterThem) {
+    TempDir dir;
+    const std::string longText(400, 'L');
+    const std::string odd = std::string("odd\0x", 5);  // an unknown sub-chunk of odd size, raw bytes
+    const std::string path = dir.Write(
+        "order.wav", CommonWave(Audio(20), InfoList({{"INAM", InfoText("Name")},
+                                                     {"ITRK", "3"},
+                                                     {"IART", InfoText("Artist")},
+                                                     {"ICMT", InfoText(longText)},
+                                                     {"Ixyz", odd}})));
+    ASSERT_TRUE(Save(path, {{"IGNR", "Jazz"}}));
+    const std::string after = ReadFile(path);
+    const std::string list = after.substr(36 + 8 + 20);
+    std::vector<std::string> ids;
+    for (size_t pos = 12; pos + 8 <= list.size();) {
+        ids.push_back(list.substr(pos, 4));
+        const uint32_t size = uint8_t(list[pos + 4]) | uint8_t(list[pos + 5]) << 8;
+        pos += 8 + size + size % 2;
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"IART", "ICMT", "IGNR", "INAM", "ITRK", "Ixyz"}));
+    EXPECT_NE(list.find("ITRK" + U32(1) + "3" + std::string(1, '\0')), std::string::npos);
+    EXPECT_NE(list.find("Ixyz" + U32(5) + odd + std::string(1, '\0')), std::string::npos);
+    WaveInfo w;
+    Load(w, path);
+    EXPECT_EQ(Tag(w, "ICMT"), longText);
+    EXPECT_EQ(Tag(w, "INAM"), "Name");
+    EXPECT_EQ(Tag(w, "IGNR"), "Jazz");
+}
+
+TEST(InfoWriter, AnEmptyTextKeepsTheTagAndRemoveTagDropsIt) {
+    TempDir dir;
+    const std::string path = dir.Write("keep.wav", CommonWave(Audio(20), InfoList({{"IART", InfoText("Kept")},
+                                                                                     {"ITRK", "5"}})));
+    ASSERT_TRUE(Save(path, {{"IART", ""}}));
+    WaveInfo w;
+    Load(w, path);
+    EXPECT_EQ(Tag(w, "IART"), "Kept");
+
+    w.SetMode(3);
+    ASSERT_TRUE(w.Open(path));
+    w.Parse();
+    EXPECT_TRUE(w.RemoveTag(FourCC("IART")));
+    EXPECT_TRUE(w.RemoveTag(FourCC("ITRK")));
+    EXPECT_FALSE(w.RemoveTag(FourCC("INAM")));
+    ASSERT_TRUE(w.WriteInfo());
+    ASSERT_TRUE(w.Close());
+    Load(w, path);
+    std::string text;
+    EXPECT_EQ(w.GetTag(FourCC("IART"), text), 0);
+    EXPECT_TRUE(w.m_extraTags.empty());
+}
+
+TEST(InfoWriter, ShorterListAtTheEndKeepsTheFileLength) {
+    TempDir dir;
+    const std::string before =
+        CommonWave(Audio(10), InfoList({{"INAM", InfoText("A rather long name")}, {"IART", InfoText("X")}}));
+    const std::string path = dir.Write("shrink.wav", before);
+    WaveInfo w;
+    w.SetMode(3);
+    ASSERT_TRUE(w.Open(path));
+    w.Parse();
+    w.RemoveTag(FourCC("INAM"));
+    ASSERT_TRUE(w.WriteInfo());
+    ASSERT_TRUE(w.Close());
+    const std::string after = ReadFile(path);
+    const std::string newList = "LIST" + U32(4 + 10) + "INFO" + "IART" + U32(1) + "X" + std::string(1, '\0');
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_EQ(RiffSize(after), RiffSize(before) - (InfoList({{"INAM", InfoText("A rather long name")},
+                                                             {"IART", InfoText("X")}})
+                                                       .size() -
+                                                   newList.size()));
+    EXPECT_EQ(after.substr(54, newList.size()), newList);
+    EXPECT_EQ(after.substr(54 + newList.size()), before.substr(54 + newList.size())) << "old bytes stay behind";
+    Load(w, path);
+    EXPECT_EQ(Tag(w, "IART"), "X");
+    EXPECT_EQ(Tag(w, "INAM"), "");
+
+    // The stale bytes are outside the RIFF chunk: a longer list grows over them.
+    ASSERT_TRUE(Save(path, {{"INAM", "Back again and longer than it was before"}}));
+    const std::string grown = ReadFile(path);
+    EXPECT_EQ(RiffSize(grown), grown.size() - 8);
+    Load(w, path);
+    EXPECT_EQ(Tag(w, "INAM"), "Back again and longer than it was before");
+    EXPECT_EQ(Tag(w, "IART"), "X");
+}
+
+TEST(InfoWriter, ReadOnlyModeWritesNothing) {
+    TempDir dir;
+    const std::string before = CommonWave(Audio(10), InfoList({{"INAM", InfoText("Same")}}));
+    const std::string path = dir.Write("ro.wav", before);
+    WaveInfo w;
+    ASSERT_TRUE(w.Open(path));  // read-only is the default mode
+    w.Parse();
+    w.SetTag(FourCC("INAM"), "Changed");
+    EXPECT_FALSE(w.WriteInfo());
+    w.Close();
+    EXPECT_EQ(ReadFile(path), before);
+}
+
+TEST(InfoWriter, RefusesFilesItCannotWalkAndLeavesThemAlone) {
+    const std::string fmt = FmtChunk();
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"no RIFF id", "RIFX" + CommonWave(Audio(10)).substr(4)},
+        {"no WAVE id", CommonWave(Audio(10)).replace(8, 4, "AVI ")},
+        {"not a RIFF file at all", std::string(200, 'x')},
+        {"data longer than the file", Riff(fmt + ChunkWithSize("data", 5000, Audio(100)))},
+        {"list longer than the file", Riff(fmt + Chunk("data", Audio(4)) + ChunkWithSize("LIST", 900, "INFO"))},
+        {"a partial chunk header", Riff(fmt + Chunk("data", Audio(4)) + "LIS")},
+        {"empty file", ""},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.Write("bad.wav", c.bytes);
+        WaveInfo w;
+        w.SetMode(3);
+        ASSERT_TRUE(w.Open(path));
+        w.Parse();
+        w.SetTag(FourCC("INAM"), "Refused");
+        EXPECT_FALSE(w.WriteInfo());
+        EXPECT_FALSE(w.LastError().empty());
+        w.Close();
+        EXPECT_EQ(ReadFile(path), c.bytes);
+    }
+}
+
+// An INFO list with chunks after it: those stay byte for byte, whatever the new list's length.
+TEST(InfoWriter, ListBeforeOtherChunksIsReplacedWithoutTouchingThem) {
+    const std::string fmt = FmtChunk();
+    const std::string audio = Audio(301, 9);
+    const std::string oldList = InfoList({{"INAM", InfoText("Twelve chars")}, {"ISFT", InfoText("Lavf59")}});
+    const std::string tail = Chunk("data", audio) + Chunk("id3 ", Audio(17, 3));
+    const std::string before = Riff(fmt + oldList + tail);
+    const size_t listPos = 12 + fmt.size();
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> set;
+        std::vector<const char*> remove;
+        const char* layout;  // chunks after the save
+    } cases[] = {
+        {"longer: the old list becomes JUNK and the new one goes last", {{"IART", "Some artist"}}, {},
+         "fmt :16 JUNK:42 data:301 id3 :17 LIST:62"},
+        {"same length: in place", {{"INAM", "Twelve CHARS"}}, {}, "fmt :16 LIST:42 data:301 id3 :17"},
+        {"shorter by 8 or more: in place, the rest JUNK", {}, {"ISFT"}, "fmt :16 LIST:26 JUNK:8 data:301 id3 :17"},
+        {"shorter by less than 8: moved", {{"INAM", "Ten chars!"}}, {}, "fmt :16 JUNK:42 data:301 id3 :17 LIST:40"},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.Write("mid.wav", before);
+        WaveInfo w;
+        w.SetMode(3);
+        ASSERT_TRUE(w.Open(path));
+        w.Parse();
+        for (const auto& [id, text] : c.set) {
+            uint32_t fourCC = 0;
+            ParseFourCC(id, fourCC);
+            ASSERT_TRUE(w.SetTag(fourCC, text));
+        }
+        for (const char* id : c.remove) {
+            uint32_t fourCC = 0;
+            ParseFourCC(id, fourCC);
+            w.RemoveTag(fourCC);
+        }
+        ASSERT_TRUE(w.WriteInfo()) << w.LastError();
+        ASSERT_TRUE(w.Close());
+        const std::string after = ReadFile(path);
+        EXPECT_EQ(Layout(after), c.layout);
+        EXPECT_EQ(RiffSize(after), after.size() - 8);
+        EXPECT_EQ(after.substr(0, 4), "RIFF");
+        EXPECT_EQ(after.substr(8, listPos - 8), before.substr(8, listPos - 8));
+        const size_t tailPos = after.find("data" + U32(301));
+        ASSERT_NE(tailPos, std::string::npos);
+        EXPECT_EQ(after.substr(tailPos, tail.size()), tail);
+        if (after.substr(listPos, 4) == "JUNK") {
+            EXPECT_EQ(after.substr(listPos + 8, oldList.size() - 8), std::string(oldList.size() - 8, '\0'))
+                << "no stale tags inside the JUNK chunk";
+        }
+
+        Load(w, path);
+        for (const auto& [id, text] : c.set) {
+            uint32_t fourCC = 0;
+            ParseFourCC(id, fourCC);
+            std::string read;
+            w.GetTag(fourCC, read);
+            EXPECT_EQ(read, text);
+        }
+        EXPECT_EQ(w.m_dataSize, 301u);
+        EXPECT_EQ(after.substr(size_t(w.m_dataPos) + 8, 301), audio);
+    }
+}
+
+TEST(InfoWriter, JunkAfterTheListIsRoomToGrowInto) {
+    TempDir dir;
+    const std::string fmt = FmtChunk();
+    const std::string before =
+        Riff(fmt + InfoList({{"INAM", InfoText("a")}}) + Chunk("JUNK", std::string(64, '\0')) + Chunk("data", Audio(50)));
+    const std::string path = dir.Write("room.wav", before);
+    ASSERT_TRUE(Save(path, {{"IART", "Grows into the junk"}}));
+    const std::string after = ReadFile(path);
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_EQ(Layout(after), "fmt :16 LIST:42 JUNK:36 data:50");
+}
+
+TEST(InfoWriter, AudioSizedToTheEndOfTheFileGetsItsRealSize) {
+    TempDir dir;
+    const std::string audio = Audio(501);
+    const std::string before = "RIFF" + U32(0xFFFFFFFF) + "WAVE" + FmtChunk() + ChunkWithSize("data", 0xFFFFFFFF, audio);
+    const std::string path = dir.Write("pipe.wav", before);
+    ASSERT_TRUE(Save(path, {{"INAM", "From a pipe"}}));
+    const std::string after = ReadFile(path);
+    EXPECT_EQ(Layout(after), "fmt :16 data:501 LIST:24");
+    EXPECT_EQ(RiffSize(after), after.size() - 8);
+    EXPECT_EQ(after.substr(44, 501), audio);
+    EXPECT_EQ(after[545], '\0') << "pad byte after the odd audio";
+}
+
+TEST(InfoWriter, WrongRiffSizeAndMissingPadByteAreMended) {
+    TempDir dir;
+    std::string before = Riff(FmtChunk() + Chunk("data", Audio(11), /*pad=*/false));
+    before.replace(4, 4, U32(12345));
+    const std::string path = dir.Write("sizes.wav", before);
+    ASSERT_TRUE(Save(path, {{"INAM", "Mended"}}));
+    const std::string after = ReadFile(path);
+    EXPECT_EQ(Layout(after), "fmt :16 data:11 LIST:20");
+    EXPECT_EQ(RiffSize(after), after.size() - 8);
+    EXPECT_EQ(after.substr(0, before.size()).substr(8), before.substr(8));
+}
+
+// A write that fails is reported, and an append that fails leaves the file as it was.
+TEST(InfoWriter, FailedWritesAreReportedAndUndone) {
+    TempDir dir;
+    const std::string before = CommonWave(Audio(1000), InfoList({{"INAM", InfoText("Old")}}));
+    const std::string path = dir.Write("full.wav", before);
+    WaveInfo w;
+    w.SetMode(3);
+    ASSERT_TRUE(w.Open(path));
+    w.Parse();
+    w.SetTag(FourCC("INAM"), std::string(4000, 'n'));  // the list must grow past the limit
+
+    // The file-size limit stands in for a full disk: writes past it fail with EFBIG.
+    struct sigaction ignore {}, old {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &old);
+    rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limited = saved;
+    limited.rlim_cur = before.size() + 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool written = w.WriteInfo();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &old, nullptr);
+
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(w.LastError().empty());
+    w.Close();
+    EXPECT_EQ(ReadFile(path), before);
+}
+
+// 64-bit positions: a list behind three gigabytes of (sparse) audio.
+TEST(InfoWriter, ListBeyondTwoGigabytes) {
+    TempDir dir;
+    const uint32_t audioSize = 3u << 30;
+    const std::string path = (dir.Path() / "big.wav").string();
+    {
+        std::string header = "RIFF" + U32(4 + 24 + 8 + audioSize) + "WAVE" + FmtChunk() + "data" + U32(audioSize);
+        WriteFile(path, header);
+        std::filesystem::resize_file(path, header.size() + audioSize);
+    }
+    ASSERT_TRUE(Save(path, {{"INAM", "Far away"}}));
+    WaveInfo w;
+    Load(w, path);
+    EXPECT_EQ(Tag(w, "INAM"), "Far away");
+    EXPECT_EQ(w.m_listPos, 44ull + audioSize);
+    EXPECT_EQ(w.m_riffSize, 36u + audioSize + 30);
+    ASSERT_TRUE(Save(path, {{"IART", "Still there"}}));
+    Load(w, path);
+    EXPECT_EQ(Tag(w, "IART"), "Still there");
+    EXPECT_EQ(std::filesystem::file_size(path), 44ull + audioSize + 8 + 4 + 18 + 20);
+}
+
+TEST(InfoWriter, TheFileWouldPassTheRiffLimit) {
+    TempDir dir;
+    const uint32_t audioSize = 0xFFFFFFFFu - 36 - 8;
+    const std::string path = (dir.Path() / "huge.wav").string();
+    const std::string header = "RIFF" + U32(36 + audioSize) + "WAVE" + FmtChunk() + "data" + U32(audioSize);
+    WriteFile(path, header);
+    std::filesystem::resize_file(path, header.size() + audioSize + 1);
+    WaveInfo w;
+    w.SetMode(3);
+    ASSERT_TRUE(w.Open(path));
+    w.Parse();
+    w.SetTag(FourCC("INAM"), "No room");
+    EXPECT_FALSE(w.WriteInfo());
+    w.Close();
+    EXPECT_EQ(std::filesystem::file_size(path), header.size() + audioSize + 1);
+}
