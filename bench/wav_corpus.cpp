@@ -1,5 +1,6 @@
 #include "wav_corpus.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>

@@ -59,12 +59,13 @@ int ParseOptions(int argc, char** argv, Options& options) {
             const std::string value = argv[++i];
             const std::string idText = arg == "-s" ? value.substr(0, value.find('=')) : value;
             uint32_t id = 0;
-            if (!ParseFourCC(idText, id) || !IsTableId(id))
-                return UsageError("'" + idText + "' is not an INFO id that wavtag writes");
+            if (!ParseFourCC(idText, id)) return UsageError("'" + idText + "' is not a four-letter INFO id");
+            // Any sub-chunk can go; only the ids of the table can be written.
             if (arg == "-d") {
                 options.removals.push_back(id);
                 continue;
             }
+            if (!IsTableId(id)) return UsageError("'" + idText + "' is not an INFO id that wavtag writes");
             if (value.find('=') == std::string::npos) return UsageError("-s wants ID=TEXT");
             const std::string text = value.substr(5);
             if (text.empty()) return UsageError("empty text for " + idText + " (use -d " + idText + " to remove it)");

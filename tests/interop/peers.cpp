@@ -1,0 +1,291 @@
+#include "peers.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sndfile.h>
+#include <stdexcept>
+#include <taglib/infotag.h>
+#include <taglib/wavfile.h>
+
+#include "json_lite.h"
+
+extern char** environ;
+
+namespace interop {
+
+namespace {
+
+std::string Describe(const std::vector<std::string>& argv, const ProcessResult& r) {
+    std::string cmd;
+    for (const std::string& a : argv) cmd += (cmd.empty() ? "" : " ") + a;
+    return cmd + " exited with " + std::to_string(r.exitCode) + ": " + r.err;
+}
+
+ProcessResult RunChecked(const std::vector<std::string>& argv) {
+    ProcessResult r = Run(argv);
+    if (r.exitCode != 0) throw std::runtime_error(Describe(argv, r));
+    return r;
+}
+
+uint32_t Le32(const std::string& b, uint64_t pos) {
+    return uint32_t(uint8_t(b[pos])) | uint32_t(uint8_t(b[pos + 1])) << 8 |
+           uint32_t(uint8_t(b[pos + 2])) << 16 | uint32_t(uint8_t(b[pos + 3])) << 24;
+}
+
+}  // namespace
+
+ProcessResult Run(const std::vector<std::string>& argv) {
+    ProcessResult result;
+    int outPipe[2], errPipe[2];
+    if (pipe2(outPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    if (pipe2(errPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+
+    pid_t pid = -1;
+    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(outPipe[1]);
+    close(errPipe[1]);
+    if (rc != 0) {
+        close(outPipe[0]);
+        close(errPipe[0]);
+        result.exitCode = 127;
+        result.err = argv[0] + ": " + std::strerror(rc);
+        return result;
+    }
+
+    // Both pipes at once: a child that fills one while we block on the other would stall.
+    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    std::string* sinks[2] = {&result.out, &result.err};
+    int open = 2;
+    char buffer[65536];
+    while (open > 0) {
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                sinks[i]->append(buffer, size_t(n));
+            } else if (n == 0 || errno != EINTR) {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    for (const pollfd& p : fds)
+        if (p.fd >= 0) close(p.fd);
+
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result;
+}
+
+bool OnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    if (!path) return false;
+    std::string dirs = path;
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        const size_t end = std::min(dirs.find(':', start), dirs.size());
+        const std::string candidate = dirs.substr(start, end - start) + "/" + program;
+        if (end > start && access(candidate.c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+RawRiff WalkRaw(const std::string& bytes) {
+    RawRiff riff;
+    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
+        return riff;
+    riff.riffSize = Le32(bytes, 4);
+    const uint64_t riffEnd = riff.riffSize == 0xFFFFFFFF ? bytes.size() : uint64_t(riff.riffSize) + 8;
+    const uint64_t end = std::min<uint64_t>(riffEnd, bytes.size());
+    uint64_t pos = 12;
+    riff.clean = riffEnd <= bytes.size();
+    while (pos + 8 <= end) {
+        RawChunk c;
+        c.id = bytes.substr(pos, 4);
+        c.pos = pos;
+        c.size = Le32(bytes, pos + 4);
+        uint64_t payloadEnd = pos + 8 + c.size;
+        if (c.id == "data" && c.size == 0xFFFFFFFF) payloadEnd = bytes.size();
+        if (payloadEnd > end) {
+            riff.clean = false;
+            payloadEnd = end;
+        }
+        c.payload = bytes.substr(pos + 8, payloadEnd - pos - 8);
+        riff.chunks.push_back(std::move(c));
+        pos = payloadEnd + (payloadEnd - pos) % 2;
+    }
+    if (pos != end) riff.clean = false;
+    return riff;
+}
+
+const RawChunk* FindChunk(const RawRiff& riff, const std::string& id) {
+    for (const RawChunk& c : riff.chunks)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
+std::vector<const RawChunk*> InfoLists(const RawRiff& riff) {
+    std::vector<const RawChunk*> lists;
+    for (const RawChunk& c : riff.chunks)
+        if (c.id == "LIST" && c.payload.compare(0, 4, "INFO") == 0) lists.push_back(&c);
+    return lists;
+}
+
+std::vector<std::pair<std::string, std::string>> SubChunks(const RawChunk& list) {
+    std::vector<std::pair<std::string, std::string>> out;
+    const std::string& p = list.payload;
+    size_t pos = 4;
+    while (pos + 8 <= p.size()) {
+        const uint32_t size = Le32(p, pos + 4);
+        const size_t take = std::min<size_t>(size, p.size() - pos - 8);
+        out.emplace_back(p.substr(pos, 4), p.substr(pos + 8, take));
+        pos += 8 + size_t(size) + size % 2;
+    }
+    return out;
+}
+
+std::string TextOf(const std::string& data) { return data.substr(0, data.find('\0')); }
+
+TagMap FfprobeTags(const std::string& path) {
+    const std::vector<std::string> argv = {"ffprobe", "-v", "error", "-show_entries", "format_tags",
+                                           "-of", "json", path};
+    const JsonValue doc = ParseJson(RunChecked(argv).out);
+    TagMap tags;
+    const JsonValue* format = doc.Find("format");
+    const JsonValue* list = format ? format->Find("tags") : nullptr;
+    if (list)
+        for (const auto& [key, value] : list->members) tags[key] = value.text;
+    return tags;
+}
+
+TagMap ExiftoolRiffTags(const std::string& path) {
+    // RIFF texts are bytes; without the charset option exiftool takes them as Latin-1.
+    const std::vector<std::string> argv = {"exiftool", "-json", "-n", "-G1", "-a", "-charset",
+                                           "RIFF=UTF8", "--", path};
+    const JsonValue doc = ParseJson(RunChecked(argv).out);
+    if (doc.kind != JsonValue::Kind::Array || doc.items.size() != 1)
+        throw std::runtime_error("exiftool: expected one object for " + path);
+    TagMap tags;
+    for (const auto& [key, value] : doc.items[0].members)
+        if (key.starts_with("RIFF:")) tags[key.substr(5)] = value.text;
+    return tags;
+}
+
+std::string FfmpegAudioMd5(const std::string& path) {
+    const std::vector<std::string> argv = {"ffmpeg", "-nostdin", "-v", "error", "-i", path,
+                                           "-map", "0:a", "-f", "md5", "-"};
+    std::string out = RunChecked(argv).out;
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    if (!out.starts_with("MD5=")) throw std::runtime_error("ffmpeg md5: unexpected output: " + out);
+    return out;
+}
+
+SndfileAudio SndfileRead(const std::string& path) {
+    SndfileAudio audio;
+    SF_INFO info{};
+    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+    if (!f) return audio;
+    audio.opened = true;
+    audio.samplerate = info.samplerate;
+    audio.channels = info.channels;
+    std::vector<int> block(size_t(4096) * size_t(info.channels));
+    uint64_t h = 1469598103934665603ull;
+    for (;;) {
+        const sf_count_t got = sf_readf_int(f, block.data(), 4096);
+        if (got <= 0) break;
+        audio.frames += got;
+        for (sf_count_t i = 0; i < got * info.channels; ++i) {
+            const uint32_t s = uint32_t(block[size_t(i)]);
+            for (int b = 0; b < 32; b += 8) h = (h ^ (s >> b & 0xFF)) * 1099511628211ull;
+        }
+    }
+    audio.hash = h;
+    sf_close(f);
+    return audio;
+}
+
+std::map<int, std::string> SndfileStrings(const std::string& path) {
+    std::map<int, std::string> out;
+    SF_INFO info{};
+    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+    if (!f) throw std::runtime_error("libsndfile cannot open " + path + ": " + sf_strerror(nullptr));
+    for (int id = SF_STR_FIRST; id <= SF_STR_LAST; ++id)
+        if (const char* s = sf_get_string(f, id)) out[id] = s;
+    sf_close(f);
+    return out;
+}
+
+TagMap TaglibInfoFields(const std::string& path) {
+    TagLib::RIFF::WAV::File file(path.c_str(), false);
+    if (!file.isValid()) throw std::runtime_error("TagLib cannot open " + path);
+    TagMap out;
+    for (const auto& [id, text] : file.InfoTag()->fieldListMap())
+        out[std::string(id.data(), id.size())] = text.to8Bit(true);
+    return out;
+}
+
+const std::vector<PeerKeys>& TableKeys() {
+    // ffprobe names ten ids and shows the rest as they are; libsndfile reads eight.
+    static const std::vector<PeerKeys> keys = {
+        {"IARL", "IARL", "ArchivalLocation", 0},
+        {"IART", "artist", "Artist", SF_STR_ARTIST},
+        {"ICMS", "ICMS", "Commissioned", 0},
+        {"ICMT", "comment", "Comment", SF_STR_COMMENT},
+        {"ICOP", "copyright", "Copyright", SF_STR_COPYRIGHT},
+        {"ICRD", "date", "DateCreated", SF_STR_DATE},
+        {"ICRP", "ICRP", "Cropped", 0},
+        {"IDIM", "IDIM", "Dimensions", 0},
+        {"IDPI", "IDPI", "DotsPerInch", 0},
+        {"IENG", "IENG", "Engineer", 0},
+        {"IGNR", "genre", "Genre", SF_STR_GENRE},
+        {"IKEY", "IKEY", "Keywords", 0},
+        {"ILGT", "ILGT", "Lightness", 0},
+        {"IMED", "IMED", "Medium", 0},
+        {"INAM", "title", "Title", SF_STR_TITLE},
+        {"IPLT", "IPLT", "NumColors", 0},
+        {"IPRD", "album", "Product", SF_STR_ALBUM},
+        {"ISBJ", "ISBJ", "Subject", 0},
+        {"ISFT", "encoder", "Software", SF_STR_SOFTWARE},
+        {"ISHP", "ISHP", "Sharpness", 0},
+        {"ISRC", "ISRC", "Source", 0},
+        {"ISRF", "ISRF", "SourceForm", 0},
+        {"ITCH", "encoded_by", "Technician", 0},
+        {"ISMP", "timecode", "TimeCode", 0},
+        {"IDIT", "IDIT", "DateTimeOriginal", 0},
+    };
+    return keys;
+}
+
+const PeerKeys* KeysOf(const std::string& id) {
+    for (const PeerKeys& k : TableKeys())
+        if (id == k.id) return &k;
+    return nullptr;
+}
+
+}  // namespace interop
