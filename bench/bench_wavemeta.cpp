@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "wav_corpus.h"
 #include "wave_info.h"
@@ -140,6 +141,7 @@ void ReadOneWithWaveInfo(benchmark::State& state, const std::string& path) {
 // Keeps the console table and remembers each benchmark's median (or single) real time.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
