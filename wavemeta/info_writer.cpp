@@ -72,6 +72,7 @@ std::string WaveInfo::BuildInfoList() const {
 bool WaveInfo::WriteInfo() {
     if (m_mode == 1) return Refuse("the file is open for reading only");
     if (!m_file.IsOpen()) return Refuse("no file is open");
+    if (!m_file.IsWritable()) return Refuse("the file was opened for reading only");
     // Walk again: what is on disk now decides where the list may go.
     m_layout = WalkRiff(m_file);
     if (m_file.Failed()) return Refuse(m_file.LastError());
@@ -163,10 +164,12 @@ bool WaveInfo::MoveListToEnd(const std::string& list) {
     if (const RiffChunk* old = m_layout.Chunk(m_layout.infoList)) {
         const std::string junkId = "JUNK";
         if (!WriteAt(int64_t(old->pos), junkId.data(), 4)) return false;
-        const std::string zeros(size_t(std::min<uint64_t>(old->payloadEnd - old->pos - 8, kZeroBlock)), '\0');
-        for (uint64_t pos = old->pos + 8; pos < old->payloadEnd; pos += zeros.size())
-            if (!WriteAt(int64_t(pos), zeros.data(), size_t(std::min<uint64_t>(zeros.size(), old->payloadEnd - pos))))
-                return false;
+        const std::string zeros(kZeroBlock, '\0');
+        for (uint64_t pos = old->pos + 8; pos < old->payloadEnd;) {
+            const size_t n = size_t(std::min<uint64_t>(kZeroBlock, old->payloadEnd - pos));
+            if (!WriteAt(int64_t(pos), zeros.data(), n)) return false;
+            pos += n;
+        }
     }
     m_listPos = at;
     return true;

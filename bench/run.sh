@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Runs the benchmarks of a Release build: WaveInfo against TagLib in one process, the cost of a
+# 1 MiB chunk before the audio, then `wavtag FILE...` against a TagLib program over the same
+# 1,000 files under hyperfine. Exits 1 when a target is missed or a program misreads the files.
+# Usage: bench/run.sh BUILD_DIR       (extra Google Benchmark flags: BENCH_ARGS="...")
+set -euo pipefail
+
+build=${1:?usage: bench/run.sh BUILD_DIR}
+bench_bin=$build/bench/bench_wavemeta
+make_collection=$build/bench/bench_make_collection
+taglib_tags=$build/bench/taglib_tags
+wavtag=$build/wavtag/wavtag
+for bin in "$bench_bin" "$make_collection" "$taglib_tags" "$wavtag"; do
+  [ -x "$bin" ] || { echo "bench/run.sh: $bin is missing; build $build first" >&2; exit 2; }
+done
+command -v hyperfine >/dev/null || { echo "bench/run.sh: hyperfine is missing (scripts/deps.sh bench)" >&2; exit 2; }
+# Relative paths below are run from another folder.
+bench_bin=$(realpath "$bench_bin"); make_collection=$(realpath "$make_collection")
+taglib_tags=$(realpath "$taglib_tags"); wavtag=$(realpath "$wavtag")
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/ondelle-bench-XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+status=0
+
+echo "=== In process: WaveInfo and TagLib over the same files"
+# shellcheck disable=SC2086  # BENCH_ARGS is a list of flags
+"$bench_bin" ${BENCH_ARGS:-} | tee "$tmp/in-process.out" || status=1
+
+echo
+echo "=== Process level: wavtag FILE... against taglib_tags FILE..., 1,000 files per call"
+"$make_collection" "$tmp/collection" 1000
+cd "$tmp/collection"
+files=(*.wav)
+
+# Both programs must print every title the files hold, or the timings compare unequal work.
+"$taglib_tags" "${files[@]}" >"$tmp/taglib.out"
+"$wavtag" "${files[@]}" >"$tmp/wavtag.out" || { echo "wavtag failed on the collection" >&2; exit 1; }
+grep -o 'Title-[0-9]\{4\}' "$tmp/taglib.out" | sort -u >"$tmp/taglib.titles"
+grep -o 'Title-[0-9]\{4\}' "$tmp/wavtag.out" | sort -u >"$tmp/wavtag.titles" || true
+titles=$(wc -l <"$tmp/taglib.titles")
+if [ "$titles" -eq 0 ] || ! cmp -s "$tmp/taglib.titles" "$tmp/wavtag.titles"; then
+  echo "wavtag printed $(wc -l <"$tmp/wavtag.titles") of the $titles titles TagLib reads; not timing it" >&2
+  exit 1
+fi
+
+hyperfine -N --warmup 3 --min-runs 20 --export-csv "$tmp/process.csv" \
+  -n wavtag "$wavtag ${files[*]}" \
+  -n taglib_tags "$taglib_tags ${files[*]}"
+
+echo
+echo "=== Summary"
+sed -n '/^In-process tag reading/,$p' "$tmp/in-process.out"
+awk -F, -v files="${#files[@]}" '
+  NR > 1 { mean[$1] = $2; sd[$1] = $3 }
+  END {
+    printf "Process level, %d files in one call (mean of the runs):\n", files
+    printf "  wavtag       %8.2f ms +- %.2f\n", mean["wavtag"] * 1e3, sd["wavtag"] * 1e3
+    printf "  taglib_tags  %8.2f ms +- %.2f\n", mean["taglib_tags"] * 1e3, sd["taglib_tags"] * 1e3
+    printf "  taglib_tags / wavtag = %.2fx\n", mean["taglib_tags"] / mean["wavtag"]
+  }' "$tmp/process.csv"
+[ "$status" -eq 0 ] || echo "bench/run.sh: the in-process benchmarks reported a failure (see above)" >&2
+exit "$status"
