@@ -16,15 +16,17 @@ int main(int argc, char** argv) {
             status = 1;
             continue;
         }
-        std::printf("%s\n", argv[i]);
+        // The layout of wavtag's report, so that both write about as much.
+        std::printf("File: %s\n", argv[i]);
         if (const TagLib::RIFF::WAV::Properties* p = file.audioProperties())
-            std::printf("  format %d, %d channels, %d Hz, %d kb/s, %d bits\n", p->format(), p->channels(),
-                        p->sampleRate(), p->bitrate(), p->bitsPerSample());
+            std::printf("Format: %d\nChannels: %d\nSamples/sec: %d\nData rate: %d KB/s\nBits/sample: %d\n",
+                        p->format(), p->channels(), p->sampleRate(), p->bitrate() / 8, p->bitsPerSample());
         if (const TagLib::RIFF::Info::Tag* tag = file.InfoTag()) {
             const TagLib::RIFF::Info::FieldListMap fields = tag->fieldListMap();
             for (auto it = fields.begin(); it != fields.end(); ++it)
-                std::printf("  %s: %s\n", it->first.data(), it->second.toCString(true));
+                std::printf("%.*s=%s\n", int(it->first.size()), it->first.data(), it->second.toCString(true));
         }
+        std::printf("\n");
     }
     return status;
 }

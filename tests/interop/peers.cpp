@@ -251,6 +251,20 @@ TagMap TaglibInfoFields(const std::string& path) {
     return out;
 }
 
+TagMap TaglibNamedFields(const std::string& path) {
+    TagLib::RIFF::WAV::File file(path.c_str(), false);
+    if (!file.isValid()) throw std::runtime_error("TagLib cannot open " + path);
+    const TagLib::RIFF::Info::Tag* tag = file.InfoTag();
+    const std::pair<const char*, TagLib::String> fields[] = {
+        {"title", tag->title()}, {"artist", tag->artist()}, {"album", tag->album()},
+        {"comment", tag->comment()}, {"genre", tag->genre()},
+    };
+    TagMap out;
+    for (const auto& [name, text] : fields)
+        if (!text.isEmpty()) out[name] = text.to8Bit(true);
+    return out;
+}
+
 const std::vector<PeerKeys>& TableKeys() {
     // ffprobe names ten ids and shows the rest as they are; libsndfile reads eight.
     static const std::vector<PeerKeys> keys = {

@@ -75,6 +75,8 @@ std::map<int, std::string> SndfileStrings(const std::string& path);
 
 // TagLib's RIFF INFO fields (id -> UTF-8 text); throws when TagLib cannot open the file.
 TagMap TaglibInfoFields(const std::string& path);
+// TagLib's InfoTag title(), artist(), album(), comment() and genre(), those that are not empty.
+TagMap TaglibNamedFields(const std::string& path);
 
 // --- the INFO ids and the names the peers give them, as observed ---------------------------
 

@@ -1,0 +1,315 @@
+// Arbitrary bytes as a WAVE file: a read-only parse, then two saves on fresh copies (tags grown,
+// tags cut back), each checked for what a save must keep. Traps on the first broken promise.
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "riff_layout.h"
+#include "wave_info.h"
+
+namespace {
+
+std::string g_dir;
+std::string g_path;
+
+[[noreturn]] void Fail(const char* what) {
+    std::fprintf(stderr, "wave_info_fuzzer: %s\n", what);
+    std::fflush(stderr);
+    __builtin_trap();
+}
+
+#define CHECK(cond, what)        \
+    do {                         \
+        if (!(cond)) Fail(what); \
+    } while (0)
+
+void RemoveTempDir() {
+    std::error_code ignored;
+    if (!g_dir.empty()) std::filesystem::remove_all(g_dir, ignored);
+}
+
+void WriteAll(const std::string& bytes) {
+    const int fd = ::open(g_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) std::abort();
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) std::abort();
+        done += size_t(n);
+    }
+    ::close(fd);
+}
+
+std::string ReadAll() {
+    std::string out;
+    const int fd = ::open(g_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) std::abort();
+    char buffer[65536];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) out.append(buffer, size_t(n));
+    ::close(fd);
+    return out;
+}
+
+uint32_t U32At(const std::string& bytes, uint64_t pos) {
+    uint8_t b[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+    for (uint64_t i = 0; i < 4 && pos + i < bytes.size(); ++i) b[i] = uint8_t(bytes[size_t(pos + i)]);
+    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+}
+
+std::string Range(const std::string& bytes, uint64_t from, uint64_t to) {
+    if (from >= bytes.size() || to <= from) return {};
+    return bytes.substr(size_t(from), size_t(std::min<uint64_t>(to, bytes.size()) - from));
+}
+
+// Everything a read gives that a save must preserve or change only as asked.
+struct Reading {
+    bool riffWave = false;
+    std::array<int, WaveInfo::kTagCount> present{};
+    std::array<std::string, WaveInfo::kTagCount> text;
+    std::vector<ExtraInfoEntry> extras;
+    uint16_t formatTag = 0, channels = 0, bitsPerSample = 0;
+    uint32_t samplesPerSec = 0, avgBytesPerSec = 0, dataSize = 0;
+    uint64_t dataPos = 0;
+};
+
+bool SameExtras(const std::vector<ExtraInfoEntry>& a, const std::vector<ExtraInfoEntry>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].id != b[i].id || a[i].data != b[i].data) return false;
+    return true;
+}
+
+bool SameTags(const Reading& a, const Reading& b) {
+    return a.present == b.present && a.text == b.text && SameExtras(a.extras, b.extras);
+}
+
+bool SameFormat(const Reading& a, const Reading& b) {
+    return a.formatTag == b.formatTag && a.channels == b.channels && a.bitsPerSample == b.bitsPerSample &&
+           a.samplesPerSec == b.samplesPerSec && a.avgBytesPerSec == b.avgBytesPerSec;
+}
+
+Reading Read(WaveInfo& info) {
+    Reading r;
+    r.riffWave = info.IsRiffWave();
+    for (size_t row = 0; row < WaveInfo::kTagIds.size(); ++row) {
+        r.present[row] = info.GetTag(WaveInfo::kTagIds[row], r.text[row]);
+        CHECK(r.present[row] == (r.text[row].empty() ? 0 : 1), "a tag's present flag disagrees with its text");
+        CHECK(r.text[row].find('\0') == std::string::npos, "a tag text holds a zero byte");
+    }
+    std::string other = "left over";
+    CHECK(info.GetTag(FourCC("ITRK"), other) == 0 && other.empty(), "an id outside the table reads as present");
+    r.extras = info.m_extraTags;
+    for (const ExtraInfoEntry& e : r.extras)
+        for (uint32_t id : WaveInfo::kTagIds) CHECK(e.id != id, "a table id is kept as an extra sub-chunk");
+    r.formatTag = info.m_formatTag;
+    r.channels = info.m_channels;
+    r.bitsPerSample = info.m_bitsPerSample;
+    r.samplesPerSec = info.m_samplesPerSec;
+    r.avgBytesPerSec = info.m_avgBytesPerSec;
+    r.dataSize = info.m_dataSize;
+    r.dataPos = info.m_dataPos;
+    return r;
+}
+
+Reading ReadOnly() {
+    WaveInfo info;
+    info.SetMode(1);
+    CHECK(info.Open(g_path), "a read-only open of a regular file failed");
+    info.Parse();
+    Reading r = Read(info);
+    CHECK(!info.WriteInfo(), "WriteInfo wrote in read-only mode");
+    CHECK(info.Close(), "Close after a read failed");
+    return r;
+}
+
+RiffLayout Walk() {
+    WaveFile file;
+    CHECK(file.Open(g_path, false), "cannot open the file to walk it");
+    RiffLayout layout = WalkRiff(file);
+    file.Close();
+    return layout;
+}
+
+bool LooksLikeId(uint32_t id) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t c = id >> shift & 0xFF;
+        if (c < 0x20 || c > 0x7E) return false;
+    }
+    return true;
+}
+
+// A walk of a saved file, written here rather than borrowed from the library: the chunks must
+// tile the RIFF data exactly, the declared RIFF size must fit the file, and the last chunk must
+// end where the RIFF size says. Pad bytes follow the reader's rule for writers that leave them out.
+void CheckSavedWalk(const std::string& bytes) {
+    CHECK(bytes.size() >= 12, "a saved file is shorter than its RIFF header");
+    const uint64_t riffEnd = uint64_t(U32At(bytes, 4)) + 8;
+    CHECK(riffEnd <= bytes.size(), "the saved RIFF size runs past the end of the file");
+    uint64_t pos = 12;
+    while (pos < riffEnd) {
+        CHECK(pos + 8 <= riffEnd, "a saved file ends its RIFF data inside a chunk header");
+        const uint32_t id = U32At(bytes, pos);
+        const uint32_t size = U32At(bytes, pos + 4);
+        if (id == FourCC("data") && size == 0xFFFFFFFF) {
+            // Audio sized "to the end of the file", when the list went in front of it.
+            pos = bytes.size() + (bytes.size() - pos - 8) % 2;
+            break;
+        }
+        const uint64_t payloadEnd = pos + 8 + size;
+        CHECK(payloadEnd <= riffEnd, "a saved chunk runs past the RIFF size");
+        pos = payloadEnd;
+        if (size % 2) {
+            const bool padded = payloadEnd >= bytes.size() || bytes[size_t(payloadEnd)] == 0 ||
+                                !LooksLikeId(U32At(bytes, payloadEnd));
+            if (padded) ++pos;
+        }
+    }
+    CHECK(pos == riffEnd, "the saved RIFF size is not the end of the last chunk");
+}
+
+enum class Edit { Grow, Shrink };
+
+// One save on a fresh copy of the input, and what must hold after it.
+void SaveAndCheck(const std::string& input, const Reading& before, const RiffLayout& layout, Edit edit,
+                  uint32_t chosenId) {
+    WriteAll(input);
+    Reading expected = before;
+    auto expect = [&](uint32_t id, const std::string& text) {
+        for (size_t row = 0; row < WaveInfo::kTagIds.size(); ++row) {
+            if (WaveInfo::kTagIds[row] != id) continue;
+            expected.present[row] = text.empty() ? 0 : 1;
+            expected.text[row] = text;
+        }
+    };
+
+    WaveInfo info;
+    info.SetMode(3);
+    CHECK(info.Open(g_path), "a read-write open of a regular file failed");
+    info.Parse();
+    const Reading again = Read(info);
+    CHECK(SameTags(again, before) && SameFormat(again, before), "read-write parse differs from read-only");
+
+    if (edit == Edit::Grow) {
+        const std::string longText(200, 'L');  // longer than the 159-byte fields of old editors
+        const std::pair<uint32_t, std::string> sets[] = {
+            {FourCC("INAM"), "Odd"}, {FourCC("IART"), "Even"}, {FourCC("ICMT"), longText},
+            {chosenId, "Picked by the input"}};
+        for (const auto& [id, text] : sets) {
+            CHECK(info.SetTag(id, text), "SetTag refused a table id");
+            expect(id, text);
+        }
+        CHECK(!info.SetTag(FourCC("ITRK"), "x"), "SetTag took an id outside the table");
+        CHECK(!info.SetTag(FourCC("INAM"), ""), "SetTag took an empty text");
+    } else {
+        for (size_t row = 0; row < WaveInfo::kTagIds.size(); ++row) {
+            const uint32_t id = WaveInfo::kTagIds[row];
+            if (id == chosenId) continue;
+            CHECK(info.RemoveTag(id) == (before.present[row] != 0), "RemoveTag's result is wrong");
+            expect(id, "");
+        }
+        CHECK(info.SetTag(chosenId, "x"), "SetTag refused a table id");
+        expect(chosenId, "x");
+    }
+
+    const bool written = info.WriteInfo();
+    CHECK(info.Close(), "Close after WriteInfo failed");
+    const std::string after = ReadAll();
+    // Only a file that is not RIFF WAVE, or whose chunks cannot be walked, may be refused here:
+    // the temp folder has room and the files are far from 4 GiB.
+    CHECK(written == (layout.riffWave && layout.walkable), "WriteInfo's refusal does not match the file");
+    if (!written) {
+        CHECK(after == input, "a refused WriteInfo changed the file");
+        return;
+    }
+    CheckSavedWalk(after);
+
+    // Every chunk other than the INFO list and the JUNK right behind it keeps its bytes in
+    // place; a data chunk sized "to the end" may get its real size.
+    size_t roomEnd = size_t(layout.infoList) + 1;
+    while (layout.infoList >= 0 && roomEnd < layout.chunks.size() &&
+           (layout.chunks[roomEnd].id == FourCC("JUNK") || layout.chunks[roomEnd].id == FourCC("junk")))
+        ++roomEnd;
+    for (size_t i = 0; i < layout.chunks.size(); ++i) {
+        if (layout.infoList >= 0 && i >= size_t(layout.infoList) && i < roomEnd) continue;
+        const RiffChunk& c = layout.chunks[i];
+        const uint64_t sizeFrom = c.runsToEnd ? c.pos + 4 : c.pos + 8;
+        CHECK(Range(after, c.pos, sizeFrom) == Range(input, c.pos, sizeFrom) &&
+                  Range(after, c.pos + 8, c.payloadEnd) == Range(input, c.pos + 8, c.payloadEnd),
+              "a chunk outside the INFO list changed");
+    }
+    if (const RiffChunk* data = layout.Chunk(layout.data)) {
+        CHECK(Range(after, data->pos + 8, data->payloadEnd) == Range(input, data->pos + 8, data->payloadEnd),
+              "the audio bytes changed");
+    }
+
+    const Reading saved = ReadOnly();
+    CHECK(saved.present == expected.present && saved.text == expected.text,
+          "the tags read back are not the ones saved");
+    CHECK(SameExtras(saved.extras, before.extras), "the other INFO sub-chunks changed");
+    if (layout.fmt >= 0) CHECK(SameFormat(saved, before), "the format fields changed");
+    if (const RiffChunk* data = layout.Chunk(layout.data)) {
+        CHECK(saved.dataPos == before.dataPos, "the data chunk moved");
+        CHECK(saved.dataSize == before.dataSize ||
+                  (data->runsToEnd && saved.dataSize == uint32_t(input.size() - data->pos - 8)),
+              "the data size changed");
+    }
+
+    // Saving again without changes must leave the file exactly as the first save did.
+    WaveInfo resave;
+    resave.SetMode(3);
+    CHECK(resave.Open(g_path), "a read-write open of a saved file failed");
+    resave.Parse();
+    CHECK(SameTags(Read(resave), saved), "read-write parse of the saved file differs from read-only");
+    CHECK(resave.WriteInfo(), "a second WriteInfo of a saved file failed");
+    CHECK(resave.Close(), "Close after the second WriteInfo failed");
+    CHECK(ReadAll() == after, "a second WriteInfo without changes changed the file");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // A folder of this process's own, on a RAM file system when there is one: every save syncs.
+    std::string base;
+    if (const char* env = std::getenv("WAVE_FUZZ_TMPDIR")) base = env;
+    else if (::access("/dev/shm", W_OK) == 0) base = "/dev/shm";
+    else base = std::filesystem::temp_directory_path().string();
+    std::string pattern = base + "/wave-info-fuzz-XXXXXX";
+    if (!::mkdtemp(pattern.data())) {
+        std::perror("mkdtemp");
+        std::abort();
+    }
+    g_dir = pattern;
+    g_path = g_dir + "/input.wav";
+    std::atexit(RemoveTempDir);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (g_dir.empty()) LLVMFuzzerInitialize(nullptr, nullptr);
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    WriteAll(input);
+    const RiffLayout layout = Walk();
+    const Reading before = ReadOnly();
+    CHECK(ReadAll() == input, "a read-only open and parse changed the file");
+    CHECK(before.riffWave == layout.riffWave, "IsRiffWave disagrees with the chunk walk");
+
+    // Which row the edits single out comes from the input, so that rows with and without a text
+    // both get their turn.
+    uint32_t hash = 2166136261u;
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
+    const uint32_t chosenId = WaveInfo::kTagIds[hash % WaveInfo::kTagIds.size()];
+
+    SaveAndCheck(input, before, layout, Edit::Grow, chosenId);
+    SaveAndCheck(input, before, layout, Edit::Shrink, chosenId);
+    return 0;
+}

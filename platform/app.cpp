@@ -1,0 +1,48 @@
+#include "app.h"
+
+#include <QApplication>
+#include <QCursor>
+
+#include "ui_hooks_impl.h"
+#include "wnd.h"
+
+namespace {
+CWinApp* g_app = nullptr;
+}
+
+CWinApp::CWinApp(const char* appName) {
+    if (appName) m_pszAppName = appName;
+    g_app = this;
+}
+
+CWinApp::~CWinApp() {
+    if (g_app == this) g_app = nullptr;
+}
+
+CWinApp* AfxGetApp() { return g_app; }
+
+int AfxMessageBox(const std::string& text, UINT type) {
+    CWinApp* app = AfxGetApp();
+    QWidget* owner = app && app->m_pMainWnd ? app->m_pMainWnd->Widget() : nullptr;
+    return ShowMessageBox(owner, {text, app ? app->m_pszAppName : std::string(), type});
+}
+
+int AfxWinMain(int argc, char** argv) {
+    QApplication application(argc, argv);
+    CWinApp* app = AfxGetApp();
+    if (!app) return 1;
+    if (app->m_pszAppName.empty() && argc > 0) {
+        std::string name = argv[0];
+        name = name.substr(name.find_last_of('/') + 1);
+        app->m_pszAppName = name.substr(0, name.find_last_of('.') == std::string::npos || name.find_last_of('.') == 0
+                                               ? name.size()
+                                               : name.find_last_of('.'));
+    }
+    QApplication::setApplicationName(QString::fromStdString(app->m_pszAppName));
+    for (int i = 1; i < argc; ++i) app->m_arguments.emplace_back(argv[i]);
+    app->InitInstance();
+    return 0;
+}
+
+CWaitCursor::CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+CWaitCursor::~CWaitCursor() { QApplication::restoreOverrideCursor(); }

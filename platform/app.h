@@ -1,0 +1,43 @@
+#pragma once
+// The application object: one global instance; AfxWinMain runs its InitInstance.
+
+#include <string>
+#include <vector>
+
+#include "win_types.h"
+
+class CWnd;
+
+class CWinApp {
+public:
+    // No name: the name of the started program, without its extension.
+    explicit CWinApp(const char* appName = nullptr);
+    virtual ~CWinApp();
+    CWinApp(const CWinApp&) = delete;
+    CWinApp& operator=(const CWinApp&) = delete;
+
+    // Returns FALSE when the process is to end once it returns (a dialog application).
+    virtual BOOL InitInstance() { return FALSE; }
+    void Enable3dControlsStatic() {}
+
+    std::string m_pszAppName;
+    CWnd* m_pMainWnd = nullptr;
+    // The program's arguments after its name, as given.
+    std::vector<std::string> m_arguments;
+};
+
+CWinApp* AfxGetApp();
+// A message box with the application's name as its caption.
+int AfxMessageBox(const std::string& text, UINT type = MB_OK);
+
+// Builds the toolkit's application, runs the global CWinApp's InitInstance, returns the exit code.
+int AfxWinMain(int argc, char** argv);
+
+// Shows the wait cursor while it lives.
+class CWaitCursor {
+public:
+    CWaitCursor();
+    ~CWaitCursor();
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+};

@@ -1,0 +1,290 @@
+#include "dialog.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QTimer>
+#include <QVariant>
+
+#include "dialog_window.h"
+#include "drop.h"
+#include "menu.h"
+#include "resources.h"
+#include "ui_hooks_impl.h"
+
+namespace {
+
+constexpr char kDefaultButton[] = "ondelle_default_button";
+
+// Dialog base units: the average width of the dialog font's letters and its height. Four
+// horizontal dialog units are one average width, eight vertical ones one height.
+struct BaseUnits {
+    int x = 6, y = 13;
+};
+
+BaseUnits BaseUnitsOf(const QFont& font) {
+    const QFontMetrics metrics(font);
+    const int letters = metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return {(letters / 26 + 1) / 2, metrics.height()};
+}
+
+QRect ToPixels(const DialogUnits& du, BaseUnits base) {
+    return {du.x * base.x / 4, du.y * base.y / 8, du.cx * base.x / 4, du.cy * base.y / 8};
+}
+
+QWidget* MakeControl(const ControlTemplate& item, QWidget* parent, CDialog& dialog) {
+    QWidget* widget = nullptr;
+    switch (item.kind) {
+        case Control::LeftStatic: {
+            auto* label = new QLabel(parent);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            label->setWordWrap(true);
+            label->setTextFormat(Qt::PlainText);
+            widget = label;
+            break;
+        }
+        case Control::IconStatic: {
+            auto* label = new QLabel(parent);
+            if (HICON icon = LoadIconResource(std::stoi(item.text.empty() ? "0" : item.text)); icon && icon->xpm)
+                label->setPixmap(QPixmap(icon->xpm));
+            widget = label;
+            break;
+        }
+        case Control::Edit: {
+            auto* edit = new QLineEdit(parent);
+            edit->setFrame((item.style & WS_BORDER) != 0);
+            const int id = item.id;
+            QObject::connect(edit, &QLineEdit::textChanged, edit,
+                             [&dialog, id] { dialog.SendMessageToWindow({MessageKind::Command, id, EN_CHANGE}); });
+            widget = edit;
+            break;
+        }
+        case Control::PushButton:
+        case Control::DefPushButton: {
+            auto* button = new QPushButton(parent);
+            // Enter is the dialog's to handle, as the dialog manager does.
+            button->setAutoDefault(false);
+            button->setDefault(false);
+            button->setProperty(kDefaultButton, item.kind == Control::DefPushButton);
+            const int id = item.id;
+            QObject::connect(button, &QPushButton::clicked, button,
+                             [&dialog, id] { dialog.SendMessageToWindow({MessageKind::Command, id, BN_CLICKED}); });
+            widget = button;
+            break;
+        }
+    }
+    const bool focusable = item.kind == Control::Edit || item.kind == Control::PushButton ||
+                           item.kind == Control::DefPushButton;
+    widget->setFocusPolicy(!focusable ? Qt::NoFocus : (item.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+    widget->setEnabled((item.style & WS_DISABLED) == 0);
+    return widget;
+}
+
+}  // namespace
+
+DialogWindow::DialogWindow(CDialog& owner, QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags), m_owner(owner) {}
+
+int DialogWindow::EnterCommand() const {
+    // A focused push button takes Enter; otherwise the default button; otherwise IDOK.
+    if (auto* focused = qobject_cast<QPushButton*>(focusWidget())) return focused->property("ondelle_control_id").toInt();
+    for (QPushButton* button : findChildren<QPushButton*>())
+        if (button->property(kDefaultButton).toBool()) return button->property("ondelle_control_id").toInt();
+    return IDOK;
+}
+
+void DialogWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            m_owner.SendMessageToWindow({MessageKind::Command, EnterCommand(), BN_CLICKED});
+            return;
+        }
+        if (event->key() == Qt::Key_Escape) {
+            m_owner.SendMessageToWindow({MessageKind::Command, IDCANCEL, BN_CLICKED});
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void DialogWindow::closeEvent(QCloseEvent* event) {
+    // The dialog decides: a dialog that ignores the close request stays open.
+    event->ignore();
+    m_owner.SendMessageToWindow({MessageKind::Close});
+}
+
+void DialogWindow::reject() { m_owner.SendMessageToWindow({MessageKind::Command, IDCANCEL, BN_CLICKED}); }
+
+void DialogWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (acceptDrops() && event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void DialogWindow::dragMoveEvent(QDragMoveEvent* event) {
+    if (acceptDrops() && event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void DialogWindow::dropEvent(QDropEvent* event) {
+    if (!acceptDrops() || !event->mimeData()->hasUrls()) return;
+    DropFiles drop;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) drop.paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    event->acceptProposedAction();
+    m_owner.SendMessageToWindow({MessageKind::DropFiles, 0, 0, &drop});
+}
+
+void DialogWindow::contextMenuEvent(QContextMenuEvent* event) {
+    const UINT chosen = ShowPopupMenu(this, *m_owner.GetSystemMenu(FALSE), event->globalPos());
+    if (chosen) m_owner.SendMessageToWindow({MessageKind::SysCommand, int(chosen)});
+}
+
+CDialog::CDialog(const DialogTemplate& dialogTemplate, CWnd* parent) : m_template(dialogTemplate), m_parent(parent) {}
+
+CDialog::~CDialog() { delete m_window; }
+
+void CDialog::Build() {
+    delete m_window;
+    m_items.clear();
+    m_ended = false;
+    m_result = 0;
+    QWidget* parentWidget = m_parent ? m_parent->Widget() : nullptr;
+    // A window of its own, with a task-bar entry, when nothing owns it.
+    Qt::WindowFlags flags = (parentWidget ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint;
+    if (m_template.style & WS_CAPTION) flags |= Qt::WindowTitleHint;
+    if (m_template.style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (!(m_template.style & WS_CAPTION)) flags |= Qt::FramelessWindowHint;
+    m_window = new DialogWindow(*this, parentWidget, flags);
+    Attach(m_window, m_template.id);
+    QFont font = QApplication::font();
+    font.setPointSize(m_template.fontPoints);
+    m_window->setFont(font);
+    const BaseUnits base = BaseUnitsOf(font);
+    m_window->setWindowTitle(QString::fromUtf8(m_template.caption.c_str()));
+    m_window->setFixedSize(ToPixels(m_template.rect, base).size());
+    for (const ControlTemplate& item : m_template.controls) {
+        QWidget* widget = MakeControl(item, m_window, *this);
+        widget->setGeometry(ToPixels(item.rect, base));
+        auto handle = std::make_unique<CWnd>();
+        handle->Attach(widget, item.id);
+        if (!item.text.empty() && item.kind != Control::IconStatic) handle->SetWindowText(item.text);
+        m_items.push_back(std::move(handle));
+    }
+    for (const Accelerator& accelerator : m_template.accelerators) {
+        auto* shortcut = new QShortcut(QKeySequence(QString::fromStdString(accelerator.key)), m_window);
+        const int command = accelerator.command;
+        QObject::connect(shortcut, &QShortcut::activated, m_window,
+                         [this, command] { SendMessageToWindow({MessageKind::Command, command, BN_CLICKED}); });
+    }
+}
+
+void CDialog::PlaceOnScreen() {
+    QWidget* owner = m_parent ? m_parent->Widget() : nullptr;
+    QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    QRect frame(QPoint(0, 0), m_window->size());
+    if (m_template.rect.x == 0 && m_template.rect.y == 0) {
+        frame.moveCenter(owner ? owner->frameGeometry().center() : work.center());
+    } else {
+        const BaseUnits base = BaseUnitsOf(m_window->font());
+        const QPoint origin = owner ? owner->mapToGlobal(QPoint(0, 0)) : work.topLeft();
+        frame.moveTopLeft(origin + ToPixels(m_template.rect, base).topLeft());
+    }
+    // Keep the whole window on the work area.
+    frame.moveLeft(std::max(work.left(), std::min(frame.left(), work.right() - frame.width() + 1)));
+    frame.moveTop(std::max(work.top(), std::min(frame.top(), work.bottom() - frame.height() + 1)));
+    m_window->move(frame.topLeft());
+}
+
+BOOL CDialog::OnInitDialog() {
+    CDataExchange dx(*this);
+    DoDataExchange(&dx);
+    return TRUE;
+}
+
+static void FocusFirstTabStop(QWidget* window) {
+    for (QWidget* child : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->focusPolicy() == Qt::StrongFocus && child->isEnabled()) {
+            child->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+int CDialog::DoModal() {
+    Build();
+    if (!m_window) return -1;
+    m_modal = true;
+    const BOOL setFocus = OnInitDialog();
+    if (!m_ended) {
+        PlaceOnScreen();
+        m_window->show();
+        if (setFocus) FocusFirstTabStop(m_window);
+        m_window->exec();
+    }
+    m_modal = false;
+    // The window is gone after a modal run; a later DoModal builds it anew.
+    m_window->hide();
+    m_window->deleteLater();
+    m_window = nullptr;
+    Attach(nullptr, m_template.id);
+    for (CWnd* control : m_bound) control->Attach(nullptr, control->GetDlgCtrlID());
+    m_bound.clear();
+    m_items.clear();
+    return m_result;
+}
+
+BOOL CDialog::Create() {
+    Build();
+    const BOOL setFocus = OnInitDialog();
+    PlaceOnScreen();
+    if (!m_ended) m_window->show();
+    if (setFocus) FocusFirstTabStop(m_window);
+    return TRUE;
+}
+
+void CDialog::EndDialog(int result) {
+    m_result = result;
+    m_ended = true;
+    if (!m_window) return;
+    if (m_modal && m_window->isVisible())
+        m_window->done(result);
+    else
+        m_window->hide();
+}
+
+void CDialog::PostDropFiles(const std::vector<std::string>& paths) {
+    if (!m_window) return;
+    QTimer::singleShot(0, m_window, [this, paths] {
+        DropFiles drop{paths};
+        SendMessageToWindow({MessageKind::DropFiles, 0, 0, &drop});
+    });
+}
+
+void CDialog::DefaultHandling(const Message& message) {
+    switch (message.kind) {
+        case MessageKind::Command:
+            if (message.id == IDOK && message.code == BN_CLICKED) OnOK();
+            if (message.id == IDCANCEL && message.code == BN_CLICKED) OnCancel();
+            break;
+        case MessageKind::Close:
+            // As the dialog manager does: the close box is Cancel.
+            SendMessageToWindow({MessageKind::Command, IDCANCEL, BN_CLICKED});
+            break;
+        default:
+            CWnd::DefaultHandling(message);
+    }
+}
+
+void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
+    CWnd* item = dx->Dialog().GetDlgItem(id);
+    control.Attach(item ? item->Widget() : nullptr, id);
+    dx->Dialog().m_bound.push_back(&control);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Inside the layer only: the toolkit window behind a CDialog. It turns keys, the close box, drops
+// and the context menu into the messages a dialog manager sends.
+
+#include <QDialog>
+
+class CDialog;
+
+class DialogWindow : public QDialog {
+public:
+    DialogWindow(CDialog& owner, QWidget* parent, Qt::WindowFlags flags);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    int EnterCommand() const;
+    CDialog& m_owner;
+};

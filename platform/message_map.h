@@ -1,0 +1,90 @@
+#pragma once
+// Message maps: one table per window class that binds commands, notifications and window
+// messages to member functions, in the order the behaviour lists them.
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+#include "win_types.h"
+
+struct DropFiles;
+using HDROP = DropFiles*;
+
+enum class MessageKind {
+    Command,     // id: command id; code: notification code (0 for clicks, menus and keys)
+    DropFiles,   // files dropped from the shell; drop: the drop handle
+    SysCommand,  // id: system command
+    Close,       // the window's close box, Alt+F4 or the window menu's Close
+};
+
+struct Message {
+    MessageKind kind = MessageKind::Command;
+    int id = 0;
+    int code = 0;
+    HDROP drop = nullptr;
+    LPARAM lParam = 0;
+};
+
+class CWnd;
+
+class MessageMapBase {
+public:
+    virtual ~MessageMapBase() = default;
+    // True when an entry took the message.
+    virtual bool Dispatch(CWnd& window, const Message& message) const = 0;
+};
+
+template <class T>
+struct MessageEntry {
+    MessageKind kind;
+    int id;    // -1: any
+    int code;  // -1: any
+    std::function<void(T&, const Message&)> handler;
+};
+
+template <class T>
+class MessageMap final : public MessageMapBase {
+public:
+    MessageMap(std::initializer_list<MessageEntry<T>> entries) : m_entries(entries) {}
+    bool Dispatch(CWnd& window, const Message& message) const override {
+        for (const MessageEntry<T>& entry : m_entries) {
+            if (entry.kind != message.kind) continue;
+            if (entry.id != -1 && entry.id != message.id) continue;
+            if (entry.code != -1 && entry.code != message.code) continue;
+            entry.handler(static_cast<T&>(window), message);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    std::vector<MessageEntry<T>> m_entries;
+};
+
+// A click, menu choice or accelerator with this command id.
+template <class T>
+MessageEntry<T> OnCommandId(int id, void (T::*fn)()) {
+    return {MessageKind::Command, id, BN_CLICKED, [fn](T& t, const Message&) { (t.*fn)(); }};
+}
+
+// A notification with this code from the control with this id.
+template <class T>
+MessageEntry<T> OnNotifyCode(int id, int code, void (T::*fn)()) {
+    return {MessageKind::Command, id, code, [fn](T& t, const Message&) { (t.*fn)(); }};
+}
+
+template <class T>
+MessageEntry<T> OnDropFilesMsg(void (T::*fn)(HDROP)) {
+    return {MessageKind::DropFiles, -1, -1, [fn](T& t, const Message& m) { (t.*fn)(m.drop); }};
+}
+
+template <class T>
+MessageEntry<T> OnSysCommandMsg(void (T::*fn)(UINT, LPARAM)) {
+    return {MessageKind::SysCommand, -1, -1, [fn](T& t, const Message& m) { (t.*fn)(UINT(m.id), m.lParam); }};
+}
+
+template <class T>
+MessageEntry<T> OnCloseMsg(void (T::*fn)()) {
+    return {MessageKind::Close, -1, -1, [fn](T& t, const Message&) { (t.*fn)(); }};
+}

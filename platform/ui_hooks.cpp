@@ -1,0 +1,66 @@
+#include "ui_hooks.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+
+#include "qt_text.h"
+#include "ui_hooks_impl.h"
+
+namespace {
+
+MessageBoxHook& BoxHook() {
+    static MessageBoxHook hook;
+    return hook;
+}
+PopupMenuHook& MenuHook() {
+    static PopupMenuHook hook;
+    return hook;
+}
+OpenFileHook& FileHook() {
+    static OpenFileHook hook;
+    return hook;
+}
+
+}  // namespace
+
+void SetMessageBoxHook(MessageBoxHook hook) { BoxHook() = std::move(hook); }
+void SetPopupMenuHook(PopupMenuHook hook) { MenuHook() = std::move(hook); }
+void SetOpenFileHook(OpenFileHook hook) { FileHook() = std::move(hook); }
+
+int ShowMessageBox(QWidget* owner, const MessageBoxRequest& request) {
+    if (BoxHook()) return BoxHook()(request);
+    QMessageBox box(owner);
+    box.setWindowTitle(ToQt(request.caption));
+    box.setText(ToQt(request.text));
+    box.setStandardButtons(QMessageBox::Ok);
+    const UINT icon = request.type & 0xF0;
+    box.setIcon(icon == MB_ICONERROR     ? QMessageBox::Critical
+                : icon == MB_ICONWARNING ? QMessageBox::Warning
+                : icon == MB_ICONINFORMATION ? QMessageBox::Information
+                                             : QMessageBox::NoIcon);
+    box.exec();
+    return IDOK;
+}
+
+UINT ShowPopupMenu(QWidget* owner, const CMenu& menu, const QPoint& globalPos) {
+    if (MenuHook()) return MenuHook()(menu);
+    QMenu popup(owner);
+    for (const CMenu::Item& item : menu.Items()) {
+        if (item.flags & MF_SEPARATOR) {
+            popup.addSeparator();
+            continue;
+        }
+        popup.addAction(ToQt(item.text))->setData(item.id);
+    }
+    const QAction* chosen = popup.exec(globalPos);
+    return chosen ? chosen->data().toUInt() : 0;
+}
+
+std::string AskForOpenFile(QWidget* owner, const std::string& title, const std::string& filter) {
+    if (FileHook()) return FileHook()(title, filter);
+    const QString path = QFileDialog::getOpenFileName(owner, ToQt(title), QString(), ToQt(filter));
+    return path.isEmpty() ? std::string() : QFile::encodeName(path).toStdString();
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Where the layer asks the user something (message boxes, popup menus, file choosers), tests can
+// answer instead. Without a hook the real widgets ask.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "menu.h"
+
+struct MessageBoxRequest {
+    std::string text;
+    std::string caption;
+    UINT type = MB_OK;
+};
+
+// Each returns the answer: the button's id; the chosen menu item's id, or 0 for none; the chosen
+// path, or empty for none.
+using MessageBoxHook = std::function<int(const MessageBoxRequest&)>;
+using PopupMenuHook = std::function<UINT(const CMenu&)>;
+using OpenFileHook = std::function<std::string(const std::string& title, const std::string& filter)>;
+
+void SetMessageBoxHook(MessageBoxHook hook);
+void SetPopupMenuHook(PopupMenuHook hook);
+void SetOpenFileHook(OpenFileHook hook);

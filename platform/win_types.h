@@ -1,0 +1,65 @@
+#pragma once
+// The small vocabulary of the original window system that the programs' code speaks.
+
+#include <cstdint>
+
+using BOOL = int;
+using UINT = unsigned int;
+using LPARAM = intptr_t;
+using WPARAM = uintptr_t;
+using LRESULT = intptr_t;
+constexpr BOOL TRUE = 1;
+constexpr BOOL FALSE = 0;
+
+// Command ids that dialogs know.
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+
+// Notification codes carried by commands from controls.
+constexpr int BN_CLICKED = 0;
+constexpr int EN_CHANGE = 0x0300;
+
+// System commands.
+constexpr UINT SC_CLOSE = 0xF060;
+
+// Menu items.
+constexpr UINT MF_STRING = 0x0000;
+constexpr UINT MF_SEPARATOR = 0x0800;
+
+// Message boxes.
+constexpr UINT MB_OK = 0x0000;
+constexpr UINT MB_ICONERROR = 0x0010;
+constexpr UINT MB_ICONWARNING = 0x0030;
+constexpr UINT MB_ICONINFORMATION = 0x0040;
+
+// ShowWindow.
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOW = 5;
+constexpr int SW_SHOWNORMAL = 1;
+
+// Window and control styles that change what the layer builds.
+constexpr uint32_t WS_POPUP = 0x80000000u;
+constexpr uint32_t WS_VISIBLE = 0x10000000u;
+constexpr uint32_t WS_DISABLED = 0x08000000u;
+constexpr uint32_t WS_CAPTION = 0x00C00000u;
+constexpr uint32_t WS_BORDER = 0x00800000u;
+constexpr uint32_t WS_SYSMENU = 0x00080000u;
+constexpr uint32_t WS_TABSTOP = 0x00010000u;
+constexpr uint32_t DS_MODALFRAME = 0x80u;
+constexpr uint32_t ES_AUTOHSCROLL = 0x80u;
+constexpr uint32_t WS_EX_ACCEPTFILES = 0x10u;
+constexpr uint32_t WS_EX_APPWINDOW = 0x40000u;
+
+struct CPoint {
+    int x = 0;
+    int y = 0;
+};
+
+struct CRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+};

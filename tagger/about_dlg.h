@@ -1,0 +1,9 @@
+#pragma once
+
+#include "dialog.h"
+
+// The about box: the icon, the version and the maker; OK closes it.
+class CAboutDlg : public CDialog {
+public:
+    explicit CAboutDlg(CWnd* parent = nullptr);
+};

@@ -1,0 +1,130 @@
+#include "tagger_dlg.h"
+
+#include "about_dlg.h"
+#include "drop.h"
+#include "file_prompt.h"
+#include "menu.h"
+#include "res/tagger_resources.h"
+#include "resources.h"
+
+namespace {
+
+const char kOpenError[] = "Error opening file\nMust be a WAVE file\nMust not be write-protected";
+
+struct TagBox {
+    CEdit CTaggerDlg::*edit;
+    uint32_t id;
+};
+
+// The five edited tags, in the order they are shown and saved.
+constexpr TagBox kTagBoxes[] = {
+    {&CTaggerDlg::m_editArtist, FourCC("IART")},    {&CTaggerDlg::m_editName, FourCC("INAM")},
+    {&CTaggerDlg::m_editGenre, FourCC("IGNR")},     {&CTaggerDlg::m_editCopyright, FourCC("ICOP")},
+    {&CTaggerDlg::m_editSource, FourCC("ISRC")},
+};
+
+}  // namespace
+
+const MessageMap<CTaggerDlg> CTaggerDlg::kMessageMap{
+    OnSysCommandMsg(&CTaggerDlg::OnSysCommand),
+    OnDropFilesMsg(&CTaggerDlg::OnDropFiles),
+    OnCommandId(IDC_SAVE, &CTaggerDlg::OnSave),
+    OnCommandId(ID_FILE_OPEN, &CTaggerDlg::OnFileOpen),
+    OnCloseMsg(&CTaggerDlg::OnClose),
+};
+
+CTaggerDlg::CTaggerDlg(CWnd* parent) : CDialog(kTaggerDialogTemplate, parent) {
+    m_hIcon = LoadIconResource(IDR_MAINFRAME);
+}
+
+void CTaggerDlg::DoDataExchange(CDataExchange* dx) {
+    DDX_Control(dx, IDC_FILENAME, m_staticFileName);
+    DDX_Control(dx, IDC_FORMAT, m_staticFormat);
+    DDX_Control(dx, IDC_SAMPLERATE, m_staticSampleRate);
+    DDX_Control(dx, IDC_BITS, m_staticBits);
+    DDX_Control(dx, IDC_CHANNELS, m_staticChannels);
+    DDX_Control(dx, IDC_DATARATE, m_staticDataRate);
+    DDX_Control(dx, IDC_ARTIST, m_editArtist);
+    DDX_Control(dx, IDC_NAME, m_editName);
+    DDX_Control(dx, IDC_GENRE, m_editGenre);
+    DDX_Control(dx, IDC_COPYRIGHT, m_editCopyright);
+    DDX_Control(dx, IDC_SOURCE, m_editSource);
+}
+
+BOOL CTaggerDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    const std::string about = LoadStringResource(IDS_ABOUTBOX);
+    if (!about.empty()) {
+        CMenu* menu = GetSystemMenu(FALSE);
+        menu->AppendMenu(MF_SEPARATOR);
+        menu->AppendMenu(MF_STRING, IDM_ABOUTBOX, about.c_str());
+    }
+    SetIcon(m_hIcon, TRUE);
+    SetIcon(m_hIcon, FALSE);
+    DragAcceptFiles(TRUE);
+    m_bFileOpen = FALSE;
+    m_wave.SetMode(3);
+    if (!m_startFile.empty()) PostDropFiles({m_startFile});
+    return TRUE;
+}
+
+void CTaggerDlg::OnSysCommand(UINT nID, LPARAM lParam) {
+    if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+        CAboutDlg about(this);
+        about.DoModal();
+        return;
+    }
+    DefaultHandling({MessageKind::SysCommand, int(nID), 0, nullptr, lParam});
+}
+
+void CTaggerDlg::CloseFile() {
+    if (!m_bFileOpen) return;
+    m_bFileOpen = FALSE;
+    // The moment saved tags reach the disk: a failure here loses them, so it is not kept quiet.
+    if (!m_wave.Close()) MessageBox("Error saving file\n" + m_wave.LastError());
+}
+
+void CTaggerDlg::OnDropFiles(HDROP drop) {
+    CloseFile();
+    std::string path;
+    DragQueryFile(drop, 0, &path);
+    DragFinish(drop);
+    if (!m_wave.Open(path)) {
+        MessageBox(kOpenError);
+        return;
+    }
+    m_bFileOpen = TRUE;
+    m_wave.Parse();
+    m_staticFileName.SetWindowText(m_wave.m_fileName);
+    m_staticFormat.SetWindowText(m_wave.m_formatName);
+    m_staticSampleRate.SetWindowText(m_wave.m_sampleRateDesc);
+    m_staticBits.SetWindowText(m_wave.m_bitsDesc);
+    m_staticChannels.SetWindowText(m_wave.m_channelsDesc);
+    m_staticDataRate.SetWindowText(m_wave.m_dataRateDesc);
+    for (const TagBox& box : kTagBoxes) {
+        m_wave.GetTag(box.id, m_tagText);
+        (this->*box.edit).SetWindowText(m_tagText);
+    }
+}
+
+void CTaggerDlg::OnSave() {
+    if (!m_bFileOpen) return;
+    for (const TagBox& box : kTagBoxes) {
+        m_tagText = (this->*box.edit).GetWindowText();
+        m_wave.SetTag(box.id, m_tagText);
+    }
+    if (!m_wave.WriteInfo()) MessageBox("Error saving file\n" + m_wave.LastError());
+}
+
+// Ctrl+O: a chosen file takes the same road as a dropped one.
+void CTaggerDlg::OnFileOpen() {
+    const std::string path = PromptForOpenFile(this, "Open WAVE File", "WAVE files (*.wav *.WAV *.Wav)");
+    if (path.empty()) return;
+    DropFiles drop{{path}};
+    OnDropFiles(&drop);
+}
+
+void CTaggerDlg::OnClose() {
+    CloseFile();
+    CDialog::OnCancel();
+}
