@@ -123,11 +123,26 @@ bool WaveInfo::WriteListInPlace(const std::string& list, uint64_t room) {
         const uint32_t junkSize = uint32_t(gap - gap % 2);
         std::string junk = "JUNK";
         PutU32(junk, junkSize);
-        junk.append(size_t(gap), '\0');
-        if (!WriteAt(int64_t(listEnd), junk.data(), junk.size())) return false;
+        if (!WriteAt(int64_t(listEnd), junk.data(), junk.size()) || !WriteZeros(listEnd + 8, listEnd + 8 + gap))
+            return false;
     }
     m_listPos = old.pos;
-    return FinishRiff(contentEnd);
+    if (!FinishRiff(contentEnd)) return false;
+    // The old list's tail behind a shorter last list stays (the file keeps its length) but is
+    // zeroed: tools that walk to the end of the file would otherwise bring removed tags back.
+    const uint64_t oldEnd = std::min(m_layout.contentEnd, m_file.Size());
+    if (last && listEnd < oldEnd) return WriteZeros(listEnd, oldEnd);
+    return true;
+}
+
+bool WaveInfo::WriteZeros(uint64_t from, uint64_t to) {
+    const std::string zeros(kZeroBlock, '\0');
+    for (uint64_t pos = from; pos < to;) {
+        const size_t n = size_t(std::min<uint64_t>(kZeroBlock, to - pos));
+        if (!WriteAt(int64_t(pos), zeros.data(), n)) return false;
+        pos += n;
+    }
+    return true;
 }
 
 // Appends the list after the last chunk; the old list, if any, becomes a zeroed JUNK chunk of the
@@ -164,12 +179,7 @@ bool WaveInfo::MoveListToEnd(const std::string& list) {
     if (const RiffChunk* old = m_layout.Chunk(m_layout.infoList)) {
         const std::string junkId = "JUNK";
         if (!WriteAt(int64_t(old->pos), junkId.data(), 4)) return false;
-        const std::string zeros(kZeroBlock, '\0');
-        for (uint64_t pos = old->pos + 8; pos < old->payloadEnd;) {
-            const size_t n = size_t(std::min<uint64_t>(kZeroBlock, old->payloadEnd - pos));
-            if (!WriteAt(int64_t(pos), zeros.data(), n)) return false;
-            pos += n;
-        }
+        if (!WriteZeros(old->pos + 8, old->payloadEnd)) return false;
     }
     m_listPos = at;
     return true;

@@ -126,6 +126,7 @@ private:
     bool WriteListInPlace(const std::string& list, uint64_t room);
     bool MoveListToEnd(const std::string& list);
     bool FinishRiff(uint64_t contentEnd);
+    bool WriteZeros(uint64_t from, uint64_t to);
     bool Refuse(const std::string& reason);
 
     RiffLayout m_layout;

@@ -251,6 +251,13 @@ TagMap TaglibInfoFields(const std::string& path) {
     return out;
 }
 
+bool TaglibSaveTitle(const std::string& path, const std::string& title) {
+    TagLib::RIFF::WAV::File file(path.c_str(), false);
+    if (!file.isValid()) return false;
+    file.InfoTag()->setTitle(TagLib::String(title, TagLib::String::UTF8));
+    return file.save();
+}
+
 TagMap TaglibNamedFields(const std::string& path) {
     TagLib::RIFF::WAV::File file(path.c_str(), false);
     if (!file.isValid()) throw std::runtime_error("TagLib cannot open " + path);

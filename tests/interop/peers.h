@@ -75,6 +75,8 @@ std::map<int, std::string> SndfileStrings(const std::string& path);
 
 // TagLib's RIFF INFO fields (id -> UTF-8 text); throws when TagLib cannot open the file.
 TagMap TaglibInfoFields(const std::string& path);
+// Sets the INFO title with TagLib and saves; false when TagLib cannot open or save the file.
+bool TaglibSaveTitle(const std::string& path, const std::string& title);
 // TagLib's InfoTag title(), artist(), album(), comment() and genre(), those that are not empty.
 TagMap TaglibNamedFields(const std::string& path);
 

@@ -3,7 +3,6 @@
 // the audio must decode to the same samples.
 
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
 #include <stdexcept>
 #include <vector>
@@ -105,7 +104,7 @@ const std::vector<Round> kRounds = {
       {"IGNR", "Jazz"},
       {"ICOP", "(c) 2024 Someone"},
       {"IKEY", "odd"},
-      {"ISBJ", "Subject, seventeen"}},
+      {"ISBJ", "Subject, odd size"}},
      {}},
     {"shorter",
      {{"INAM", "Kö"}, {"IART", "Ab"}, {"ICMT", "c"}, {"IGNR", "Pop"}, {"ICOP", "(c)"}, {"ISBJ", "S"}},
@@ -152,7 +151,6 @@ PeerViews Predict(PeerViews v, const Round& round) {
     return v;
 }
 
-// The file's one INFO list as id -> text, checking that the RIFF walk is clean.
 ::testing::AssertionResult HasLayout(const std::string& path, Layout layout) {
     const RawRiff raw = WalkRaw(testwav::ReadFile(path));
     const auto lists = InfoLists(raw);
@@ -178,19 +176,28 @@ PeerViews Predict(PeerViews v, const Round& round) {
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult InfoInBytes(const std::string& path, TagMap& out, std::string* audio = nullptr) {
+// What the file's bytes hold: its one INFO list's texts, its sub-chunks outside the table as they
+// are stored, and the audio.
+struct InFile {
+    TagMap texts;
+    std::vector<std::pair<std::string, std::string>> others;
+    std::string audio;
+};
+
+::testing::AssertionResult ReadBytes(const std::string& path, InFile& out) {
     const RawRiff raw = WalkRaw(testwav::ReadFile(path));
     if (!raw.clean) return ::testing::AssertionFailure() << "the chunks do not end at the RIFF end";
     const auto lists = InfoLists(raw);
     if (lists.size() > 1) return ::testing::AssertionFailure() << lists.size() << " INFO lists";
-    out.clear();
+    out = {};
     if (!lists.empty())
-        for (const auto& [id, data] : SubChunks(*lists[0])) out[id] = TextOf(data);
-    if (audio) {
-        const RawChunk* data = FindChunk(raw, "data");
-        if (!data) return ::testing::AssertionFailure() << "no data chunk";
-        *audio = data->payload;
-    }
+        for (const auto& [id, data] : SubChunks(*lists[0])) {
+            out.texts[id] = TextOf(data);
+            if (!KeysOf(id)) out.others.emplace_back(id, data);
+        }
+    const RawChunk* data = FindChunk(raw, "data");
+    if (!data) return ::testing::AssertionFailure() << "no data chunk";
+    out.audio = data->payload;
     return ::testing::AssertionSuccess();
 }
 
@@ -236,22 +243,22 @@ TEST_P(WaveInfoTaggedFile, PeersReadTheTextsAndTheAudioStaysTheSame) {
     const SndfileAudio samples = SndfileRead(path);
     ASSERT_TRUE(samples.opened);
     ASSERT_GT(samples.frames, 0);
-    std::string audioBytes;
-    TagMap expectedInfo;
-    ASSERT_TRUE(InfoInBytes(path, expectedInfo, &audioBytes)) << "source file";
+    InFile source;
+    ASSERT_TRUE(ReadBytes(path, source)) << "source file";
+    TagMap expectedTexts = source.texts;
     PeerViews views = ViewsOf(path);
 
     for (const Round& round : kRounds) {
         SCOPED_TRACE(std::string("round ") + round.name);
         ASSERT_TRUE(Tag(path, round));
 
-        for (const auto& [id, text] : round.set) expectedInfo[id] = text;
-        for (const std::string& id : round.remove) expectedInfo.erase(id);
-        TagMap info;
-        std::string audioNow;
-        ASSERT_TRUE(InfoInBytes(path, info, &audioNow));
-        EXPECT_EQ(info, expectedInfo) << "the INFO list in the file";
-        EXPECT_TRUE(audioNow == audioBytes) << "data chunk payload changed";
+        for (const auto& [id, text] : round.set) expectedTexts[id] = text;
+        for (const std::string& id : round.remove) expectedTexts.erase(id);
+        InFile now;
+        ASSERT_TRUE(ReadBytes(path, now));
+        EXPECT_EQ(now.texts, expectedTexts) << "the INFO list in the file";
+        EXPECT_EQ(now.others, source.others) << "sub-chunks outside the table, byte for byte";
+        EXPECT_TRUE(now.audio == source.audio) << "data chunk payload changed";
 
         const PeerViews expected = Predict(views, round);
         views = ViewsOf(path);
@@ -261,11 +268,11 @@ TEST_P(WaveInfoTaggedFile, PeersReadTheTextsAndTheAudioStaysTheSame) {
         EXPECT_EQ(views.sndfile, expected.sndfile) << "libsndfile";
 
         EXPECT_EQ(FfmpegAudioMd5(path), md5) << "ffmpeg decodes other audio";
-        const SndfileAudio now = SndfileRead(path);
-        EXPECT_EQ(now.frames, samples.frames);
-        EXPECT_EQ(now.channels, samples.channels);
-        EXPECT_EQ(now.samplerate, samples.samplerate);
-        EXPECT_EQ(now.hash, samples.hash) << "libsndfile decodes other samples";
+        const SndfileAudio decoded = SndfileRead(path);
+        EXPECT_EQ(decoded.frames, samples.frames);
+        EXPECT_EQ(decoded.channels, samples.channels);
+        EXPECT_EQ(decoded.samplerate, samples.samplerate);
+        EXPECT_EQ(decoded.hash, samples.hash) << "libsndfile decodes other samples";
     }
 }
 
@@ -278,6 +285,42 @@ const Source kSources[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Sources, WaveInfoTaggedFile, ::testing::ValuesIn(kSources),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A tag that WaveInfo removed must not come back when another tool saves the file next. TagLib
+// walks chunks to the end of the file, not to the RIFF end, and keeps every chunk it finds.
+class RemovedTag : public ::testing::TestWithParam<Source> {
+protected:
+    void SetUp() override { RequireTools(); }
+};
+
+TEST_P(RemovedTag, StaysGoneAfterTagLibSavesTheFile) {
+    testwav::TempDir dir;
+    const std::string path = (dir.Path() / "removed.wav").string();
+    GetParam().make(path);
+    ASSERT_TRUE(HasLayout(path, GetParam().layout));
+    const std::string stale = "Subject that was removed";
+    // ISBJ comes after INAM in the table, so it is the list's last sub-chunk.
+    ASSERT_TRUE(Tag(path, {"add", {{"INAM", "Kept title"}, {"ISBJ", stale}}, {}}));
+    ASSERT_TRUE(Tag(path, {"remove", {}, {"ISBJ"}}));
+    EXPECT_FALSE(FfprobeTags(path).contains("ISBJ"));
+    EXPECT_FALSE(TaglibInfoFields(path).contains("ISBJ"));
+    EXPECT_FALSE(ExiftoolRiffTags(path).contains("Subject"));
+
+    ASSERT_TRUE(TaglibSaveTitle(path, "Title by TagLib"));
+    const std::string bytes = testwav::ReadFile(path);
+    const RawRiff raw = WalkRaw(bytes);
+    EXPECT_TRUE(raw.clean);
+    for (const RawChunk& c : raw.chunks)
+        EXPECT_EQ(c.payload.find(stale), std::string::npos)
+            << "the removed text is back inside the RIFF data, in a top-level '" << c.id << "' chunk at " << c.pos;
+    EXPECT_EQ(TaglibNamedFields(path).at("title"), "Title by TagLib");
+    EXPECT_EQ(FfprobeTags(path).at("title"), "Title by TagLib");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, RemovedTag,
+                         ::testing::Values(Source{"list_last", FromSox, Layout::NoInfo},
+                                           Source{"list_before_data", FromFfmpegBigList, Layout::InfoBeforeData}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Every id of the table, written by WaveInfo into a file that had none, reaches each peer under
@@ -297,24 +340,12 @@ TEST(InfoIdMapping, EveryTableIdReachesEachPeerUnderItsName) {
     ASSERT_TRUE(Tag(path, all));
 
     const PeerViews after = ViewsOf(path);
-    TagMap ffprobe, exiftool, taglib;
-    std::map<int, std::string> sndfile;
-    for (const auto& [id, text] : all.set) {
-        const PeerKeys* k = KeysOf(id);
-        ffprobe[k->ffprobe] = text;
-        exiftool[k->exiftool] = text;
-        taglib[id] = text;
-        if (k->sndfile) sndfile[k->sndfile] = text;
-    }
-    EXPECT_EQ(after.ffprobe, ffprobe);
-    EXPECT_EQ(after.taglib, taglib);
-    EXPECT_EQ(after.sndfile, sndfile);
-    // exiftool's RIFF group also holds the format fields; compare only what the save added.
-    TagMap added;
-    for (const auto& [key, value] : after.exiftool)
-        if (!before.exiftool.contains(key)) added[key] = value;
-        else EXPECT_EQ(value, before.exiftool.at(key)) << key;
-    EXPECT_EQ(added, exiftool);
+    const PeerViews expected = Predict(before, all);
+    EXPECT_EQ(after.ffprobe, expected.ffprobe);
+    EXPECT_EQ(after.taglib, expected.taglib);
+    EXPECT_EQ(after.sndfile, expected.sndfile);
+    // exiftool's RIFF group also holds the format fields, which stay as they were.
+    EXPECT_EQ(after.exiftool, expected.exiftool);
 
     const TagMap named = {{"title", "text of INAM"}, {"artist", "text of IART"}, {"album", "text of IPRD"},
                           {"comment", "text of ICMT"}, {"genre", "text of IGNR"}};

@@ -183,12 +183,13 @@ TEST(InfoWriter, ShorterListAtTheEndKeepsTheFileLength) {
                                                        .size() -
                                                    newList.size()));
     EXPECT_EQ(after.substr(54, newList.size()), newList);
-    EXPECT_EQ(after.substr(54 + newList.size()), before.substr(54 + newList.size())) << "old bytes stay behind";
+    EXPECT_EQ(after.substr(54 + newList.size()), std::string(before.size() - 54 - newList.size(), '\0'))
+        << "the old list's tail is zeroed, so that no tool can take a removed tag for a chunk";
     Load(w, path);
     EXPECT_EQ(Tag(w, "IART"), "X");
     EXPECT_EQ(Tag(w, "INAM"), "");
 
-    // The stale bytes are outside the RIFF chunk: a longer list grows over them.
+    // The zeroed tail is outside the RIFF chunk: a longer list grows over it.
     ASSERT_TRUE(Save(path, {{"INAM", "Back again and longer than it was before"}}));
     const std::string grown = ReadFile(path);
     EXPECT_EQ(RiffSize(grown), grown.size() - 8);

@@ -1,0 +1,382 @@
+// The tag editor's window, offscreen, driven as a user would: drops, typing, keys, clicks, menus.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "res/tagger_resources.h"
+#include "tagger_dlg.h"
+#include "ui_hooks.h"
+#include "wav_builder.h"
+
+using namespace testwav;
+
+extern char** environ;
+
+namespace {
+
+class TaggerWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterTaggerResources();
+        SetMessageBoxHook([this](const MessageBoxRequest& request) {
+            m_boxes.push_back(request);
+            return IDOK;
+        });
+    }
+    void TearDown() override {
+        SetMessageBoxHook(nullptr);
+        SetPopupMenuHook(nullptr);
+        SetOpenFileHook(nullptr);
+    }
+
+    void Open(CTaggerDlg& dlg) {
+        ASSERT_TRUE(dlg.Create());
+        QApplication::processEvents();
+    }
+
+    static void Drop(CTaggerDlg& dlg, const std::vector<std::string>& paths) {
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const std::string& path : paths)
+            urls.push_back(path.find("://") != std::string::npos ? QUrl(QString::fromStdString(path))
+                                                                 : QUrl::fromLocalFile(QString::fromStdString(path)));
+        mime.setUrls(urls);
+        QWidget* window = dlg.Widget();
+        const QPointF at(window->width() / 2.0, window->height() / 2.0);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &enter);
+        ASSERT_TRUE(enter.isAccepted()) << "the window takes file drops";
+        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &drop);
+    }
+
+    static QLineEdit* Edit(const CEdit& edit) { return qobject_cast<QLineEdit*>(edit.Widget()); }
+    static QString Shown(const CStatic& text) { return qobject_cast<QLabel*>(text.Widget())->text(); }
+    static QPushButton* SaveButton(CTaggerDlg& dlg) {
+        return qobject_cast<QPushButton*>(dlg.GetDlgItem(IDC_SAVE)->Widget());
+    }
+    // Replaces the box's text key by key, as typing does (letters beyond ASCII included).
+    static void Type(CEdit& edit, const QString& text) {
+        QLineEdit* box = Edit(edit);
+        box->selectAll();
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box, &press);
+        }
+    }
+    static std::string TagOf(const std::string& path, const char (&id)[5]) {
+        WaveInfo w;
+        if (!w.Open(path)) return "(cannot open)";
+        w.Parse();
+        w.Close();
+        std::string text;
+        w.GetTag(FourCC(id), text);
+        return text;
+    }
+
+    TempDir m_dir;
+    std::vector<MessageBoxRequest> m_boxes;
+};
+
+const char kOpenError[] = "Error opening file\nMust be a WAVE file\nMust not be write-protected";
+
+std::string Tagged() {
+    return CommonWave(Audio(800), InfoList({{"IART", InfoText("Artist A")},
+                                            {"INAM", InfoText("Name N")},
+                                            {"IGNR", InfoText("Genre G")},
+                                            {"ICOP", InfoText("Copyright C")},
+                                            {"ISRC", InfoText("Source S")},
+                                            {"ICMT", InfoText("not shown")}}));
+}
+
+}  // namespace
+
+TEST_F(TaggerWindow, ControlsStandWhereTheTemplatePutsThemInTabOrder) {
+    CTaggerDlg dlg;
+    Open(dlg);
+    QWidget* window = dlg.Widget();
+    EXPECT_EQ(window->windowTitle(), "Pravik");
+    EXPECT_FALSE(window->windowIcon().isNull());
+    const QFontMetrics metrics(window->font());
+    // Dialog units scale with the font: four horizontal units per average letter width.
+    const int baseX = (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
+    const int baseY = metrics.height();
+    EXPECT_EQ(window->size(), QSize(194 * baseX / 4, 162 * baseY / 8));
+    const QWidget* artist = dlg.m_editArtist.Widget();
+    EXPECT_EQ(artist->geometry(), QRect(39 * baseX / 4, 69 * baseY / 8, 153 * baseX / 4, 12 * baseY / 8));
+    EXPECT_EQ(SaveButton(dlg)->text(), "Save");
+    EXPECT_EQ(qobject_cast<QLabel*>(dlg.GetDlgItem(1004)->Widget())->text(), "Samples/sec:");
+
+    // Tab goes Artist, Name, Genre, Copyright, Source, Save, and round again.
+    const std::vector<QWidget*> order = {dlg.m_editArtist.Widget(), dlg.m_editName.Widget(),
+                                         dlg.m_editGenre.Widget(), dlg.m_editCopyright.Widget(),
+                                         dlg.m_editSource.Widget(), SaveButton(dlg)};
+    const auto nextTabStop = [](QWidget* w) {
+        do w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus));
+        return w;
+    };
+    for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(nextTabStop(order[i]), order[(i + 1) % order.size()]) << i;
+}
+
+TEST_F(TaggerWindow, ADropShowsTheFirstFileItsFormatAndItsFiveTags) {
+    const std::string first = m_dir.Write("first.wav", Tagged());
+    const std::string second = m_dir.Write("second.wav", CommonWave(Audio(10)));
+    const std::string third = m_dir.Write("third.wav", CommonWave(Audio(10)));
+    CTaggerDlg dlg;
+    Open(dlg);
+    Drop(dlg, {first, second, third});
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_TRUE(dlg.m_bFileOpen);
+    EXPECT_EQ(Shown(dlg.m_staticFileName), "first.wav");
+    EXPECT_EQ(Shown(dlg.m_staticFormat), "PCM");
+    EXPECT_EQ(Shown(dlg.m_staticSampleRate), "44100");
+    EXPECT_EQ(Shown(dlg.m_staticBits), "16");
+    EXPECT_EQ(Shown(dlg.m_staticChannels), "Stereo");
+    EXPECT_EQ(Shown(dlg.m_staticDataRate), "172 KB/s");
+    EXPECT_EQ(Edit(dlg.m_editArtist)->text(), "Artist A");
+    EXPECT_EQ(Edit(dlg.m_editName)->text(), "Name N");
+    EXPECT_EQ(Edit(dlg.m_editGenre)->text(), "Genre G");
+    EXPECT_EQ(Edit(dlg.m_editCopyright)->text(), "Copyright C");
+    EXPECT_EQ(Edit(dlg.m_editSource)->text(), "Source S");
+
+    // Dropping an untagged file empties the boxes.
+    Drop(dlg, {second});
+    EXPECT_EQ(Shown(dlg.m_staticFileName), "second.wav");
+    EXPECT_EQ(Edit(dlg.m_editArtist)->text(), "");
+    EXPECT_EQ(Edit(dlg.m_editSource)->text(), "");
+}
+
+TEST_F(TaggerWindow, WhatCannotBeOpenedForWritingGivesTheMessageAndKeepsTheDisplay) {
+    const std::string good = m_dir.Write("good.wav", Tagged());
+    std::filesystem::create_directory(m_dir.Path() / "folder.wav");
+    const std::string notes = m_dir.Write("notes.txt", "hello");
+    const std::string locked = m_dir.Write("locked.wav", Tagged());
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
+    const std::vector<std::string> refused = {(m_dir.Path() / "folder.wav").string(), notes,
+                                              (m_dir.Path() / "missing.wav").string(), locked,
+                                              "https://example.invalid/remote.wav"};
+    CTaggerDlg dlg;
+    Open(dlg);
+    Drop(dlg, {good});
+    for (const std::string& path : refused) {
+        m_boxes.clear();
+        Drop(dlg, {path});
+        ASSERT_EQ(m_boxes.size(), 1u) << path;
+        EXPECT_EQ(m_boxes[0].text, kOpenError);
+        EXPECT_EQ(m_boxes[0].caption, "pravik") << "the application's name";
+        EXPECT_FALSE(dlg.m_bFileOpen) << path;
+        EXPECT_EQ(Shown(dlg.m_staticFileName), "good.wav") << "the previous file's texts stay";
+        EXPECT_EQ(Edit(dlg.m_editArtist)->text(), "Artist A");
+    }
+    // Save with no file open writes nothing and says nothing.
+    m_boxes.clear();
+    Type(dlg.m_editArtist, "Nobody");
+    QTest::mouseClick(SaveButton(dlg), Qt::LeftButton);
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_EQ(ReadFile(good), Tagged());
+
+    const std::string upper = m_dir.Write("SONG.WAV", Tagged());
+    Drop(dlg, {upper});
+    EXPECT_TRUE(dlg.m_bFileOpen);
+    EXPECT_EQ(Shown(dlg.m_staticFileName), "SONG.WAV");
+}
+
+TEST_F(TaggerWindow, SaveWritesTheBoxesAndAnEmptyBoxKeepsItsTag) {
+    const std::string path = m_dir.Write("plain.wav", CommonWave(Audio(500)));
+    CTaggerDlg dlg;
+    Open(dlg);
+    Drop(dlg, {path});
+    Type(dlg.m_editArtist, "New Artist");
+    Type(dlg.m_editGenre, "Folk");
+    QTest::mouseClick(SaveButton(dlg), Qt::LeftButton);
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_EQ(TagOf(path, "IART"), "New Artist");
+
+    Drop(dlg, {path});  // closes, then reopens and reads back
+    EXPECT_EQ(Edit(dlg.m_editArtist)->text(), "New Artist");
+    EXPECT_EQ(Edit(dlg.m_editGenre)->text(), "Folk");
+
+    Edit(dlg.m_editGenre)->clear();
+    Type(dlg.m_editName, "Named");
+    QTest::keyClick(dlg.Widget(), Qt::Key_S, Qt::ControlModifier);
+    QApplication::processEvents();
+    Drop(dlg, {path});
+    EXPECT_EQ(Edit(dlg.m_editGenre)->text(), "Folk") << "clearing a box does not remove its tag";
+    EXPECT_EQ(Edit(dlg.m_editName)->text(), "Named") << "Ctrl+S saves";
+}
+
+TEST_F(TaggerWindow, SaveThatTheFileRefusesIsReported) {
+    // Named .wav but not a RIFF WAVE file: it opens, but nothing may be written into it.
+    const std::string bytes = "ID3 pretending to be a wave file";
+    const std::string path = m_dir.Write("fake.wav", bytes);
+    CTaggerDlg dlg;
+    Open(dlg);
+    Drop(dlg, {path});
+    ASSERT_TRUE(dlg.m_bFileOpen);
+    Type(dlg.m_editName, "Will not stick");
+    QTest::mouseClick(SaveButton(dlg), Qt::LeftButton);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].text, "Error saving file\nnot a RIFF WAVE file");
+    EXPECT_EQ(ReadFile(path), bytes);
+}
+
+TEST_F(TaggerWindow, EnterAndEscapeLeaveTheWindowOpenAndTheCloseBoxClosesTheFile) {
+    const std::string path = m_dir.Write("keys.wav", Tagged());
+    CTaggerDlg dlg;
+    Open(dlg);
+    Drop(dlg, {path});
+    Type(dlg.m_editName, "Edited");
+    QTest::keyClick(Edit(dlg.m_editName), Qt::Key_Return);
+    QTest::keyClick(Edit(dlg.m_editName), Qt::Key_Escape);
+    QTest::keyClick(dlg.Widget(), Qt::Key_Escape);
+    EXPECT_FALSE(dlg.Ended());
+    EXPECT_TRUE(dlg.Widget()->isVisible());
+    EXPECT_EQ(ReadFile(path), Tagged()) << "Enter is not Save";
+
+    QTest::mouseClick(SaveButton(dlg), Qt::LeftButton);
+    dlg.Widget()->close();
+    EXPECT_TRUE(dlg.Ended());
+    EXPECT_EQ(dlg.Result(), IDCANCEL);
+    EXPECT_FALSE(dlg.m_bFileOpen);
+    EXPECT_FALSE(dlg.m_wave.m_file.IsOpen());
+    EXPECT_EQ(TagOf(path, "INAM"), "Edited");
+    EXPECT_EQ(TagOf(path, "ICMT"), "not shown");
+}
+
+TEST_F(TaggerWindow, TheWindowMenuHoldsTheAboutEntryWhichRunsTheAboutBox) {
+    std::vector<CMenu::Item> items;
+    SetPopupMenuHook([&items](const CMenu& menu) {
+        items = menu.Items();
+        return UINT(IDM_ABOUTBOX);
+    });
+    CTaggerDlg dlg;
+    Open(dlg);
+    QString aboutCaption, aboutText;
+    bool aboutClosed = false;
+    // The about box runs its own modal loop; answer it from inside that loop.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* about : QApplication::topLevelWidgets()) {
+            if (!about->isVisible() || about == dlg.Widget()) continue;
+            poll.stop();
+            aboutCaption = about->windowTitle();
+            for (QLabel* label : about->findChildren<QLabel*>()) aboutText += label->text() + "|";
+            for (QPushButton* button : about->findChildren<QPushButton*>())
+                if (button->text() == "OK") QTest::mouseClick(button, Qt::LeftButton);
+            aboutClosed = !about->isVisible();
+            if (!aboutClosed) about->hide();  // never leave the test hanging in the loop
+            return;
+        }
+    });
+    poll.start(10);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), dlg.Widget()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(dlg.Widget(), &event);
+
+    ASSERT_GE(items.size(), 2u);
+    EXPECT_TRUE(items[items.size() - 2].flags & MF_SEPARATOR);
+    EXPECT_EQ(items.back().text, "&About Pravik...");
+    EXPECT_EQ(items.back().id, UINT(IDM_ABOUTBOX));
+    EXPECT_TRUE(aboutClosed) << "the about box ran modally and its OK closed it";
+    EXPECT_EQ(aboutCaption, "About Pravik");
+    EXPECT_TRUE(aboutText.contains("Pravik Version 1.0"));
+    EXPECT_FALSE(dlg.Ended());
+
+    // The window menu's Close closes the window.
+    SetPopupMenuHook([](const CMenu&) { return SC_CLOSE; });
+    QApplication::sendEvent(dlg.Widget(), &event);
+    EXPECT_TRUE(dlg.Ended());
+}
+
+TEST_F(TaggerWindow, TextThatIsNotUtf8ShowsReadablyAndComesBackUnchanged) {
+    const std::string latin1Artist = "Bj\xf6rk Gu\xf0mundsd\xf3ttir";
+    const std::string path = m_dir.Write("latin1.wav", CommonWave(Audio(20), InfoList({{"IART", InfoText(latin1Artist)},
+                                                                                       {"INAM", InfoText("Caf\xe9")}})));
+    CTaggerDlg dlg;
+    Open(dlg);
+    Drop(dlg, {path});
+    EXPECT_EQ(Edit(dlg.m_editArtist)->text(), QString::fromUtf8("Bj\xc3\xb6rk Gu\xc3\xb0mundsd\xc3\xb3ttir"));
+    Type(dlg.m_editName, QString::fromUtf8("Caf\xc3\xa9 au lait"));
+    QTest::mouseClick(SaveButton(dlg), Qt::LeftButton);
+    EXPECT_EQ(TagOf(path, "IART"), latin1Artist) << "an untouched box writes its very bytes back";
+    EXPECT_EQ(TagOf(path, "INAM"), "Caf\xc3\xa9 au lait") << "an edited box is saved as UTF-8";
+}
+
+TEST_F(TaggerWindow, CommandLineFileAndCtrlOTakeTheRoadOfADrop) {
+    const std::string first = m_dir.Write("argument.wav", Tagged());
+    const std::string chosen = m_dir.Write("chosen.wav", CommonWave(Audio(10), InfoList({{"INAM", InfoText("Chosen")}})));
+    CTaggerDlg dlg;
+    dlg.m_startFile = first;
+    Open(dlg);
+    QApplication::processEvents();
+    EXPECT_EQ(Shown(dlg.m_staticFileName), "argument.wav");
+
+    std::string askedFilter;
+    SetOpenFileHook([&](const std::string&, const std::string& filter) {
+        askedFilter = filter;
+        return chosen;
+    });
+    QTest::keyClick(dlg.Widget(), Qt::Key_O, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_NE(askedFilter.find("*.wav"), std::string::npos);
+    EXPECT_EQ(Shown(dlg.m_staticFileName), "chosen.wav");
+    EXPECT_EQ(Edit(dlg.m_editName)->text(), "Chosen");
+
+    SetOpenFileHook([](const std::string&, const std::string&) { return std::string(); });
+    QTest::keyClick(dlg.Widget(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(Shown(dlg.m_staticFileName), "chosen.wav") << "a cancelled chooser changes nothing";
+    EXPECT_TRUE(m_boxes.empty());
+}
+
+namespace {
+
+std::string RunAndRead(std::vector<std::string> argvText, const std::filesystem::path& out) {
+    std::vector<char*> argv;
+    for (auto& a : argvText) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    int status = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
+    posix_spawn_file_actions_destroy(&actions);
+    return status == 0 ? ReadFile(out) : "(failed to run " + argvText[0] + ")";
+}
+
+}  // namespace
+
+TEST_F(TaggerWindow, WhatPravikSavesWavtagAndFfprobeRead) {
+    const std::string path = m_dir.Write("end.wav", CommonWave(Audio(4410 * 4)));
+    CTaggerDlg dlg;
+    Open(dlg);
+    Drop(dlg, {path});
+    Type(dlg.m_editArtist, QString::fromUtf8("Ann\xc3\xa9"));
+    Type(dlg.m_editName, "End to end");
+    Type(dlg.m_editCopyright, "(c) 2026");
+    QTest::mouseClick(SaveButton(dlg), Qt::LeftButton);
+    dlg.Widget()->close();
+    ASSERT_TRUE(m_boxes.empty());
+
+    const std::string report = RunAndRead({WAVTAG_PATH, path}, m_dir.Path() / "wavtag.txt");
+    EXPECT_NE(report.find("IART=Ann\xc3\xa9\nICOP=(c) 2026\nINAM=End to end\n"), std::string::npos) << report;
+    const std::string probe = RunAndRead({"ffprobe", "-v", "error", "-show_entries", "format_tags=artist,title,copyright",
+                                          "-of", "default=noprint_wrappers=1", path},
+                                         m_dir.Path() / "ffprobe.txt");
+    EXPECT_NE(probe.find("TAG:artist=Ann\xc3\xa9\n"), std::string::npos) << probe;
+    EXPECT_NE(probe.find("TAG:title=End to end\n"), std::string::npos) << probe;
+    EXPECT_NE(probe.find("TAG:copyright=(c) 2026\n"), std::string::npos) << probe;
+}
