@@ -8,7 +8,7 @@ build_packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev
   # the windowed programs and their offscreen tests
-  qt6-base-dev libgl-dev fonts-dejavu-core
+  qt6-base-dev libgl-dev fonts-dejavu-core desktop-file-utils
   # interop peers: tools and libraries that read and write WAVE tags
   ffmpeg libimage-exiftool-perl libtag1-dev libsndfile1-dev sox
 )
