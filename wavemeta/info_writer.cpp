@@ -99,6 +99,9 @@ bool WaveInfo::WriteInfo() {
         ok = MoveListToEnd(list);
     }
     if (!ok) return false;
+    // The other INFO lists were read into this one.
+    for (size_t i = 1; i < m_layout.infoLists.size(); ++i)
+        if (!MakeJunk(m_layout.chunks[size_t(m_layout.infoLists[i])])) return false;
     m_listSize = uint32_t(list.size() - 8);
     m_infoPos = m_listPos + 8;
     m_listFound = 1;
@@ -133,6 +136,12 @@ bool WaveInfo::WriteListInPlace(const std::string& list, uint64_t room) {
     const uint64_t oldEnd = std::min(m_layout.contentEnd, m_file.Size());
     if (last && listEnd < oldEnd) return WriteZeros(listEnd, oldEnd);
     return true;
+}
+
+// Turns a chunk into a zeroed JUNK chunk of the same size.
+bool WaveInfo::MakeJunk(const RiffChunk& chunk) {
+    const std::string junkId = "JUNK";
+    return WriteAt(int64_t(chunk.pos), junkId.data(), 4) && WriteZeros(chunk.pos + 8, chunk.payloadEnd);
 }
 
 bool WaveInfo::WriteZeros(uint64_t from, uint64_t to) {
@@ -176,11 +185,7 @@ bool WaveInfo::MoveListToEnd(const std::string& list) {
         return false;
     }
     if (!FinishRiff(newEnd)) return false;
-    if (const RiffChunk* old = m_layout.Chunk(m_layout.infoList)) {
-        const std::string junkId = "JUNK";
-        if (!WriteAt(int64_t(old->pos), junkId.data(), 4)) return false;
-        if (!WriteZeros(old->pos + 8, old->payloadEnd)) return false;
-    }
+    if (const RiffChunk* old = m_layout.Chunk(m_layout.infoList); old && !MakeJunk(*old)) return false;
     m_listPos = at;
     return true;
 }

@@ -19,32 +19,14 @@ bool LooksLikeId(uint32_t id) {
 
 }  // namespace
 
-RiffLayout WalkRiff(WaveFile& file) {
-    RiffLayout layout;
+namespace {
+
+// Walks the chunks from pos up to limit into layout; false when something there cannot be walked.
+bool WalkChunks(WaveFile& file, RiffLayout& layout, uint64_t pos, uint64_t limit) {
     const uint64_t fileSize = file.Size();
-    layout.riffWave = file.ReadU32At(0) == FourCC("RIFF") && file.ReadU32At(8) == FourCC("WAVE");
-
-    // The declared end of the RIFF data, unless it claims more than the file holds or less than a
-    // header (0 and FFFFFFFF are what writers to a pipe leave behind).
-    const uint64_t declaredEnd = uint64_t(file.ReadU32At(4)) + 8;
-    const bool declaredEndValid = declaredEnd >= kFirstChunk && declaredEnd <= fileSize;
-    const uint64_t riffEnd = declaredEndValid ? declaredEnd : fileSize;
-
-    uint64_t pos = kFirstChunk;
-    bool clean = true;
     for (;;) {
-        // Bytes past the declared RIFF end are not the file's (a shorter INFO list rewritten at
-        // the end leaves the old one's tail there), except where a wrong RIFF size hides the data.
-        const uint64_t limit = layout.data >= 0 ? riffEnd : fileSize;
-        if (pos + 8 > limit) {
-            // A partial header inside the RIFF data cannot be walked over.
-            if (pos < riffEnd) clean = false;
-            break;
-        }
-        if (layout.chunks.size() == kMaxChunks) {
-            clean = false;
-            break;
-        }
+        if (pos + 8 > limit) return pos >= limit;  // a partial header cannot be walked over
+        if (layout.chunks.size() == kMaxChunks) return false;
         RiffChunk chunk;
         chunk.pos = pos;
         chunk.id = file.ReadU32At(pos);
@@ -56,7 +38,6 @@ RiffLayout WalkRiff(WaveFile& file) {
         } else if (chunk.payloadEnd > fileSize) {
             // Declared longer than the file: truncated, or a size field gone bad.
             chunk.truncated = true;
-            clean = false;
         }
         chunk.end = chunk.runsToEnd ? fileSize + (fileSize - pos - 8) % 2
                                     : NextChunkPos(file, chunk.payloadEnd, chunk.size);
@@ -67,14 +48,41 @@ RiffLayout WalkRiff(WaveFile& file) {
         if (chunk.id == FourCC("LIST")) {
             if (layout.firstList < 0) layout.firstList = index;
             if (layout.data >= 0 && layout.firstListAfterData < 0) layout.firstListAfterData = index;
-            if (layout.infoList < 0 && chunk.size >= 4 &&
-                file.ReadU32At(pos + 8) == FourCC("INFO"))
-                layout.infoList = index;
+            if (chunk.size >= 4 && file.ReadU32At(pos + 8) == FourCC("INFO")) {
+                if (layout.infoList < 0) layout.infoList = index;
+                layout.infoLists.push_back(index);
+            }
         }
         layout.chunks.push_back(chunk);
         layout.contentEnd = chunk.end;
-        if (chunk.truncated || chunk.runsToEnd) break;
+        if (chunk.truncated) return false;
+        if (chunk.runsToEnd) return true;
         pos = chunk.end;
+    }
+}
+
+}  // namespace
+
+RiffLayout WalkRiff(WaveFile& file) {
+    RiffLayout layout;
+    const uint64_t fileSize = file.Size();
+    layout.riffWave = file.ReadU32At(0) == FourCC("RIFF") && file.ReadU32At(8) == FourCC("WAVE");
+
+    // The declared end of the RIFF data, unless it claims more than the file holds or less than a
+    // header (0 and FFFFFFFF are what writers to a pipe leave behind). Bytes past it are not the
+    // file's: a shorter INFO list rewritten at the end leaves the old one's (zeroed) tail there.
+    const uint64_t declaredEnd = uint64_t(file.ReadU32At(4)) + 8;
+    const uint64_t riffEnd = declaredEnd >= kFirstChunk && declaredEnd <= fileSize ? declaredEnd : fileSize;
+    bool clean = WalkChunks(file, layout, kFirstChunk, riffEnd);
+    if (clean && layout.data < 0 && layout.contentEnd < fileSize) {
+        // A RIFF size too small for the audio, as some writers leave it: the data chunk counts,
+        // and what leads to it, when the walk past the declared end finds it.
+        RiffLayout beyond = layout;
+        const bool beyondClean = WalkChunks(file, beyond, layout.contentEnd, fileSize);
+        if (beyond.data >= 0) {
+            layout = beyond;
+            clean = beyondClean;
+        }
     }
     layout.walkable = clean && layout.riffWave;
     return layout;

@@ -25,6 +25,7 @@ struct RiffLayout {
     int fmt = -1;        // index of the first "fmt " chunk
     int data = -1;       // index of the first "data" chunk
     int infoList = -1;   // index of the first "LIST" chunk of type "INFO"
+    std::vector<int> infoLists;  // all of them, in file order
     int firstList = -1;  // index of the first "LIST" chunk of any type
     int firstListAfterData = -1;
 

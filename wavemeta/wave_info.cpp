@@ -120,11 +120,16 @@ void WaveInfo::FindInfoList() {
     if (!info) return;
     m_infoPos = info->pos + 8;
     m_infoFound = 1;
-    ReadInfoEntries(std::min(info->payloadEnd, m_file.Size()));
+    // A file with several INFO lists reads as one list, later texts winning as within a list;
+    // a save then writes them as one.
+    for (const int index : m_layout.infoLists) {
+        const RiffChunk& list = m_layout.chunks[size_t(index)];
+        ReadInfoEntries(list.pos + 8, std::min(list.payloadEnd, m_file.Size()));
+    }
 }
 
-void WaveInfo::ReadInfoEntries(uint64_t listEnd) {
-    m_entryPos = m_infoPos + 4;
+void WaveInfo::ReadInfoEntries(uint64_t infoPos, uint64_t listEnd) {
+    m_entryPos = infoPos + 4;
     std::string data;
     // Positions are 64-bit and each step moves at least 8 bytes, so no size can stall the walk.
     while (m_entryPos + 8 <= listEnd) {

@@ -114,7 +114,7 @@ private:
     void ResetFields();
     void ReadFormatFields();
     void FindInfoList();
-    void ReadInfoEntries(uint64_t listEnd);
+    void ReadInfoEntries(uint64_t infoPos, uint64_t listEnd);
     void DescribeChannels();
     void DescribeSampleRate();
     void DescribeDataRate();
@@ -127,6 +127,7 @@ private:
     bool MoveListToEnd(const std::string& list);
     bool FinishRiff(uint64_t contentEnd);
     bool WriteZeros(uint64_t from, uint64_t to);
+    bool MakeJunk(const RiffChunk& chunk);
     bool Refuse(const std::string& reason);
 
     RiffLayout m_layout;

@@ -412,3 +412,55 @@ TEST(InfoWriter, TheFileWouldPassTheRiffLimit) {
     w.Close();
     EXPECT_EQ(std::filesystem::file_size(path), header.size() + audioSize + 1);
 }
+
+TEST(InfoWriter, SeveralInfoListsReadAsOneAndAreSavedAsOne) {
+    TempDir dir;
+    const std::string before = CommonWave(Audio(2), InfoList({{"INAM", InfoText("A")}, {"IART", InfoText("First")}}) +
+                                                        InfoList({{"INAM", InfoText("B")}, {"IGNR", InfoText("Later")}}));
+    const std::string path = dir.Write("two.wav", before);
+    WaveInfo w;
+    Load(w, path);
+    EXPECT_EQ(Tag(w, "INAM"), "B") << "the later text wins, as within one list";
+    EXPECT_EQ(Tag(w, "IART"), "First");
+    EXPECT_EQ(Tag(w, "IGNR"), "Later");
+    ASSERT_TRUE(Save(path, {{"ICMT", "A comment long enough to move the list"}}));
+    const std::string after = ReadFile(path);
+    EXPECT_EQ(Layout(after), "fmt :16 data:2 JUNK:28 JUNK:28 LIST:90");
+    Load(w, path);
+    EXPECT_EQ(Tag(w, "INAM"), "B");
+    EXPECT_EQ(Tag(w, "IART"), "First");
+    EXPECT_EQ(Tag(w, "IGNR"), "Later");
+    EXPECT_EQ(Tag(w, "ICMT"), "A comment long enough to move the list");
+}
+
+TEST(InfoWriter, TheRiffSizeBoundsTheWalkUnlessItHidesTheAudio) {
+    TempDir dir;
+    // No data chunk at all, and a list that shrinks: its zeroed tail past the RIFF end is no chunk.
+    const std::string noAudio = Riff(InfoList({{"INAM", InfoText(std::string(40, 'n'))}}));
+    const std::string path = dir.Write("noaudio.wav", noAudio);
+    WaveInfo w;
+    w.SetMode(3);
+    ASSERT_TRUE(w.Open(path));
+    w.Parse();
+    w.SetTag(FourCC("INAM"), "short");
+    ASSERT_TRUE(w.WriteInfo());
+    ASSERT_TRUE(w.WriteInfo()) << "the second save walks the file the first one left";
+    w.Close();
+    const std::string after = ReadFile(path);
+    EXPECT_EQ(after.size(), noAudio.size());
+    EXPECT_EQ(RiffSize(after), 4u + 8 + 4 + 14);
+    Load(w, path);
+    EXPECT_EQ(Tag(w, "INAM"), "short");
+
+    // A RIFF size that stops short of the audio: the data chunk is still found, and the save
+    // mends the size.
+    std::string shortRiff = CommonWave(Audio(100));
+    shortRiff.replace(4, 4, U32(28));
+    const std::string shortPath = dir.Write("short-riff.wav", shortRiff);
+    Load(w, shortPath);
+    EXPECT_EQ(w.m_dataSize, 100u);
+    ASSERT_TRUE(Save(shortPath, {{"INAM", "Found"}}));
+    const std::string mended = ReadFile(shortPath);
+    EXPECT_EQ(Layout(mended), "fmt :16 data:100 LIST:18");
+    EXPECT_EQ(RiffSize(mended), mended.size() - 8);
+}
