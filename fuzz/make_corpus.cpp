@@ -78,6 +78,12 @@ int main(int argc, char** argv) {
         {"truncated-in-data.wav", canonical.substr(0, 60)},
         {"truncated-in-list.wav", canonical.substr(0, canonical.size() - 9)},
         {"pipe-sized-data.wav", pipe},
+        {"pipe-sized-data-list-first.wav",
+         "RIFF" + U32(0xFFFFFFFF) + "WAVE" + Pcm() + Info({{"INAM", Z("Harbour Light")}}) + "data" + U32(0xFFFFFFFF) +
+             Audio(31)},
+        {"odd-list-before-data.wav",
+         Riff(Pcm() + Info({{"INAM", Z("Harbour Lights, take two")}, {"ICMT", "odd size, no zero"}}) +
+              Chunk("data", Audio(16)))},
         {"list-then-junk-then-data.wav",
          Riff(Pcm() + Info(kTags) + Chunk("JUNK", std::string(64, '\0')) + Chunk("data", Audio(16)))},
         {"riff-size-too-large.wav", "RIFF" + U32(4000) + canonical.substr(8)},

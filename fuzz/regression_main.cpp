@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
@@ -34,7 +38,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: no inputs found\n", argv[0]);
         return 1;
     }
-    LLVMFuzzerInitialize(&argc, &argv);
+    // Each input in a child process, so that one failing check still lets the others run and
+    // the log names every input that fails.
+    size_t failed = 0;
     for (const auto& path : inputs) {
         std::ifstream in(path, std::ios::binary);
         if (!in) {
@@ -42,10 +48,24 @@ int main(int argc, char** argv) {
             return 1;
         }
         const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        // A failing check traps; name the input first so that the log shows which one.
-        std::fprintf(stderr, "%s\n", path.c_str());
-        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        if (child < 0) {
+            std::perror("fork");
+            return 1;
+        }
+        if (child == 0) {
+            LLVMFuzzerInitialize(&argc, &argv);
+            LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+            std::exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::fprintf(stderr, "FAILED: %s\n", path.c_str());
+            ++failed;
+        }
     }
-    std::printf("%zu inputs passed\n", inputs.size());
-    return 0;
+    std::printf("%zu of %zu inputs passed\n", inputs.size() - failed, inputs.size());
+    return failed ? 1 : 0;
 }

@@ -16,7 +16,8 @@ jobs=${FUZZ_JOBS:-$(( $(nproc) / 2 ))}
 [ "$jobs" -ge 1 ] || jobs=1
 [ "$jobs" -le 8 ] || jobs=8
 
-# Every exec writes and syncs a file: on a RAM file system when there is one.
+# Every exec writes and syncs files: on a RAM file system when there is one. libFuzzer's own
+# temporary files go there too (TMPDIR), so that the trap below removes everything.
 base=/dev/shm
 [ -w "$base" ] || base=${TMPDIR:-/tmp}
 tmp=$(mktemp -d "$base/wave-fuzz-run-XXXXXX")
@@ -26,7 +27,7 @@ mkdir "$tmp/artifacts" "$tmp/work"
 
 echo "fuzz/run.sh: $jobs jobs for ${seconds}s on $(ls "$tmp/corpus" | wc -l) seed inputs"
 set +e
-WAVE_FUZZ_TMPDIR=$tmp/work "$fuzzer" \
+TMPDIR=$tmp WAVE_FUZZ_TMPDIR=$tmp/work "$fuzzer" \
   -fork="$jobs" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -max_len=4096 \
   -artifact_prefix="$tmp/artifacts/" "$tmp/corpus" 2>&1 | tee "$tmp/log" | grep -v '^INFO:'
 status=${PIPESTATUS[0]}

@@ -22,9 +22,16 @@ namespace {
 std::string g_dir;
 std::string g_path;
 
+void RemoveTempDir() {
+    std::error_code ignored;
+    if (!g_dir.empty()) std::filesystem::remove_all(g_dir, ignored);
+}
+
+// The trap skips atexit, so the folder goes first; libFuzzer keeps the input itself.
 [[noreturn]] void Fail(const char* what) {
     std::fprintf(stderr, "wave_info_fuzzer: %s\n", what);
     std::fflush(stderr);
+    RemoveTempDir();
     __builtin_trap();
 }
 
@@ -32,11 +39,6 @@ std::string g_path;
     do {                         \
         if (!(cond)) Fail(what); \
     } while (0)
-
-void RemoveTempDir() {
-    std::error_code ignored;
-    if (!g_dir.empty()) std::filesystem::remove_all(g_dir, ignored);
-}
 
 void WriteAll(const std::string& bytes) {
     const int fd = ::open(g_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -233,8 +235,9 @@ void SaveAndCheck(const std::string& input, const Reading& before, const RiffLay
     }
     CheckSavedWalk(after);
 
-    // Every chunk other than the INFO list and the JUNK right behind it keeps its bytes in
-    // place; a data chunk sized "to the end" may get its real size.
+    // Every chunk other than the INFO lists and the JUNK right behind the first keeps its bytes
+    // in place; a data chunk sized "to the end" may get its real size. (Further INFO lists are
+    // read into the first, so a save may junk them.)
     size_t roomEnd = size_t(layout.infoList) + 1;
     while (layout.infoList >= 0 && roomEnd < layout.chunks.size() &&
            (layout.chunks[roomEnd].id == FourCC("JUNK") || layout.chunks[roomEnd].id == FourCC("junk")))
@@ -242,6 +245,7 @@ void SaveAndCheck(const std::string& input, const Reading& before, const RiffLay
     for (size_t i = 0; i < layout.chunks.size(); ++i) {
         if (layout.infoList >= 0 && i >= size_t(layout.infoList) && i < roomEnd) continue;
         const RiffChunk& c = layout.chunks[i];
+        if (c.id == FourCC("LIST") && c.size >= 4 && U32At(input, c.pos + 8) == FourCC("INFO")) continue;
         const uint64_t sizeFrom = c.runsToEnd ? c.pos + 4 : c.pos + 8;
         CHECK(Range(after, c.pos, sizeFrom) == Range(input, c.pos, sizeFrom) &&
                   Range(after, c.pos + 8, c.payloadEnd) == Range(input, c.pos + 8, c.payloadEnd),
@@ -253,8 +257,12 @@ void SaveAndCheck(const std::string& input, const Reading& before, const RiffLay
     }
 
     const Reading saved = ReadOnly();
-    CHECK(saved.present == expected.present && saved.text == expected.text,
-          "the tags read back are not the ones saved");
+    for (size_t row = 0; row < WaveInfo::kTagIds.size(); ++row) {
+        if (saved.present[row] == expected.present[row] && saved.text[row] == expected.text[row]) continue;
+        std::fprintf(stderr, "%s: saved \"%s\", read back \"%s\"\n", FourCCText(WaveInfo::kTagIds[row]).c_str(),
+                     expected.text[row].c_str(), saved.text[row].c_str());
+        Fail("the tags read back are not the ones saved");
+    }
     CHECK(SameExtras(saved.extras, before.extras), "the other INFO sub-chunks changed");
     if (layout.fmt >= 0) CHECK(SameFormat(saved, before), "the format fields changed");
     if (const RiffChunk* data = layout.Chunk(layout.data)) {

@@ -84,19 +84,24 @@ bool WaveInfo::WriteInfo() {
 
     const RiffChunk* old = m_layout.Chunk(m_layout.infoList);
     bool ok = false;
-    if (old) {
+    if (!old) {
+        ok = MoveListToEnd(list);
+    } else if (size_t(m_layout.infoList) + 1 == m_layout.chunks.size()) {
+        // The last chunk: it may grow, or shrink and leave its old tail behind the RIFF end.
+        ok = WriteListAsLast(list);
+    } else {
         // The room the list may take without touching what follows: its own chunk and any JUNK
-        // right after it; all of the rest of the file when nothing but JUNK follows.
+        // right after it.
         size_t next = size_t(m_layout.infoList) + 1;
         while (next < m_layout.chunks.size() && IsJunk(m_layout.chunks[next].id)) ++next;
-        const bool last = next == m_layout.chunks.size();
-        const uint64_t room = last ? UINT64_MAX : m_layout.chunks[next].pos - old->pos;
+        const bool onlyJunkFollows = next == m_layout.chunks.size();
+        const uint64_t room = (onlyJunkFollows ? m_layout.contentEnd : m_layout.chunks[next].pos) - old->pos;
         if (list.size() == room || list.size() + 8 <= room)
             ok = WriteListInPlace(list, room);
+        else if (onlyJunkFollows)
+            ok = WriteListAsLast(list);
         else
             ok = MoveListToEnd(list);
-    } else {
-        ok = MoveListToEnd(list);
     }
     if (!ok) return false;
     // The other INFO lists were read into this one.
@@ -109,33 +114,76 @@ bool WaveInfo::WriteInfo() {
     return true;
 }
 
-// Overwrites the old list where it stands. A shorter list leaves a gap before the next chunk,
-// which becomes a zeroed JUNK chunk; as the last chunk, a shorter list leaves the old one's tail
-// behind the new RIFF end and the file keeps its length.
+// Overwrites the old list where it stands, within the room before the next chunk; a gap left
+// behind a shorter list becomes a zeroed JUNK chunk.
 bool WaveInfo::WriteListInPlace(const std::string& list, uint64_t room) {
     const RiffChunk& old = m_layout.chunks[size_t(m_layout.infoList)];
     const uint64_t listEnd = old.pos + list.size();
-    const bool last = room == UINT64_MAX;
-    const uint64_t contentEnd = last ? listEnd : m_layout.contentEnd;
-    if (contentEnd - 8 > kMaxRiffSize) return Refuse("the file would grow past the RIFF limit of 4 GiB");
-    if (last && !m_file.Reserve(listEnd)) return Refuse(m_file.LastError());
+    if (m_layout.contentEnd - 8 > kMaxRiffSize) return Refuse("the file is larger than the RIFF limit of 4 GiB");
     if (!WriteAt(int64_t(old.pos), list.data(), list.size())) return false;
-    if (!last && room > list.size()) {
+    if (room > list.size()) {
+        // The JUNK chunk takes the gap's own size: only an odd gap (before a chunk that a writer
+        // left unpadded) gives an odd size, and the chunk after it then starts where it did.
         const uint64_t gap = room - list.size() - 8;
-        // Keep the JUNK size even so that no pad byte can be taken for the start of a chunk.
-        const uint32_t junkSize = uint32_t(gap - gap % 2);
         std::string junk = "JUNK";
-        PutU32(junk, junkSize);
+        PutU32(junk, uint32_t(gap));
         if (!WriteAt(int64_t(listEnd), junk.data(), junk.size()) || !WriteZeros(listEnd + 8, listEnd + 8 + gap))
             return false;
     }
     m_listPos = old.pos;
-    if (!FinishRiff(contentEnd)) return false;
-    // The old list's tail behind a shorter last list stays (the file keeps its length) but is
-    // zeroed: tools that walk to the end of the file would otherwise bring removed tags back.
+    return FinishRiff(m_layout.contentEnd);
+}
+
+// The list as the last chunk of the RIFF data: a longer one makes the file longer; behind a
+// shorter one the file keeps its length, and the old tail, now past the RIFF end, is zeroed, so
+// that tools that walk to the end of the file cannot bring removed tags back.
+bool WaveInfo::WriteListAsLast(const std::string& list) {
+    const RiffChunk& old = m_layout.chunks[size_t(m_layout.infoList)];
+    const uint64_t listEnd = old.pos + list.size();
     const uint64_t oldEnd = std::min(m_layout.contentEnd, m_file.Size());
-    if (last && listEnd < oldEnd) return WriteZeros(listEnd, oldEnd);
-    return true;
+    if (listEnd - 8 > kMaxRiffSize) return Refuse("the file would grow past the RIFF limit of 4 GiB");
+    if (!m_file.Reserve(listEnd)) return Refuse(m_file.LastError());
+    if (!WriteAt(int64_t(old.pos), list.data(), list.size())) return false;
+    m_listPos = old.pos;
+    if (!FinishRiff(listEnd)) return false;
+    return listEnd >= oldEnd || WriteZeros(listEnd, oldEnd);
+}
+
+// Appends the list after the last chunk; the old list, if any, becomes a zeroed JUNK chunk of the
+// same size once the new one is on disk, so that a failure half-way leaves the old tags readable.
+bool WaveInfo::MoveListToEnd(const std::string& list) {
+    const uint64_t fileSize = m_file.Size();
+    const RiffChunk* lastChunk = m_layout.chunks.empty() ? nullptr : &m_layout.chunks.back();
+    const uint64_t at = m_layout.contentEnd;
+    const uint64_t newEnd = at + list.size();
+    if (newEnd - 8 > kMaxRiffSize) return Refuse("the file would grow past the RIFF limit of 4 GiB");
+    if (lastChunk && lastChunk->runsToEnd && fileSize - lastChunk->pos - 8 >= 0xFFFFFFFF)
+        return Refuse("the audio data is too long for a RIFF file");
+    if (!m_file.Reserve(newEnd)) return Refuse(m_file.LastError());
+
+    // Audio written to a pipe is sized "to the end of the file"; give it its real size before
+    // anything follows it.
+    if (lastChunk && lastChunk->runsToEnd) {
+        const uint32_t audio = uint32_t(fileSize - lastChunk->pos - 8);
+        if (!WriteU32(audio, int64_t(lastChunk->pos + 4))) return false;
+        m_dataSize = audio;
+    }
+    // The pad byte after an odd last chunk is written as zero with the list: a missing one, and a
+    // stray non-zero one, which would make the list's first bytes look like the next chunk.
+    const uint64_t from = lastChunk && lastChunk->end > lastChunk->payloadEnd ? lastChunk->payloadEnd : at;
+    std::string bytes(size_t(at - from), '\0');
+    bytes += list;
+    if (!WriteAt(int64_t(from), bytes.data(), bytes.size()) || !m_file.Sync()) {
+        m_lastError = m_file.LastError();
+        m_file.Truncate(fileSize);
+        return false;
+    }
+    if (!FinishRiff(newEnd)) return false;
+    if (const RiffChunk* old = m_layout.Chunk(m_layout.infoList); old && !MakeJunk(*old)) return false;
+    m_listPos = at;
+    // Bytes past the old RIFF end that the list did not cover are no chunk of the file; zero
+    // them, or the next walk could take them for one.
+    return newEnd >= fileSize || WriteZeros(newEnd, fileSize);
 }
 
 // Turns a chunk into a zeroed JUNK chunk of the same size.
@@ -151,42 +199,6 @@ bool WaveInfo::WriteZeros(uint64_t from, uint64_t to) {
         if (!WriteAt(int64_t(pos), zeros.data(), n)) return false;
         pos += n;
     }
-    return true;
-}
-
-// Appends the list after the last chunk; the old list, if any, becomes a zeroed JUNK chunk of the
-// same size once the new one is on disk, so that a failure half-way leaves the old tags readable.
-bool WaveInfo::MoveListToEnd(const std::string& list) {
-    const uint64_t fileSize = m_file.Size();
-    const RiffChunk& lastChunk = m_layout.chunks.empty() ? RiffChunk{} : m_layout.chunks.back();
-    const uint64_t at = m_layout.contentEnd;
-    const uint64_t newEnd = at + list.size();
-    if (newEnd - 8 > kMaxRiffSize) return Refuse("the file would grow past the RIFF limit of 4 GiB");
-
-    // Audio written to a pipe is sized "to the end of the file"; give it its real size before
-    // anything follows it.
-    if (!m_layout.chunks.empty() && lastChunk.runsToEnd) {
-        const uint64_t audio = fileSize - lastChunk.pos - 8;
-        if (audio >= 0xFFFFFFFF) return Refuse("the audio data is too long for a RIFF file");
-        if (!m_file.Reserve(newEnd)) return Refuse(m_file.LastError());
-        if (!WriteU32(uint32_t(audio), int64_t(lastChunk.pos + 4))) return false;
-        m_dataSize = uint32_t(audio);
-    } else if (!m_file.Reserve(newEnd)) {
-        return Refuse(m_file.LastError());
-    }
-
-    // A missing pad byte after an odd last chunk is written as zero along with the list.
-    std::string bytes(size_t(at > fileSize ? at - fileSize : 0), '\0');
-    bytes += list;
-    const uint64_t writeAt = at - (at > fileSize ? at - fileSize : 0);
-    if (!WriteAt(int64_t(writeAt), bytes.data(), bytes.size()) || !m_file.Sync()) {
-        m_lastError = m_file.LastError();
-        m_file.Truncate(fileSize);
-        return false;
-    }
-    if (!FinishRiff(newEnd)) return false;
-    if (const RiffChunk* old = m_layout.Chunk(m_layout.infoList); old && !MakeJunk(*old)) return false;
-    m_listPos = at;
     return true;
 }
 

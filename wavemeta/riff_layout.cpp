@@ -22,7 +22,9 @@ bool LooksLikeId(uint32_t id) {
 namespace {
 
 // Walks the chunks from pos up to limit into layout; false when something there cannot be walked.
-bool WalkChunks(WaveFile& file, RiffLayout& layout, uint64_t pos, uint64_t limit) {
+// With plausibleIdsOnly, a chunk id that is not four printable characters stops the walk as
+// unwalkable (zeroed or foreign bytes).
+bool WalkChunks(WaveFile& file, RiffLayout& layout, uint64_t pos, uint64_t limit, bool plausibleIdsOnly) {
     const uint64_t fileSize = file.Size();
     for (;;) {
         if (pos + 8 > limit) return pos >= limit;  // a partial header cannot be walked over
@@ -30,6 +32,7 @@ bool WalkChunks(WaveFile& file, RiffLayout& layout, uint64_t pos, uint64_t limit
         RiffChunk chunk;
         chunk.pos = pos;
         chunk.id = file.ReadU32At(pos);
+        if (plausibleIdsOnly && !LooksLikeId(chunk.id)) return false;
         chunk.size = file.ReadU32At(pos + 4);
         chunk.payloadEnd = pos + 8 + chunk.size;
         if (chunk.id == FourCC("data") && chunk.size == 0xFFFFFFFF) {
@@ -73,12 +76,12 @@ RiffLayout WalkRiff(WaveFile& file) {
     // file's: a shorter INFO list rewritten at the end leaves the old one's (zeroed) tail there.
     const uint64_t declaredEnd = uint64_t(file.ReadU32At(4)) + 8;
     const uint64_t riffEnd = declaredEnd >= kFirstChunk && declaredEnd <= fileSize ? declaredEnd : fileSize;
-    bool clean = WalkChunks(file, layout, kFirstChunk, riffEnd);
+    bool clean = WalkChunks(file, layout, kFirstChunk, riffEnd, false);
     if (clean && layout.data < 0 && layout.contentEnd < fileSize) {
         // A RIFF size too small for the audio, as some writers leave it: the data chunk counts,
         // and what leads to it, when the walk past the declared end finds it.
         RiffLayout beyond = layout;
-        const bool beyondClean = WalkChunks(file, beyond, layout.contentEnd, fileSize);
+        const bool beyondClean = WalkChunks(file, beyond, layout.contentEnd, fileSize, true);
         if (beyond.data >= 0) {
             layout = beyond;
             clean = beyondClean;

@@ -124,6 +124,7 @@ private:
     bool WriteAt(int64_t pos, const void* bytes, size_t n);
     std::string BuildInfoList() const;
     bool WriteListInPlace(const std::string& list, uint64_t room);
+    bool WriteListAsLast(const std::string& list);
     bool MoveListToEnd(const std::string& list);
     bool FinishRiff(uint64_t contentEnd);
     bool WriteZeros(uint64_t from, uint64_t to);
