@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <cstdio>
+#include <cstdlib>
 
 #include "ui_hooks_impl.h"
 #include "wnd.h"
@@ -42,6 +44,11 @@ int AfxWinMain(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) app->m_arguments.emplace_back(argv[i]);
     app->InitInstance();
     return 0;
+}
+
+void AfxExitProcess(int code) {
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 CWaitCursor::CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }

@@ -30,6 +30,9 @@ CWinApp* AfxGetApp();
 // A message box with the application's name as its caption.
 int AfxMessageBox(const std::string& text, UINT type = MB_OK);
 
+// Ends the process at once with this exit code: nothing is saved, no window is closed.
+[[noreturn]] void AfxExitProcess(int code);
+
 // Builds the toolkit's application, runs the global CWinApp's InitInstance, returns the exit code.
 int AfxWinMain(int argc, char** argv);
 

@@ -81,6 +81,10 @@ QWidget* MakeControl(const ControlTemplate& item, QWidget* parent, CDialog& dial
             widget = button;
             break;
         }
+        default:
+            // Kinds whose widgets come with the dialogs that use them.
+            widget = new QWidget(parent);
+            break;
     }
     const bool focusable = item.kind == Control::Edit || item.kind == Control::PushButton ||
                            item.kind == Control::DefPushButton;

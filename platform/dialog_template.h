@@ -13,6 +13,10 @@ enum class Control {
     Edit,           // single-line edit box
     PushButton,
     DefPushButton,  // the button that Enter presses
+    ListBox,        // styles LBS_*
+    ComboBox,       // styles CBS_*
+    OwnerDrawButton,  // a push button that its owner paints (skin buttons)
+    DisplayArea,    // a static area that the owner paints into and that takes no pointer input
 };
 
 struct DialogUnits {
