@@ -121,7 +121,8 @@ bool WaveInfo::WriteListInPlace(const std::string& list, uint64_t room) {
     const uint64_t listEnd = old.pos + list.size();
     if (m_layout.contentEnd - 8 > kMaxRiffSize) return Refuse("the file is larger than the RIFF limit of 4 GiB");
     if (!WriteAt(int64_t(old.pos), list.data(), list.size())) return false;
-    if (room > list.size()) {
+    // A list of its old length is followed by the JUNK chunks that made up the room; they stay.
+    if (room > list.size() && listEnd != old.end) {
         // The JUNK chunk takes the gap's own size: only an odd gap (before a chunk that a writer
         // left unpadded) gives an odd size, and the chunk after it then starts where it did.
         const uint64_t gap = room - list.size() - 8;
@@ -146,7 +147,11 @@ bool WaveInfo::WriteListAsLast(const std::string& list) {
     if (!WriteAt(int64_t(old.pos), list.data(), list.size())) return false;
     m_listPos = old.pos;
     if (!FinishRiff(listEnd)) return false;
-    return listEnd >= oldEnd || WriteZeros(listEnd, oldEnd);
+    if (listEnd < oldEnd) return WriteZeros(listEnd, oldEnd);
+    // Grown into bytes past the old RIFF end: what the list did not cover of them is no chunk
+    // of the file, and must not read as one.
+    const uint64_t fileSize = m_file.Size();
+    return listEnd == oldEnd || listEnd >= fileSize || WriteZeros(listEnd, fileSize);
 }
 
 // Appends the list after the last chunk; the old list, if any, becomes a zeroed JUNK chunk of the
