@@ -97,7 +97,7 @@ bool WaveInfo::WriteInfo() {
         const bool onlyJunkFollows = next == m_layout.chunks.size();
         const uint64_t room = (onlyJunkFollows ? m_layout.contentEnd : m_layout.chunks[next].pos) - old->pos;
         if (list.size() == room || list.size() + 8 <= room)
-            ok = WriteListInPlace(list, room);
+            ok = WriteListInPlace(list, room, onlyJunkFollows);
         else if (onlyJunkFollows)
             ok = WriteListAsLast(list);
         else
@@ -107,6 +107,11 @@ bool WaveInfo::WriteInfo() {
     // The other INFO lists were read into this one.
     for (size_t i = 1; i < m_layout.infoLists.size(); ++i)
         if (!MakeJunk(m_layout.chunks[size_t(m_layout.infoLists[i])])) return false;
+    // Bytes past the new RIFF end that would walk as chunks of a file whose RIFF size is too
+    // small are foreign; zeroed, the next save finds the file as this one left it.
+    const uint64_t riffEnd = uint64_t(m_riffSize) + 8;
+    if (riffEnd < m_file.Size() && WalkRiff(m_file).contentEnd > riffEnd && !WriteZeros(riffEnd, m_file.Size()))
+        return false;
     m_listSize = uint32_t(list.size() - 8);
     m_infoPos = m_listPos + 8;
     m_listFound = 1;
@@ -116,10 +121,11 @@ bool WaveInfo::WriteInfo() {
 
 // Overwrites the old list where it stands, within the room before the next chunk; a gap left
 // behind a shorter list becomes a zeroed JUNK chunk.
-bool WaveInfo::WriteListInPlace(const std::string& list, uint64_t room) {
+bool WaveInfo::WriteListInPlace(const std::string& list, uint64_t room, bool roomIsTheRest) {
     const RiffChunk& old = m_layout.chunks[size_t(m_layout.infoList)];
     const uint64_t listEnd = old.pos + list.size();
-    if (m_layout.contentEnd - 8 > kMaxRiffSize) return Refuse("the file is larger than the RIFF limit of 4 GiB");
+    uint64_t contentEnd = m_layout.contentEnd;
+    if (m_layout.contentEnd + 1 - 8 > kMaxRiffSize) return Refuse("the file is larger than the RIFF limit of 4 GiB");
     if (!WriteAt(int64_t(old.pos), list.data(), list.size())) return false;
     // A list of its old length is followed by the JUNK chunks that made up the room; they stay.
     if (room > list.size() && listEnd != old.end) {
@@ -128,11 +134,14 @@ bool WaveInfo::WriteListInPlace(const std::string& list, uint64_t room) {
         const uint64_t gap = room - list.size() - 8;
         std::string junk = "JUNK";
         PutU32(junk, uint32_t(gap));
-        if (!WriteAt(int64_t(listEnd), junk.data(), junk.size()) || !WriteZeros(listEnd + 8, listEnd + 8 + gap))
+        // As the last chunk an odd JUNK gets its pad byte, one past the room.
+        const uint64_t junkEnd = listEnd + 8 + gap + (roomIsTheRest ? gap % 2 : 0);
+        if (!WriteAt(int64_t(listEnd), junk.data(), junk.size()) || !WriteZeros(listEnd + 8, junkEnd))
             return false;
+        if (roomIsTheRest) contentEnd = junkEnd;
     }
     m_listPos = old.pos;
-    return FinishRiff(m_layout.contentEnd);
+    return FinishRiff(contentEnd);
 }
 
 // The list as the last chunk of the RIFF data: a longer one makes the file longer; behind a

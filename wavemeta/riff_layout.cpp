@@ -76,16 +76,13 @@ RiffLayout WalkRiff(WaveFile& file) {
     // file's: a shorter INFO list rewritten at the end leaves the old one's (zeroed) tail there.
     const uint64_t declaredEnd = uint64_t(file.ReadU32At(4)) + 8;
     const uint64_t riffEnd = declaredEnd >= kFirstChunk && declaredEnd <= fileSize ? declaredEnd : fileSize;
-    bool clean = WalkChunks(file, layout, kFirstChunk, riffEnd, false);
+    const bool clean = WalkChunks(file, layout, kFirstChunk, riffEnd, false);
     if (clean && layout.data < 0 && layout.contentEnd < fileSize) {
         // A RIFF size too small for the audio, as some writers leave it: the data chunk counts,
         // and what leads to it, when the walk past the declared end finds it.
         RiffLayout beyond = layout;
-        const bool beyondClean = WalkChunks(file, beyond, layout.contentEnd, fileSize, true);
-        if (beyond.data >= 0) {
-            layout = beyond;
-            clean = beyondClean;
-        }
+        // Only a clean walk: a data chunk found in foreign bytes may be no chunk at all.
+        if (WalkChunks(file, beyond, layout.contentEnd, fileSize, true) && beyond.data >= 0) layout = beyond;
     }
     layout.walkable = clean && layout.riffWave;
     return layout;

@@ -123,7 +123,7 @@ private:
     bool MoveTo(int64_t pos);
     bool WriteAt(int64_t pos, const void* bytes, size_t n);
     std::string BuildInfoList() const;
-    bool WriteListInPlace(const std::string& list, uint64_t room);
+    bool WriteListInPlace(const std::string& list, uint64_t room, bool roomIsTheRest);
     bool WriteListAsLast(const std::string& list);
     bool MoveListToEnd(const std::string& list);
     bool FinishRiff(uint64_t contentEnd);
