@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 120
 
-.PHONY: all deps build test run bench fuzz clean
+.PHONY: all deps build test run demo bench fuzz clean
 
 all: build
 
@@ -17,7 +17,13 @@ build: deps
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The player, in a working folder of its own: its data files land there, not in the tree.
 run: build
+	mkdir -p $(BUILD)/run-player
+	cd $(BUILD)/run-player && ../player/ondelle
+
+# wavtag at work on a demo tone that the build makes.
+demo: build
 	scripts/demo.sh $(BUILD)
 
 bench:

@@ -15,6 +15,7 @@ for bin in "$bench_bin" "$make_collection" "$taglib_tags" "$wavtag"; do
 done
 command -v hyperfine >/dev/null || { echo "bench/run.sh: hyperfine is missing (scripts/deps.sh bench)" >&2; exit 2; }
 # Relative paths below are run from another folder.
+build_abs=$(realpath "$build")
 bench_bin=$(realpath "$bench_bin"); make_collection=$(realpath "$make_collection")
 taglib_tags=$(realpath "$taglib_tags"); wavtag=$(realpath "$wavtag")
 
@@ -46,6 +47,10 @@ fi
 hyperfine -N --warmup 3 --min-runs 20 --export-csv "$tmp/process.csv" \
   -n wavtag "$wavtag ${files[*]}" \
   -n taglib_tags "$taglib_tags ${files[*]}"
+
+echo
+echo "=== Player data files: LookupName at 1k, 10k and 100k entries; loading 100,000 lines"
+(cd "$tmp" && QT_QPA_PLATFORM=offscreen "$build_abs/bench/bench_player_stores" ${BENCH_ARGS:-}) || status=1
 
 echo
 echo "=== Summary"

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QSettings>
 #include <cstdio>
 #include <cstdlib>
 
@@ -22,6 +23,26 @@ CWinApp::~CWinApp() {
 }
 
 CWinApp* AfxGetApp() { return g_app; }
+
+void CWinApp::SetRegistryKey(const char* company) { m_pszRegistryKey = company ? company : ""; }
+
+static QString Key(const char* section, const char* entry) {
+    return QString::fromUtf8(section) + "/" + QString::fromUtf8(entry);
+}
+
+UINT CWinApp::GetProfileInt(const char* section, const char* entry, int defaultValue) {
+    QSettings settings(QString::fromStdString(m_pszRegistryKey), QString::fromStdString(m_pszAppName));
+    bool ok = false;
+    const int value = settings.value(Key(section, entry)).toInt(&ok);
+    return UINT(ok ? value : defaultValue);
+}
+
+BOOL CWinApp::WriteProfileInt(const char* section, const char* entry, int value) {
+    QSettings settings(QString::fromStdString(m_pszRegistryKey), QString::fromStdString(m_pszAppName));
+    settings.setValue(Key(section, entry), value);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
 
 int AfxMessageBox(const std::string& text, UINT type) {
     CWinApp* app = AfxGetApp();

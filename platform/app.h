@@ -20,10 +20,17 @@ public:
     virtual BOOL InitInstance() { return FALSE; }
     void Enable3dControlsStatic() {}
 
+    // The per-user profile: the company key, then the application's name, then sections of
+    // integer entries (on Linux ~/.config/COMPANY/APPNAME.conf).
+    void SetRegistryKey(const char* company);
+    UINT GetProfileInt(const char* section, const char* entry, int defaultValue);
+    BOOL WriteProfileInt(const char* section, const char* entry, int value);
+
     std::string m_pszAppName;
     CWnd* m_pMainWnd = nullptr;
     // The program's arguments after its name, as given.
     std::vector<std::string> m_arguments;
+    std::string m_pszRegistryKey;
 };
 
 CWinApp* AfxGetApp();

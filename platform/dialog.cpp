@@ -15,10 +15,14 @@
 #include <QTimer>
 #include <QVariant>
 
+#include "app.h"
 #include "dialog_window.h"
 #include "drop.h"
 #include "menu.h"
 #include "resources.h"
+#include "surface_widgets.h"
+#include "qt_text.h"
+#include <QComboBox>
 #include "ui_hooks_impl.h"
 
 namespace {
@@ -81,13 +85,27 @@ QWidget* MakeControl(const ControlTemplate& item, QWidget* parent, CDialog& dial
             widget = button;
             break;
         }
+        case Control::ComboBox: {
+            auto* combo = new QComboBox(parent);
+            combo->setEditable(false);
+            const int id = item.id;
+            // Choosing an item accepts it, as a drop-down list's selection-end-OK does.
+            QObject::connect(combo, QOverload<int>::of(&QComboBox::activated), combo,
+                             [&dialog, id] { dialog.SendMessageToWindow({MessageKind::Command, id, CBN_SELENDOK}); });
+            widget = combo;
+            break;
+        }
+        case Control::DisplayArea:
+            widget = new DisplayAreaWidget(parent);
+            break;
         default:
             // Kinds whose widgets come with the dialogs that use them.
             widget = new QWidget(parent);
             break;
     }
     const bool focusable = item.kind == Control::Edit || item.kind == Control::PushButton ||
-                           item.kind == Control::DefPushButton;
+                           item.kind == Control::DefPushButton || item.kind == Control::ComboBox ||
+                           item.kind == Control::ListBox;
     widget->setFocusPolicy(!focusable ? Qt::NoFocus : (item.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
     widget->setEnabled((item.style & WS_DISABLED) == 0);
     return widget;
@@ -150,6 +168,11 @@ void DialogWindow::contextMenuEvent(QContextMenuEvent* event) {
     if (chosen) m_owner.SendMessageToWindow({MessageKind::SysCommand, int(chosen)});
 }
 
+void DialogWindow::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    PaintSurface(this);
+}
+
 CDialog::CDialog(const DialogTemplate& dialogTemplate, CWnd* parent) : m_template(dialogTemplate), m_parent(parent) {}
 
 CDialog::~CDialog() { delete m_window; }
@@ -159,12 +182,15 @@ void CDialog::Build() {
     m_items.clear();
     m_ended = false;
     m_result = 0;
-    QWidget* parentWidget = m_parent ? m_parent->Widget() : nullptr;
+    CWnd* owner = Owner();
+    QWidget* parentWidget = owner ? owner->Widget() : nullptr;
     // A window of its own, with a task-bar entry, when nothing owns it.
     Qt::WindowFlags flags = (parentWidget ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint;
-    if (m_template.style & WS_CAPTION) flags |= Qt::WindowTitleHint;
+    // WS_CAPTION is a border and a dialog frame together; a thin border alone is no caption.
+    const bool caption = (m_template.style & WS_CAPTION) == WS_CAPTION;
+    if (caption) flags |= Qt::WindowTitleHint;
     if (m_template.style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (!(m_template.style & WS_CAPTION)) flags |= Qt::FramelessWindowHint;
+    if (!caption) flags |= Qt::FramelessWindowHint;
     m_window = new DialogWindow(*this, parentWidget, flags);
     Attach(m_window, m_template.id);
     QFont font = QApplication::font();
@@ -173,9 +199,15 @@ void CDialog::Build() {
     const BaseUnits base = BaseUnitsOf(font);
     m_window->setWindowTitle(QString::fromUtf8(m_template.caption.c_str()));
     m_window->setFixedSize(ToPixels(m_template.rect, base).size());
+    // A thin border without a caption: the client area starts one pixel in.
+    if ((m_template.style & WS_CAPTION) == WS_BORDER)
+        m_window->setProperty("ondelle_client_origin", QPoint(1, 1));
     for (const ControlTemplate& item : m_template.controls) {
         QWidget* widget = MakeControl(item, m_window, *this);
-        widget->setGeometry(ToPixels(item.rect, base));
+        QRect geometry = ToPixels(item.rect, base);
+        // A drop-down list's height counts its dropped list; closed, it is one line high.
+        if (item.kind == Control::ComboBox) geometry.setHeight(widget->sizeHint().height());
+        widget->setGeometry(geometry);
         auto handle = std::make_unique<CWnd>();
         handle->Attach(widget, item.id);
         if (!item.text.empty() && item.kind != Control::IconStatic) handle->SetWindowText(item.text);
@@ -189,8 +221,17 @@ void CDialog::Build() {
     }
 }
 
+CWnd* CDialog::Owner() const {
+    if (m_parent) return m_parent;
+    // A dialog made without a parent opens over the application's main window.
+    CWinApp* app = AfxGetApp();
+    return app && app->m_pMainWnd && app->m_pMainWnd != this ? app->m_pMainWnd : nullptr;
+}
+
 void CDialog::PlaceOnScreen() {
-    QWidget* owner = m_parent ? m_parent->Widget() : nullptr;
+    if (m_window->property("ondelle_placed").toBool()) return;
+    CWnd* ownerWnd = Owner();
+    QWidget* owner = ownerWnd ? ownerWnd->Widget() : nullptr;
     QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
     const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     QRect frame(QPoint(0, 0), m_window->size());

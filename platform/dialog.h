@@ -47,6 +47,7 @@ private:
     friend class DialogWindow;
     friend void DDX_Control(CDataExchange* dx, int id, CWnd& control);
     void Build();
+    CWnd* Owner() const;
     void PlaceOnScreen();
 
     const DialogTemplate& m_template;

@@ -16,6 +16,7 @@ enum class MessageKind {
     DropFiles,   // files dropped from the shell; drop: the drop handle
     SysCommand,  // id: system command
     Close,       // the window's close box, Alt+F4 or the window menu's Close
+    Timer,       // id: the timer's id
 };
 
 struct Message {
@@ -87,4 +88,9 @@ MessageEntry<T> OnSysCommandMsg(void (T::*fn)(UINT, LPARAM)) {
 template <class T>
 MessageEntry<T> OnCloseMsg(void (T::*fn)()) {
     return {MessageKind::Close, -1, -1, [fn](T& t, const Message&) { (t.*fn)(); }};
+}
+
+template <class T>
+MessageEntry<T> OnTimerMsg(void (T::*fn)(UINT)) {
+    return {MessageKind::Timer, -1, -1, [fn](T& t, const Message& m) { (t.*fn)(UINT(m.id)); }};
 }

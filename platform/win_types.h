@@ -18,6 +18,9 @@ constexpr int IDCANCEL = 2;
 // Notification codes carried by commands from controls.
 constexpr int BN_CLICKED = 0;
 constexpr int EN_CHANGE = 0x0300;
+constexpr int CBN_SELENDOK = 9;
+constexpr int CBN_SELENDCANCEL = 10;
+constexpr int CB_ERR = -1;
 
 // System commands.
 constexpr UINT SC_CLOSE = 0xF060;
@@ -31,6 +34,15 @@ constexpr UINT MB_OK = 0x0000;
 constexpr UINT MB_ICONERROR = 0x0010;
 constexpr UINT MB_ICONWARNING = 0x0030;
 constexpr UINT MB_ICONINFORMATION = 0x0040;
+
+// SetWindowPos.
+constexpr UINT SWP_NOSIZE = 0x0001;
+constexpr UINT SWP_NOMOVE = 0x0002;
+constexpr UINT SWP_NOZORDER = 0x0004;
+constexpr UINT SWP_NOACTIVATE = 0x0010;
+constexpr UINT SWP_SHOWWINDOW = 0x0040;
+constexpr UINT SWP_HIDEWINDOW = 0x0080;
+constexpr UINT SWP_NOOWNERZORDER = 0x0200;
 
 // ShowWindow.
 constexpr int SW_HIDE = 0;

@@ -1,11 +1,16 @@
 #include "wnd.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QTimer>
+#include <QAbstractButton>
 #include <QPixmap>
 #include <QVariant>
 #include <QWidget>
 
 #include "app.h"
+#include "gdi.h"
+#include "surface_widgets.h"
 #include "menu.h"
 #include "qt_text.h"
 #include "resources.h"
@@ -16,7 +21,114 @@ constexpr char kControlId[] = "ondelle_control_id";
 constexpr char kHandle[] = "ondelle_handle";
 }  // namespace
 
+namespace {
+// Where a window's client area starts inside it: one pixel in for a thin border.
+QPoint ClientOrigin(const QWidget* widget) { return widget->property("ondelle_client_origin").toPoint(); }
+}  // namespace
+
+CWnd::CWnd() = default;
 CWnd::~CWnd() = default;
+
+BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags) {
+    if (!m_widget) return FALSE;
+    if (!(flags & SWP_NOSIZE)) {
+        if (m_widget->minimumSize() == m_widget->maximumSize()) m_widget->setFixedSize(cx, cy);
+        else m_widget->resize(cx, cy);
+    }
+    if (!(flags & SWP_NOMOVE)) {
+        m_widget->move(x, y);
+        // A dialog placed by its own initialisation is not centred afterwards.
+        m_widget->setProperty("ondelle_placed", true);
+    }
+    if (flags & SWP_SHOWWINDOW) m_widget->show();
+    if (flags & SWP_HIDEWINDOW) m_widget->hide();
+    return TRUE;
+}
+
+BOOL CWnd::RedrawWindow(const CRect*, const void*, UINT flags) {
+    if (!m_widget) return FALSE;
+    if (flags & RDW_UPDATENOW)
+        m_widget->repaint();
+    else
+        m_widget->update();
+    return TRUE;
+}
+
+void CWnd::Invalidate(BOOL) {
+    if (m_widget) m_widget->update();
+}
+
+void CWnd::UpdateWindow() {
+    if (m_widget) m_widget->repaint();
+}
+
+CDC* CWnd::GetDC() {
+    if (!m_widget) return nullptr;
+    if (!m_dc) m_dc = std::make_unique<CDC>();
+    m_dc->AttachImage(SurfaceOf(m_widget), this);
+    return m_dc.get();
+}
+
+int CWnd::ReleaseDC(CDC* dc) {
+    if (!dc || dc != m_dc.get()) return 0;
+    if (m_widget) m_widget->update();
+    return 1;
+}
+
+UINT CWnd::SetTimer(UINT id, UINT periodMs, const void*) {
+    if (!m_widget) return 0;
+    KillTimer(id);
+    auto* timer = new QTimer(m_widget);
+    timer->setObjectName(QStringLiteral("ondelle_timer_%1").arg(id));
+    QObject::connect(timer, &QTimer::timeout, m_widget, [this, id] { SendMessageToWindow({MessageKind::Timer, int(id)}); });
+    timer->start(int(periodMs));
+    return id;
+}
+
+BOOL CWnd::KillTimer(UINT id) {
+    if (!m_widget) return FALSE;
+    QTimer* timer = m_widget->findChild<QTimer*>(QStringLiteral("ondelle_timer_%1").arg(id), Qt::FindDirectChildrenOnly);
+    if (!timer) return FALSE;
+    delete timer;
+    return TRUE;
+}
+
+BOOL CStatic::Create(const char* text, uint32_t style, const CRect& rect, CWnd* parent, UINT id) {
+    if (!parent || !parent->Widget()) return FALSE;
+    auto* area = new DisplayAreaWidget(parent->Widget());
+    const QPoint origin = ClientOrigin(parent->Widget());
+    area->setGeometry(origin.x() + rect.left, origin.y() + rect.top, rect.Width(), rect.Height());
+    Attach(area, int(id));
+    if (text && *text) SetWindowText(text);
+    area->setVisible((style & WS_VISIBLE) != 0);
+    return TRUE;
+}
+
+BOOL CButton::Create(const char* text, uint32_t style, const CRect& rect, CWnd* parent, UINT id) {
+    if (!parent || !parent->Widget()) return FALSE;
+    auto* button = new OwnerDrawButtonWidget(*this, parent->Widget());
+    const QPoint origin = ClientOrigin(parent->Widget());
+    button->setGeometry(origin.x() + rect.left, origin.y() + rect.top, rect.Width(), rect.Height());
+    Attach(button, int(id));
+    if (text && *text) button->setText(QString::fromUtf8(text));
+    button->setEnabled((style & WS_DISABLED) == 0);
+    QObject::connect(button, &QAbstractButton::clicked, button, [parent, id] {
+        parent->SendMessageToWindow({MessageKind::Command, int(id), BN_CLICKED});
+    });
+    button->setVisible((style & WS_VISIBLE) != 0);
+    return TRUE;
+}
+
+void CButton::DrawItem(DRAWITEMSTRUCT*) {}
+
+void CButton::SetState(BOOL pressed) {
+    if (auto* button = qobject_cast<QAbstractButton*>(m_widget)) button->setDown(pressed != FALSE);
+}
+
+BOOL CButton::GetState() const {
+    auto* button = qobject_cast<QAbstractButton*>(m_widget);
+    return button && button->isDown();
+}
 
 void CWnd::Attach(QWidget* widget, int id) {
     m_widget = widget;
@@ -57,7 +169,8 @@ void CWnd::GetWindowRect(CRect* rect) const {
 
 void CWnd::GetClientRect(CRect* rect) const {
     if (!m_widget || !rect) return;
-    *rect = {0, 0, m_widget->width(), m_widget->height()};
+    const QPoint origin = ClientOrigin(m_widget);
+    *rect = {0, 0, m_widget->width() - 2 * origin.x(), m_widget->height() - 2 * origin.y()};
 }
 
 CWnd* CWnd::GetDlgItem(int id) const {
@@ -106,4 +219,43 @@ void CWnd::SendMessageToWindow(const Message& message) {
 void CWnd::DefaultHandling(const Message& message) {
     if (message.kind == MessageKind::SysCommand && (UINT(message.id) & 0xFFF0) == SC_CLOSE)
         SendMessageToWindow({MessageKind::Close});
+}
+
+namespace {
+QComboBox* Combo(QWidget* widget) { return qobject_cast<QComboBox*>(widget); }
+}  // namespace
+
+int CComboBox::AddString(const std::string& text) {
+    QComboBox* combo = Combo(m_widget);
+    if (!combo) return CB_ERR;
+    combo->addItem(ToQt(text), QByteArray(text.data(), qsizetype(text.size())));
+    return combo->count() - 1;
+}
+
+void CComboBox::ResetContent() {
+    if (QComboBox* combo = Combo(m_widget)) combo->clear();
+}
+
+int CComboBox::GetCount() const {
+    QComboBox* combo = Combo(m_widget);
+    return combo ? combo->count() : CB_ERR;
+}
+
+int CComboBox::GetCurSel() const {
+    QComboBox* combo = Combo(m_widget);
+    return combo && combo->currentIndex() >= 0 ? combo->currentIndex() : CB_ERR;
+}
+
+int CComboBox::SetCurSel(int index) {
+    QComboBox* combo = Combo(m_widget);
+    if (!combo) return CB_ERR;
+    const bool inside = index >= 0 && index < combo->count();
+    combo->setCurrentIndex(inside ? index : -1);
+    return inside ? index : CB_ERR;
+}
+
+std::string CComboBox::GetLBText(int index) const {
+    QComboBox* combo = Combo(m_widget);
+    if (!combo || index < 0 || index >= combo->count()) return {};
+    return combo->itemData(index).toByteArray().toStdString();
 }

@@ -3,6 +3,7 @@
 // window system that the programs rely on. Text is bytes (UTF-8 here); text that is not UTF-8 is
 // shown as Latin-1 and given back unchanged while the user has not edited it.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -10,13 +11,16 @@
 #include "win_types.h"
 
 class QWidget;
+class QTimer;
 class CMenu;
+class CDC;
+struct DRAWITEMSTRUCT;
 struct IconResource;
 using HICON = const IconResource*;
 
 class CWnd {
 public:
-    CWnd() = default;
+    CWnd();
     virtual ~CWnd();
     CWnd(const CWnd&) = delete;
     CWnd& operator=(const CWnd&) = delete;
@@ -32,6 +36,21 @@ public:
     int GetDlgCtrlID() const { return m_id; }
     CWnd* GetDlgItem(int id) const;
     void SetFocus();
+
+    // Placement in pixels: screen coordinates for a top-level window, the parent's client
+    // coordinates for a child.
+    BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
+    // Repaints: at once with RDW_UPDATENOW, else at the next chance.
+    BOOL RedrawWindow(const CRect* rect = nullptr, const void* region = nullptr, UINT flags = 0);
+    void Invalidate(BOOL erase = TRUE);
+    void UpdateWindow();
+    // A context that draws into the window's backing image; what it draws shows at the next paint.
+    CDC* GetDC();
+    int ReleaseDC(CDC* dc);
+
+    // A timer that sends Timer messages with this id every period milliseconds.
+    UINT SetTimer(UINT id, UINT periodMs, const void* unused = nullptr);
+    BOOL KillTimer(UINT id);
 
     // Files dropped on the window arrive as DropFiles messages.
     void DragAcceptFiles(BOOL accept = TRUE);
@@ -56,8 +75,36 @@ protected:
     QWidget* m_widget = nullptr;
     int m_id = 0;
     std::unique_ptr<CMenu> m_systemMenu;
+    std::unique_ptr<CDC> m_dc;
 };
 
-class CStatic : public CWnd {};
+class CStatic : public CWnd {
+public:
+    // A display area of the owner's: it draws nothing itself and takes no pointer input.
+    BOOL Create(const char* text, uint32_t style, const CRect& rect, CWnd* parent, UINT id);
+};
+
 class CEdit : public CWnd {};
-class CButton : public CWnd {};
+
+// A drop-down list.
+class CComboBox : public CWnd {
+public:
+    int AddString(const std::string& text);
+    void ResetContent();
+    int GetCount() const;
+    // CB_ERR when nothing is selected.
+    int GetCurSel() const;
+    // An index outside the list selects nothing; returns CB_ERR then.
+    int SetCurSel(int index);
+    std::string GetLBText(int index) const;
+};
+
+class CButton : public CWnd {
+public:
+    // With BS_OWNERDRAW the button calls DrawItem whenever it needs painting.
+    BOOL Create(const char* text, uint32_t style, const CRect& rect, CWnd* parent, UINT id);
+    virtual void DrawItem(DRAWITEMSTRUCT* item);
+    // Held down (as by the pointer) or released.
+    void SetState(BOOL pressed);
+    BOOL GetState() const;
+};

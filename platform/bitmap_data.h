@@ -1,0 +1,8 @@
+#pragma once
+// Inside the layer only.
+
+#include <QImage>
+
+struct BitmapData {
+    QImage image;
+};

@@ -1,0 +1,62 @@
+#include "surface_widgets.h"
+
+#include <QPainter>
+#include <QVariant>
+
+#include "gdi.h"
+#include "wnd.h"
+
+namespace {
+constexpr char kSurface[] = "ondelle_surface";
+}
+
+QImage* SurfaceOf(QWidget* widget) {
+    auto* surface = static_cast<QImage*>(widget->property(kSurface).value<void*>());
+    if (!surface) {
+        surface = new QImage(widget->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        surface->fill(Qt::black);
+        widget->setProperty(kSurface, QVariant::fromValue<void*>(surface));
+        QObject::connect(widget, &QObject::destroyed, [surface] { delete surface; });
+    } else if (surface->size() != widget->size() && !widget->size().isEmpty()) {
+        // Keep what was drawn where it still fits.
+        QImage grown(widget->size(), QImage::Format_RGB32);
+        grown.fill(Qt::black);
+        QPainter(&grown).drawImage(0, 0, *surface);
+        *surface = grown;
+    }
+    return surface;
+}
+
+void PaintSurface(QWidget* widget) {
+    auto* surface = static_cast<QImage*>(widget->property(kSurface).value<void*>());
+    if (!surface) return;
+    QPainter painter(widget);
+    painter.drawImage(0, 0, *surface);
+}
+
+DisplayAreaWidget::DisplayAreaWidget(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void DisplayAreaWidget::paintEvent(QPaintEvent*) { PaintSurface(this); }
+
+OwnerDrawButtonWidget::OwnerDrawButtonWidget(CButton& owner, QWidget* parent) : QAbstractButton(parent), m_owner(owner) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void OwnerDrawButtonWidget::paintEvent(QPaintEvent*) {
+    CDC dc;
+    dc.AttachImage(SurfaceOf(this), &m_owner);
+    DRAWITEMSTRUCT item;
+    item.CtlID = UINT(m_owner.GetDlgCtrlID());
+    item.hwndItem = &m_owner;
+    item.hDC = &dc;
+    item.rcItem = {0, 0, width(), height()};
+    if (isDown()) item.itemState |= ODS_SELECTED;
+    if (!isEnabled()) item.itemState |= ODS_DISABLED;
+    if (hasFocus()) item.itemState |= ODS_FOCUS;
+    m_owner.DrawItem(&item);
+    PaintSurface(this);
+}

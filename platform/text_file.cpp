@@ -1,0 +1,121 @@
+#include "text_file.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Closes a descriptor when it goes out of scope; Release hands it over for a checked close.
+class Fd {
+public:
+    explicit Fd(int fd) : m_fd(fd) {}
+    ~Fd() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int Get() const { return m_fd; }
+    int Release() { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;  // a full disk, a size limit, an I/O error
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+// Where a write to `path` really lands: through a symbolic link to its target, as a plain
+// write would, so that the rename replaces the target and not the link.
+std::string ResolvedTarget(const std::string& path) {
+    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+    return resolved ? std::string(resolved.get()) : path;
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A name of our own beside the target; O_EXCL makes sure no other file is taken over.
+Fd CreateTempBeside(const std::string& target, mode_t mode, std::string& tempPath) {
+    static unsigned counter = 0;
+    const size_t slash = target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string name = target.substr(slash == std::string::npos ? 0 : slash + 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = folder + "." + name + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return Fd(fd);
+    }
+    return Fd(-1);
+}
+
+}  // namespace
+
+std::optional<std::string> ReadFileBytes(const std::string& path) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0) return std::nullopt;
+    struct stat info {};
+    // A folder opens for reading here but not on the original platform; it is no data file.
+    if (::fstat(fd.Get(), &info) != 0 || S_ISDIR(info.st_mode)) return std::nullopt;
+    std::string bytes;
+    if (S_ISREG(info.st_mode)) bytes.reserve(static_cast<size_t>(info.st_size));
+    char chunk[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd.Get(), chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;  // the end, or a read error, which ends the data the same way
+        bytes.append(chunk, static_cast<size_t>(n));
+    }
+    return bytes;
+}
+
+bool CreateEmptyFile(const std::string& path) {
+    Fd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    return fd.Get() >= 0;
+}
+
+bool ReplaceFileBytes(const std::string& path, std::string_view bytes) {
+    const std::string target = ResolvedTarget(path);
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    // A file that may not be written keeps its content, as opening it for writing would fail.
+    if (exists && ::access(target.c_str(), W_OK) != 0) return false;
+
+    // Created with no more rights than the old file had; the umask may take some away, so the
+    // exact mode and the owner are copied after, where the file system allows it.
+    const bool keepMode = exists && S_ISREG(old.st_mode);
+    std::string tempPath;
+    Fd fd = CreateTempBeside(target, keepMode ? old.st_mode & 0777 : 0666, tempPath);
+    if (fd.Get() < 0) return false;
+    if (keepMode) {
+        [[maybe_unused]] const int moded = ::fchmod(fd.Get(), old.st_mode & 07777);
+        [[maybe_unused]] const int owned = ::fchown(fd.Get(), old.st_uid, old.st_gid);  // root only
+    }
+    bool ok = WriteAll(fd.Get(), bytes) && ::fsync(fd.Get()) == 0;
+    ok = ::close(fd.Release()) == 0 && ok;
+    ok = ok && ::rename(tempPath.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(tempPath.c_str());
+        return false;
+    }
+    // The rename is done and the old content gone, so a failure here cannot be undone and is not
+    // one; some file systems cannot sync a folder at all.
+    Fd folder(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.Get() >= 0) ::fsync(folder.Get());
+    return true;
+}

@@ -1,0 +1,114 @@
+#include "player_dlg.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "app.h"
+#include "path_name.h"
+#include "res/player_resources.h"
+#include "resources.h"
+
+namespace {
+
+constexpr char kSection[] = "Settings";
+
+}  // namespace
+
+const MessageMap<CPlayerDlg> CPlayerDlg::kMessageMap{
+    OnCommandId(IDC_CLOSE, &CPlayerDlg::OnClose),
+};
+
+CPlayerDlg::CPlayerDlg() : CDialog(kPlayerDialogTemplate) { m_hIcon = LoadIconResource(IDR_MAINFRAME); }
+
+CSkinButton& CPlayerDlg::Button(int id) {
+    for (size_t i = 0; i < m_buttons.size(); ++i)
+        if (kSkinButtons[i].id == id) return m_buttons[i];
+    return m_buttons[0];  // every id asked for is one of the table's
+}
+
+CStatic& CPlayerDlg::Area(int id) {
+    switch (id) {
+        case IDC_TITLE_STRIP: return m_titleStrip;
+        case IDC_TEXT_DISPLAY: return m_textDisplay;
+        case IDC_TIME_DISPLAY: return m_timeDisplay;
+        default: return m_positionBar;
+    }
+}
+
+BOOL CPlayerDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SetIcon(m_hIcon, TRUE);
+    SetIcon(m_hIcon, FALSE);
+    SetWindowText("Ondelle");
+    DragAcceptFiles(TRUE);
+    SetTimer(kTimerWind, kTimerWindPeriodMs);
+    m_waveInfo.SetMode(1);
+    std::srand(unsigned(std::time(nullptr)));
+    LoadSettings();
+    SetWindowPos(nullptr, m_windowX, m_windowY, kWindowWidth, kWindowHeight, SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
+    m_playlistDlg.LoadAlbum();
+    m_dictionaryDlg.LoadDictionary();
+    CreateSkinControls();
+    LoadSkinBitmaps();
+    RebuildTitles();
+    return TRUE;
+}
+
+void CPlayerDlg::LoadSettings() {
+    CWinApp* app = AfxGetApp();
+    Button(IDC_RANDOM).SetLit(int(app->GetProfileInt(kSection, "OptionRandom", 0)));
+    Button(IDC_LOOP).SetLit(int(app->GetProfileInt(kSection, "OptionLoop", 0)));
+    Button(IDC_CONTINUOUS).SetLit(int(app->GetProfileInt(kSection, "OptionContinuous", 1)));
+    m_windowX = int(app->GetProfileInt(kSection, "WindowX", 10));
+    m_windowY = int(app->GetProfileInt(kSection, "WindowY", 10));
+    m_playX = int(app->GetProfileInt(kSection, "PlayX", 10));
+    m_playY = int(app->GetProfileInt(kSection, "PlayY", 10));
+}
+
+void CPlayerDlg::SaveSettings() {
+    CWinApp* app = AfxGetApp();
+    app->WriteProfileInt(kSection, "OptionRandom", Button(IDC_RANDOM).IsLit());
+    app->WriteProfileInt(kSection, "OptionLoop", Button(IDC_LOOP).IsLit());
+    app->WriteProfileInt(kSection, "OptionContinuous", Button(IDC_CONTINUOUS).IsLit());
+    app->WriteProfileInt(kSection, "WindowX", m_windowX);
+    app->WriteProfileInt(kSection, "WindowY", m_windowY);
+    app->WriteProfileInt(kSection, "PlayX", m_playX);
+    app->WriteProfileInt(kSection, "PlayY", m_playY);
+}
+
+void CPlayerDlg::CreateSkinControls() {
+    for (const DisplayAreaSpec& area : kDisplayAreas) Area(area.id).Create("", WS_CHILD | WS_VISIBLE, area.rect, this, UINT(area.id));
+    for (size_t i = 0; i < m_buttons.size(); ++i)
+        m_buttons[i].Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, kSkinButtons[i].rect, this, UINT(kSkinButtons[i].id));
+    Button(IDC_STOP).SetLit(1);
+}
+
+void CPlayerDlg::LoadSkinBitmaps() {
+    for (size_t i = 0; i < m_buttons.size(); ++i)
+        m_buttons[i].LoadBitmaps(kSkinButtons[i].normal, kSkinButtons[i].pressed, kSkinButtons[i].lit, 0);
+}
+
+void CPlayerDlg::RebuildTitles() {
+    CWaitCursor wait;
+    m_chooserDlg.ClearTitles();
+    const int count = m_playlistDlg.GetAlbumCount();
+    for (int i = 0; i < count; ++i) {
+        const std::string path = m_playlistDlg.GetAlbumEntry(i);
+        const std::string name = GetFileNamePart(path);
+        if (m_waveInfo.Open(path)) {
+            m_waveInfo.Parse();
+            if (!m_waveInfo.Close()) AfxMessageBox("!fclose()");
+        }
+        std::string title;
+        if (m_waveInfo.GetTag(FourCC("INAM"), m_tagName))
+            title = m_tagName;
+        else
+            title = m_dictionaryDlg.LookupName(name);
+        m_chooserDlg.AddTitle(title);
+    }
+}
+
+void CPlayerDlg::OnClose() {
+    SaveSettings();
+    CDialog::OnCancel();
+}

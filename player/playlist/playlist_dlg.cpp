@@ -1,0 +1,50 @@
+#include "playlist_dlg.h"
+
+#include "app.h"
+#include "player_templates.h"
+#include "text_file.h"
+#include "text_lines.h"
+
+namespace {
+constexpr char kAlbumFile[] = "default.alb";
+}  // namespace
+
+CPlaylistDlg::CPlaylistDlg(CWnd* parent) : CDialog(kPlaylistDialogTemplate, parent) {}
+
+void CPlaylistDlg::LoadAlbum() {
+    CWaitCursor wait;
+    m_album.clear();
+    std::optional<std::string> bytes = ReadFileBytes(kAlbumFile);
+    if (!bytes) {
+        AfxMessageBox("Cannot open default.alb\nWill try to create");
+        if (!CreateEmptyFile(kAlbumFile)) {
+            AfxMessageBox("Cannot create.  Exiting...");
+            AfxExitProcess(1);
+        }
+        return;  // a new file holds nothing
+    }
+    for (const std::string_view line : SplitLines(*bytes))
+        if (IsDataLine(line)) m_album.emplace_back(line);
+}
+
+void CPlaylistDlg::SaveAlbum() {
+    CWaitCursor wait;
+    std::string bytes;
+    std::vector<std::string> leftOut;
+    for (const std::string& entry : m_album) {
+        if (IsStorableText(entry)) AppendLine(bytes, entry);
+        else leftOut.push_back(Quoted(entry));
+    }
+    if (!ReplaceFileBytes(kAlbumFile, bytes)) {
+        AfxMessageBox("Cannot open default.alb");
+        return;
+    }
+    if (!leftOut.empty()) AfxMessageBox(LeftOutMessage(kAlbumFile, leftOut));
+}
+
+int CPlaylistDlg::GetAlbumCount() const { return static_cast<int>(m_album.size()); }
+
+std::string CPlaylistDlg::GetAlbumEntry(int index) const {
+    if (index < 0 || index >= GetAlbumCount()) return {};
+    return m_album[static_cast<size_t>(index)];
+}

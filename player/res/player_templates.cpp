@@ -1,0 +1,46 @@
+#include "player_templates.h"
+
+namespace {
+constexpr uint32_t kEditorStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+constexpr uint32_t kNameListStyle =
+    LBS_NOTIFY | LBS_WANTKEYBOARDINPUT | WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP;
+}  // namespace
+
+// Controls in template order, which is also the tab order.
+const DialogTemplate kPlaylistDialogTemplate{
+    IDD_PLAYLIST_DIALOG,
+    "Playlist Editor",
+    {0, 0, 328, 210},
+    kEditorStyle,
+    0,
+    {
+        {IDOK, Control::DefPushButton, "OK", {2, 194, 50, 14}, WS_TABSTOP},
+        {IDCANCEL, Control::PushButton, "Cancel", {276, 194, 50, 14}, WS_TABSTOP},
+        {IDC_PLAYLIST_LIST, Control::ListBox, "", {2, 2, 324, 188},
+         LBS_SORT | LBS_EXTENDEDSEL | LBS_WANTKEYBOARDINPUT | LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP,
+         WS_EX_ACCEPTFILES},
+        {IDC_PLAYLIST_DELETE, Control::PushButton, "Delete", {143, 194, 50, 14}, WS_TABSTOP},
+    },
+    8,
+    {},
+};
+
+const DialogTemplate kDictionaryDialogTemplate{
+    IDD_DICTIONARY_DIALOG,
+    "Mapping Dictionary Editor",
+    {0, 0, 341, 223},
+    kEditorStyle,
+    0,
+    {
+        {IDOK, Control::DefPushButton, "OK", {2, 207, 50, 14}, WS_TABSTOP},
+        {IDCANCEL, Control::PushButton, "Cancel", {289, 207, 50, 14}, WS_TABSTOP},
+        {IDC_FILE_LIST, Control::ListBox, "", {2, 12, 168, 192}, kNameListStyle, WS_EX_ACCEPTFILES},
+        {IDC_FRIENDLY_LIST, Control::ListBox, "", {171, 12, 168, 192}, kNameListStyle, 0},
+        {IDC_DICTIONARY_DELETE, Control::PushButton, "Delete", {195, 207, 50, 14}, WS_TABSTOP},
+        {IDC_DICTIONARY_SORT, Control::PushButton, "Sort", {99, 207, 50, 14}, WS_TABSTOP},
+        {-1, Control::LeftStatic, "File Name", {69, 2, 32, 8}},
+        {-1, Control::LeftStatic, "Friendly Name", {231, 2, 46, 8}},
+    },
+    8,
+    {},
+};

@@ -1,0 +1,178 @@
+// The player's spine: start-up order and state, the settings, and what ends a run.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <algorithm>
+#include <QKeyEvent>
+#include <QSettings>
+#include <QTest>
+#include <QWidget>
+#include <filesystem>
+#include <unistd.h>
+
+#include "player_dlg.h"
+#include "res/player_resources.h"
+#include "ui_hooks.h"
+#include "wav_builder.h"
+
+using namespace testwav;
+
+namespace {
+
+// Each test runs in a folder of its own, with an empty profile, answering message boxes.
+class PlayerWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_previous = std::filesystem::current_path();
+        std::filesystem::current_path(m_dir.Path());
+        Profile().clear();
+        SetMessageBoxHook([this](const MessageBoxRequest& request) {
+            m_boxes.push_back(request.text);
+            return IDOK;
+        });
+    }
+    void TearDown() override {
+        SetMessageBoxHook(nullptr);
+        Profile().clear();
+        std::filesystem::current_path(m_previous);
+    }
+    static QSettings& Profile() {
+        static QSettings settings("Hollowmere", "Ondelle");
+        settings.sync();
+        return settings;
+    }
+    static void Store(const char* key, int value) {
+        Profile().setValue(QString("Settings/") + key, value);
+        Profile().sync();
+    }
+    static QVariant Stored(const char* key) {
+        QSettings fresh("Hollowmere", "Ondelle");
+        return fresh.value(QString("Settings/") + key);
+    }
+    static std::vector<int> LitButtons(CPlayerDlg& dlg) {
+        std::vector<int> lit;
+        for (size_t i = 0; i < dlg.m_buttons.size(); ++i)
+            if (dlg.m_buttons[i].IsLit()) lit.push_back(kSkinButtons[i].id);
+        std::sort(lit.begin(), lit.end());
+        return lit;
+    }
+
+    TempDir m_dir;
+    std::filesystem::path m_previous;
+    std::vector<std::string> m_boxes;
+};
+
+}  // namespace
+
+TEST_F(PlayerWindow, FirstRunTakesTheDefaultsAndCreatesTheDataFiles) {
+    CPlayerDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    EXPECT_EQ(LitButtons(dlg), (std::vector<int>{IDC_STOP, IDC_CONTINUOUS}));
+    EXPECT_EQ(dlg.m_windowX, 10);
+    EXPECT_EQ(dlg.m_windowY, 10);
+    EXPECT_EQ(dlg.m_playX, 10);
+    EXPECT_EQ(dlg.m_playY, 10);
+    QWidget* window = dlg.Widget();
+    EXPECT_EQ(window->geometry(), QRect(10, 10, kWindowWidth, kWindowHeight));
+    EXPECT_EQ(window->windowTitle(), "Ondelle");
+    EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint) << "no caption";
+    EXPECT_EQ(m_boxes, (std::vector<std::string>{"Cannot open default.alb\nWill try to create",
+                                                 "Cannot open default.dic\nWill try to create"}));
+    EXPECT_TRUE(std::filesystem::exists("default.alb"));
+    EXPECT_TRUE(std::filesystem::exists("default.dic"));
+    EXPECT_EQ(dlg.m_chooserDlg.GetTitleCount(), 0);
+    EXPECT_EQ(dlg.m_chooserDlg.GetCurrentTitle(), "");
+    EXPECT_FALSE(Stored("WindowX").isValid()) << "nothing is stored before Close";
+    dlg.EndDialog(IDCANCEL);
+}
+
+TEST_F(PlayerWindow, SkinControlsStandAtTheirIdsAndRectangles) {
+    CPlayerDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    for (size_t i = 0; i < dlg.m_buttons.size(); ++i) {
+        const CRect& r = kSkinButtons[i].rect;
+        CWnd* item = dlg.GetDlgItem(kSkinButtons[i].id);
+        ASSERT_NE(item, nullptr) << kSkinButtons[i].id;
+        // Client coordinates start inside the one-pixel border.
+        EXPECT_EQ(item->Widget()->geometry(), QRect(r.left + 1, r.top + 1, r.Width(), r.Height())) << kSkinButtons[i].id;
+    }
+    for (const DisplayAreaSpec& area : kDisplayAreas) {
+        CWnd* item = dlg.GetDlgItem(area.id);
+        ASSERT_NE(item, nullptr) << area.id;
+        EXPECT_EQ(item->Widget()->geometry(),
+                  QRect(area.rect.left + 1, area.rect.top + 1, area.rect.Width(), area.rect.Height()));
+        EXPECT_TRUE(item->Widget()->testAttribute(Qt::WA_TransparentForMouseEvents)) << "takes no pointer input";
+    }
+    dlg.EndDialog(IDCANCEL);
+}
+
+TEST_F(PlayerWindow, StoredSettingsAreAppliedAsTheyAreEvenOffTheScreen) {
+    Store("OptionContinuous", 0);
+    Store("OptionLoop", 1);
+    Store("OptionRandom", 1);
+    Store("WindowX", -500);
+    Store("WindowY", 20000);
+    Store("PlayX", 77);
+    Store("PlayY", -3);
+    CPlayerDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    EXPECT_EQ(LitButtons(dlg), (std::vector<int>{IDC_STOP, IDC_LOOP, IDC_RANDOM}));
+    EXPECT_EQ(dlg.Widget()->pos(), QPoint(-500, 20000));
+    EXPECT_EQ(dlg.m_playX, 77);
+    EXPECT_EQ(dlg.m_playY, -3);
+    dlg.EndDialog(IDCANCEL);
+}
+
+TEST_F(PlayerWindow, EnterEscapeAndTheCloseRequestLeaveThePlayerOpen) {
+    CPlayerDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    QTest::keyClick(dlg.Widget(), Qt::Key_Return);
+    QTest::keyClick(dlg.Widget(), Qt::Key_Escape);
+    dlg.Widget()->close();
+    EXPECT_FALSE(dlg.Ended());
+    EXPECT_TRUE(dlg.Widget()->isVisible());
+    EXPECT_FALSE(Stored("OptionLoop").isValid());
+    dlg.EndDialog(IDCANCEL);
+}
+
+TEST_F(PlayerWindow, CloseStoresTheOptionsAndPositionsAndEndsTheRun) {
+    CPlayerDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    dlg.Button(IDC_LOOP).SetLit(1);
+    dlg.Button(IDC_CONTINUOUS).SetLit(0);
+    dlg.m_windowX = 321;  // as a drag of the window leaves it
+    dlg.m_windowY = 123;
+    qobject_cast<QAbstractButton*>(dlg.GetDlgItem(IDC_CLOSE)->Widget())->click();
+    EXPECT_TRUE(dlg.Ended());
+    EXPECT_EQ(dlg.Result(), IDCANCEL);
+    EXPECT_EQ(Stored("OptionLoop").toInt(), 1);
+    EXPECT_EQ(Stored("OptionContinuous").toInt(), 0);
+    EXPECT_EQ(Stored("OptionRandom").toInt(), 0);
+    EXPECT_EQ(Stored("WindowX").toInt(), 321);
+    EXPECT_EQ(Stored("WindowY").toInt(), 123);
+    EXPECT_EQ(Stored("PlayX").toInt(), 10);
+    EXPECT_EQ(Stored("PlayY").toInt(), 10);
+
+    // The next run starts from them.
+    CPlayerDlg next;
+    ASSERT_TRUE(next.Create());
+    EXPECT_EQ(next.Widget()->pos(), QPoint(321, 123));
+    EXPECT_TRUE(next.Button(IDC_LOOP).IsLit());
+    next.EndDialog(IDCANCEL);
+}
+
+TEST_F(PlayerWindow, TitlesComeFromTheNameTagThenTheDictionaryThenTheFileName) {
+    const std::string tagged = m_dir.Write("tagged.wav", CommonWave(Audio(10), InfoList({{"INAM", InfoText("From the tag")}})));
+    const std::string named = m_dir.Write("named.wav", CommonWave(Audio(10)));
+    const std::string plain = (m_dir.Path() / "sub" / "plain.mp3").string();
+    WriteFile("default.alb", tagged + "\r\n" + named + "\r\n" + plain + "\r\n");
+    WriteFile("default.dic", "NAMED.WAV\r\nFrom the dictionary\r\n");
+    CPlayerDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_EQ(dlg.m_chooserDlg.m_titles,
+              (std::vector<std::string>{"From the tag", "From the dictionary", "plain.mp3"}));
+    EXPECT_EQ(dlg.m_chooserDlg.GetCurrent(), 0);
+    dlg.EndDialog(IDCANCEL);
+}

@@ -1,0 +1,83 @@
+#include "store_fixture.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <sstream>
+
+#include "ui_hooks.h"
+
+void StoreTest::SetUp() {
+    m_oldCwd = std::filesystem::current_path();
+    std::filesystem::current_path(m_dir.Path());
+    SetMessageBoxHook([this](const MessageBoxRequest& request) {
+        const QCursor* cursor = QApplication::overrideCursor();
+        m_boxes.push_back({request.text, request.caption, cursor && cursor->shape() == Qt::WaitCursor});
+        return IDOK;
+    });
+}
+
+void StoreTest::TearDown() {
+    SetMessageBoxHook(nullptr);
+    std::filesystem::current_path(m_oldCwd);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor stayed up";
+}
+
+std::vector<std::string> StoreTest::FolderNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> StoreTest::Texts() const {
+    std::vector<std::string> texts;
+    for (const ShownBox& box : m_boxes) texts.push_back(box.text);
+    return texts;
+}
+
+void PrintMessageBoxes() {
+    SetMessageBoxHook([](const MessageBoxRequest& request) {
+        std::string line;
+        for (const char c : request.text) line += c == '\n' ? std::string("<LF>") : std::string(1, c);
+        std::fprintf(stderr, "[box] %s\n", line.c_str());
+        return IDOK;
+    });
+}
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &m_old);
+    // Without this the kernel ends the process instead of failing the write.
+    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, m_old.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &m_old);
+    std::signal(SIGXFSZ, m_oldHandler);
+}
+
+void MakeUncreatable(Uncreatable how, const std::string& fileName, const std::filesystem::path& folder) {
+    switch (how) {
+        case Uncreatable::FolderOfThatName:
+            std::filesystem::create_directory(folder / fileName);
+            break;
+        case Uncreatable::CurrentFolderRemoved:
+            std::filesystem::remove_all(folder);  // stays the current folder, with no way to add to it
+            break;
+    }
+}
+
+void PrintTo(Uncreatable how, std::ostream* out) {
+    *out << (how == Uncreatable::FolderOfThatName ? "FolderOfThatName" : "CurrentFolderRemoved");
+}
+
+std::string UncreatableName(const ::testing::TestParamInfo<Uncreatable>& info) {
+    std::ostringstream name;
+    PrintTo(info.param, &name);
+    return name.str();
+}

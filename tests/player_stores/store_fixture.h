@@ -1,0 +1,60 @@
+#pragma once
+// Each test runs in a fresh current folder, where the stores find their files, and records the
+// message boxes they show.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+#include "wav_builder.h"
+
+struct ShownBox {
+    std::string text;
+    std::string caption;
+    bool waitCursor = false;  // whether the wait cursor was up while it showed
+};
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::string Read(const std::string& name) const { return testwav::ReadFile(m_dir.Path() / name); }
+    void Write(const std::string& name, const std::string& bytes) const { m_dir.Write(name, bytes); }
+    // The names in the current folder, sorted: shows that no temporary file stays behind.
+    std::vector<std::string> FolderNames() const;
+    std::vector<std::string> Texts() const;
+
+    testwav::TempDir m_dir;
+    std::vector<ShownBox> m_boxes;
+
+private:
+    std::filesystem::path m_oldCwd;
+};
+
+// In a death test's child: each message box printed to stderr as "[box] text" with its line
+// feeds as "<LF>", so that the parent can match them in order.
+void PrintMessageBoxes();
+
+// While it lives, a write that would make a file longer than `bytes` fails, as on a full disk;
+// it works for root too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+// The ways to make a data file impossible to create, root or not.
+enum class Uncreatable { FolderOfThatName, CurrentFolderRemoved };
+void MakeUncreatable(Uncreatable how, const std::string& fileName, const std::filesystem::path& folder);
+void PrintTo(Uncreatable how, std::ostream* out);
+std::string UncreatableName(const ::testing::TestParamInfo<Uncreatable>& info);
