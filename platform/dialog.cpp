@@ -17,6 +17,7 @@
 
 #include "app.h"
 #include "dialog_window.h"
+#include "list_box_widget.h"
 #include "drop.h"
 #include "menu.h"
 #include "resources.h"
@@ -95,6 +96,9 @@ QWidget* MakeControl(const ControlTemplate& item, QWidget* parent, CDialog& dial
             widget = combo;
             break;
         }
+        case Control::ListBox:
+            widget = new ListBoxWidget(dialog, item.id, item.style, parent);
+            break;
         case Control::DisplayArea:
             widget = new DisplayAreaWidget(parent);
             break;
@@ -109,6 +113,18 @@ QWidget* MakeControl(const ControlTemplate& item, QWidget* parent, CDialog& dial
     widget->setFocusPolicy(!focusable ? Qt::NoFocus : (item.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
     widget->setEnabled((item.style & WS_DISABLED) == 0);
     return widget;
+}
+
+// The handle class of each kind, so that GetDlgItem gives what its kind is.
+std::unique_ptr<CWnd> MakeHandle(Control kind) {
+    switch (kind) {
+        case Control::Edit: return std::make_unique<CEdit>();
+        case Control::ListBox: return std::make_unique<CListBox>();
+        case Control::ComboBox: return std::make_unique<CComboBox>();
+        case Control::PushButton:
+        case Control::DefPushButton: return std::make_unique<CButton>();
+        default: return std::make_unique<CStatic>();
+    }
 }
 
 }  // namespace
@@ -208,11 +224,15 @@ void CDialog::Build() {
         // A drop-down list's height counts its dropped list; closed, it is one line high.
         if (item.kind == Control::ComboBox) geometry.setHeight(widget->sizeHint().height());
         widget->setGeometry(geometry);
-        auto handle = std::make_unique<CWnd>();
+        auto handle = MakeHandle(item.kind);
         handle->Attach(widget, item.id);
         if (!item.text.empty() && item.kind != Control::IconStatic) handle->SetWindowText(item.text);
         m_items.push_back(std::move(handle));
     }
+    // Controls that take files dropped from the shell hand them to the dialog.
+    bool acceptsFiles = (m_template.exStyle & WS_EX_ACCEPTFILES) != 0;
+    for (const ControlTemplate& item : m_template.controls) acceptsFiles = acceptsFiles || (item.exStyle & WS_EX_ACCEPTFILES);
+    if (acceptsFiles) DragAcceptFiles(TRUE);
     for (const Accelerator& accelerator : m_template.accelerators) {
         auto* shortcut = new QShortcut(QKeySequence(QString::fromStdString(accelerator.key)), m_window);
         const int command = accelerator.command;

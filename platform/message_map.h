@@ -17,6 +17,7 @@ enum class MessageKind {
     SysCommand,  // id: system command
     Close,       // the window's close box, Alt+F4 or the window menu's Close
     Timer,       // id: the timer's id
+    VKeyToItem,  // a key in a list box that wants it: id the virtual key, code the caret index
 };
 
 struct Message {
@@ -25,6 +26,9 @@ struct Message {
     int code = 0;
     HDROP drop = nullptr;
     LPARAM lParam = 0;
+    class CListBox* listBox = nullptr;
+    // What the handler answers, where the message has an answer.
+    mutable LRESULT result = -1;
 };
 
 class CWnd;
@@ -93,4 +97,12 @@ MessageEntry<T> OnCloseMsg(void (T::*fn)()) {
 template <class T>
 MessageEntry<T> OnTimerMsg(void (T::*fn)(UINT)) {
     return {MessageKind::Timer, -1, -1, [fn](T& t, const Message& m) { (t.*fn)(UINT(m.id)); }};
+}
+
+// -1: the list box's own handling of the key; -2: the handler took it; an index: go there.
+template <class T>
+MessageEntry<T> OnVKeyToItemMsg(int (T::*fn)(UINT, CListBox*, UINT)) {
+    return {MessageKind::VKeyToItem, -1, -1, [fn](T& t, const Message& m) {
+                m.result = (t.*fn)(UINT(m.id), m.listBox, UINT(m.code));
+            }};
 }

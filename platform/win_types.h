@@ -21,6 +21,26 @@ constexpr int EN_CHANGE = 0x0300;
 constexpr int CBN_SELENDOK = 9;
 constexpr int CBN_SELENDCANCEL = 10;
 constexpr int CB_ERR = -1;
+constexpr int LBN_SELCHANGE = 1;
+constexpr int LBN_DBLCLK = 2;
+constexpr int LB_ERR = -1;
+
+// Virtual keys that list boxes report.
+constexpr UINT VK_BACK = 0x08;
+constexpr UINT VK_RETURN = 0x0D;
+constexpr UINT VK_ESCAPE = 0x1B;
+constexpr UINT VK_SPACE = 0x20;
+constexpr UINT VK_PRIOR = 0x21;
+constexpr UINT VK_NEXT = 0x22;
+constexpr UINT VK_END = 0x23;
+constexpr UINT VK_HOME = 0x24;
+constexpr UINT VK_LEFT = 0x25;
+constexpr UINT VK_UP = 0x26;
+constexpr UINT VK_RIGHT = 0x27;
+constexpr UINT VK_DOWN = 0x28;
+constexpr UINT VK_INSERT = 0x2D;
+constexpr UINT VK_DELETE = 0x2E;
+constexpr UINT VK_F2 = 0x71;
 
 // System commands.
 constexpr UINT SC_CLOSE = 0xF060;

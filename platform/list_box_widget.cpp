@@ -1,0 +1,72 @@
+#include "list_box_widget.h"
+
+#include <QKeyEvent>
+
+#include "dialog.h"
+
+namespace {
+
+// The virtual key of a Qt key, for the keys a list box reports; 0 for the others.
+UINT VirtualKey(const QKeyEvent* event) {
+    const int key = event->key();
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return UINT(key);
+    switch (key) {
+        case Qt::Key_Backspace: return VK_BACK;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return VK_RETURN;
+        case Qt::Key_Escape: return VK_ESCAPE;
+        case Qt::Key_Space: return VK_SPACE;
+        case Qt::Key_PageUp: return VK_PRIOR;
+        case Qt::Key_PageDown: return VK_NEXT;
+        case Qt::Key_End: return VK_END;
+        case Qt::Key_Home: return VK_HOME;
+        case Qt::Key_Left: return VK_LEFT;
+        case Qt::Key_Up: return VK_UP;
+        case Qt::Key_Right: return VK_RIGHT;
+        case Qt::Key_Down: return VK_DOWN;
+        case Qt::Key_Insert: return VK_INSERT;
+        case Qt::Key_Delete: return VK_DELETE;
+        case Qt::Key_F2: return VK_F2;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+ListBoxWidget::ListBoxWidget(CDialog& dialog, int id, uint32_t style, QWidget* parent)
+    : QListWidget(parent), m_dialog(dialog), m_id(id) {
+    m_sorted = (style & LBS_SORT) != 0;
+    m_wantsKeys = (style & LBS_WANTKEYBOARDINPUT) != 0;
+    setSelectionMode((style & LBS_EXTENDEDSEL) ? QAbstractItemView::ExtendedSelection
+                                               : QAbstractItemView::SingleSelection);
+    setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setFrameShape((style & WS_BORDER) ? QFrame::Box : QFrame::NoFrame);
+    setUniformItemSizes(true);
+    if (style & LBS_NOTIFY) {
+        connect(this, &QListWidget::itemSelectionChanged, this,
+                [this] { m_dialog.SendMessageToWindow({MessageKind::Command, m_id, LBN_SELCHANGE}); });
+        connect(this, &QListWidget::itemDoubleClicked, this,
+                [this] { m_dialog.SendMessageToWindow({MessageKind::Command, m_id, LBN_DBLCLK}); });
+    }
+}
+
+void ListBoxWidget::keyPressEvent(QKeyEvent* event) {
+    const UINT key = VirtualKey(event);
+    // Enter and Escape are the dialog's.
+    if (key == VK_RETURN || key == VK_ESCAPE) {
+        event->ignore();
+        return;
+    }
+    if (m_wantsKeys && key != 0) {
+        Message message{MessageKind::VKeyToItem, int(key), currentRow()};
+        // The dialog made this control's handle a CListBox.
+        message.listBox = static_cast<CListBox*>(m_dialog.GetDlgItem(m_id));
+        m_dialog.SendMessageToWindow(message);
+        if (message.result == -2) return;
+        if (message.result >= 0) {
+            setCurrentRow(int(message.result), QItemSelectionModel::ClearAndSelect);
+            return;
+        }
+    }
+    QListWidget::keyPressEvent(event);
+}

@@ -1,0 +1,168 @@
+// The list box as the editors use it, driven offscreen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QTest>
+
+#include "dialog.h"
+
+namespace {
+
+constexpr int kList = 1009;
+constexpr uint32_t kEditorListStyle = LBS_SORT | LBS_EXTENDEDSEL | LBS_WANTKEYBOARDINPUT | LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP;
+
+const DialogTemplate kListTemplate{
+    500, "Lists", {0, 0, 200, 120}, WS_POPUP | WS_CAPTION | WS_SYSMENU, 0,
+    {{kList, Control::ListBox, "", {2, 2, 196, 60}, kEditorListStyle, WS_EX_ACCEPTFILES},
+     {1010, Control::ListBox, "", {2, 64, 196, 50}, LBS_NOTIFY | WS_TABSTOP}},
+    8, {}};
+
+class ListDialog : public CDialog {
+public:
+    ListDialog() : CDialog(kListTemplate) {}
+    CListBox m_list;
+    CListBox m_plain;
+    std::vector<std::string> events;
+    UINT lastKey = 0;
+    int keyAnswer = -1;
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override {
+        DDX_Control(dx, kList, m_list);
+        DDX_Control(dx, 1010, m_plain);
+    }
+    const MessageMapBase* GetMessageMap() const override { return &kMap; }
+    void OnSelChange() { events.push_back("selchange"); }
+    void OnDoubleClick() { events.push_back("dblclk"); }
+    int OnVKeyToItem(UINT key, CListBox* list, UINT caret) {
+        lastKey = key;
+        events.push_back("key " + std::to_string(key) + " at " + std::to_string(caret) +
+                         (list == &m_list || list->GetDlgCtrlID() == kList ? " in the list" : ""));
+        return keyAnswer;
+    }
+    static const MessageMap<ListDialog> kMap;
+};
+
+const MessageMap<ListDialog> ListDialog::kMap{
+    OnNotifyCode(kList, LBN_SELCHANGE, &ListDialog::OnSelChange),
+    OnNotifyCode(kList, LBN_DBLCLK, &ListDialog::OnDoubleClick),
+    OnVKeyToItemMsg(&ListDialog::OnVKeyToItem),
+};
+
+std::vector<std::string> Items(const CListBox& list) {
+    std::vector<std::string> items;
+    for (int i = 0; i < list.GetCount(); ++i) items.push_back(list.GetText(i));
+    return items;
+}
+
+class ListBox : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dlg.Create());
+        QApplication::processEvents();
+    }
+    void TearDown() override { m_dlg.EndDialog(IDCANCEL); }
+    QListWidget* Widget() { return qobject_cast<QListWidget*>(m_dlg.m_list.Widget()); }
+    ListDialog m_dlg;
+};
+
+}  // namespace
+
+TEST_F(ListBox, SortsWithoutCaseAndKeepsEqualTextsInTheirOrder) {
+    const struct {
+        std::vector<std::string> added;
+        std::vector<std::string> sorted;
+    } cases[] = {
+        {{"b.wav", "A.wav", "a.wav"}, {"A.wav", "a.wav", "b.wav"}},
+        {{"a.wav", "_intro.wav"}, {"_intro.wav", "a.wav"}},
+        {{"Zeta.wav", "alpha.wav"}, {"alpha.wav", "Zeta.wav"}},
+        {{"a.wav", "A.WAV", "a.wav"}, {"a.wav", "A.WAV", "a.wav"}},
+        {{"\xc3\xa9t\xc3\xa9", "z", "Caf\xe9"}, {"Caf\xe9", "z", "\xc3\xa9t\xc3\xa9"}},
+    };
+    for (const auto& c : cases) {
+        m_dlg.m_list.ResetContent();
+        for (const std::string& text : c.added) m_dlg.m_list.AddString(text);
+        EXPECT_EQ(Items(m_dlg.m_list), c.sorted);
+    }
+    // Without LBS_SORT the order is the order of adding; InsertString never sorts.
+    m_dlg.m_plain.AddString("b");
+    m_dlg.m_plain.AddString("a");
+    EXPECT_EQ(m_dlg.m_plain.InsertString(0, "c"), 0);
+    EXPECT_EQ(Items(m_dlg.m_plain), (std::vector<std::string>{"c", "b", "a"}));
+    EXPECT_EQ(m_dlg.m_plain.DeleteString(1), 2);
+    EXPECT_EQ(m_dlg.m_plain.DeleteString(5), LB_ERR);
+}
+
+TEST_F(ListBox, PrefixSearchStartsAfterTheGivenItemAndWrapsRound) {
+    for (const char* text : {"alpha.wav", "Beta.wav", "beta2.wav", "gamma.wav"}) m_dlg.m_list.AddString(text);
+    EXPECT_EQ(m_dlg.m_list.FindString(-1, "BETA"), 1);
+    EXPECT_EQ(m_dlg.m_list.FindString(1, "beta"), 2);
+    EXPECT_EQ(m_dlg.m_list.FindString(2, "beta"), 1) << "wraps round to the start";
+    EXPECT_EQ(m_dlg.m_list.FindString(-1, ""), 0);
+    EXPECT_EQ(m_dlg.m_list.FindString(-1, "delta"), LB_ERR);
+    EXPECT_EQ(m_dlg.m_list.FindStringExact(-1, "BETA.WAV"), 1);
+    EXPECT_EQ(m_dlg.m_list.FindStringExact(-1, "beta"), LB_ERR);
+}
+
+TEST_F(ListBox, ExtendedSelectionAndTheSelectedItems) {
+    for (const char* text : {"a", "b", "c", "d"}) m_dlg.m_list.AddString(text);
+    m_dlg.m_list.SetSel(1);
+    m_dlg.m_list.SetSel(3);
+    EXPECT_EQ(m_dlg.m_list.GetSelCount(), 2);
+    EXPECT_EQ(m_dlg.m_list.GetSelItems(), (std::vector<int>{1, 3}));
+    int first[1] = {-1};
+    EXPECT_EQ(m_dlg.m_list.GetSelItems(1, first), 1);
+    EXPECT_EQ(first[0], 1);
+    EXPECT_EQ(m_dlg.m_list.GetSel(3), 1);
+    EXPECT_EQ(m_dlg.m_list.GetCurSel(), LB_ERR) << "a multiple-selection list has no single selection";
+    m_dlg.m_list.SetSel(-1, FALSE);
+    EXPECT_EQ(m_dlg.m_list.GetSelCount(), 0);
+
+    m_dlg.m_plain.AddString("x");
+    m_dlg.m_plain.AddString("y");
+    EXPECT_EQ(m_dlg.m_plain.SetCurSel(1), 1);
+    EXPECT_EQ(m_dlg.m_plain.GetCurSel(), 1);
+    EXPECT_EQ(m_dlg.m_plain.SetCurSel(9), LB_ERR);
+    EXPECT_EQ(m_dlg.m_plain.GetCurSel(), LB_ERR);
+}
+
+TEST_F(ListBox, ClicksAndKeysReachTheDialog) {
+    for (const char* text : {"one", "two", "three"}) m_dlg.m_list.AddString(text);
+    QListWidget* list = Widget();
+    const QRect second = list->visualItemRect(list->item(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, second.center());
+    ASSERT_FALSE(m_dlg.events.empty());
+    EXPECT_EQ(m_dlg.events.back(), "selchange");
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, second.center());
+    EXPECT_EQ(m_dlg.events.back(), "dblclk");
+
+    // The dialog takes Delete (-2): the list does nothing of its own.
+    m_dlg.keyAnswer = -2;
+    const int caret = m_dlg.m_list.GetCaretIndex();
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(m_dlg.lastKey, VK_DELETE);
+    EXPECT_EQ(m_dlg.events.back(), "key 46 at " + std::to_string(caret) + " in the list");
+    // An index moves the caret there.
+    m_dlg.keyAnswer = 0;
+    QTest::keyClick(list, Qt::Key_T);
+    EXPECT_EQ(m_dlg.lastKey, UINT('T'));
+    EXPECT_EQ(m_dlg.m_list.GetCaretIndex(), 0);
+    // Enter is the dialog's, not the list's.
+    m_dlg.lastKey = 0;
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(m_dlg.lastKey, 0u);
+}
+
+TEST_F(ListBox, TopIndexScrolls) {
+    for (int i = 0; i < 100; ++i) m_dlg.m_list.AddString("item " + std::string(i < 10 ? "0" : "") + std::to_string(i));
+    EXPECT_EQ(m_dlg.m_list.GetTopIndex(), 0);
+    m_dlg.m_list.SetTopIndex(40);
+    QApplication::processEvents();
+    EXPECT_EQ(m_dlg.m_list.GetTopIndex(), 40);
+}
+
+TEST_F(ListBox, ATemplateControlThatTakesFilesMakesTheDialogTakeThem) {
+    EXPECT_TRUE(m_dlg.Widget()->acceptDrops());
+    EXPECT_FALSE(m_dlg.m_list.Widget()->acceptDrops()) << "the drop goes to the dialog";
+}
