@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QMouseEvent>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
@@ -189,6 +190,26 @@ void DialogWindow::paintEvent(QPaintEvent* event) {
     PaintSurface(this);
 }
 
+void DialogWindow::SendPointer(MessageKind kind, QMouseEvent* event) {
+    const QPoint at = event->position().toPoint() - property("ondelle_client_origin").toPoint();
+    Message message{kind};
+    message.point = {at.x(), at.y()};
+    message.flags = (event->buttons() & Qt::LeftButton) ? MK_LBUTTON : 0;
+    m_owner.SendMessageToWindow(message);
+}
+
+void DialogWindow::mouseMoveEvent(QMouseEvent* event) { SendPointer(MessageKind::MouseMove, event); }
+
+void DialogWindow::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) SendPointer(MessageKind::LButtonDown, event);
+    else QDialog::mousePressEvent(event);
+}
+
+void DialogWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) SendPointer(MessageKind::LButtonUp, event);
+    else QDialog::mouseReleaseEvent(event);
+}
+
 CDialog::CDialog(const DialogTemplate& dialogTemplate, CWnd* parent) : m_template(dialogTemplate), m_parent(parent) {}
 
 CDialog::~CDialog() { delete m_window; }
@@ -208,6 +229,8 @@ void CDialog::Build() {
     if (m_template.style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (!caption) flags |= Qt::FramelessWindowHint;
     m_window = new DialogWindow(*this, parentWidget, flags);
+    // Pointer moves arrive without a button held, as the window system sends them.
+    m_window->setMouseTracking(true);
     Attach(m_window, m_template.id);
     QFont font = QApplication::font();
     font.setPointSize(m_template.fontPoints);

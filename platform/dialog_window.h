@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include "message_map.h"
+
 class CDialog;
 
 class DialogWindow : public QDialog {
@@ -19,6 +21,12 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void SendPointer(MessageKind kind, QMouseEvent* event);
 
 private:
     int EnterCommand() const;

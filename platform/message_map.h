@@ -18,6 +18,9 @@ enum class MessageKind {
     Close,       // the window's close box, Alt+F4 or the window menu's Close
     Timer,       // id: the timer's id
     VKeyToItem,  // a key in a list box that wants it: id the virtual key, code the caret index
+    MouseMove,   // the pointer over the window (or captured by it): point in client coordinates
+    LButtonDown,
+    LButtonUp,
 };
 
 struct Message {
@@ -27,6 +30,8 @@ struct Message {
     HDROP drop = nullptr;
     LPARAM lParam = 0;
     class CListBox* listBox = nullptr;
+    CPoint point{};  // for pointer messages
+    UINT flags = 0;  // for pointer messages: MK_LBUTTON while the left button is down
     // What the handler answers, where the message has an answer.
     mutable LRESULT result = -1;
 };
@@ -105,4 +110,19 @@ MessageEntry<T> OnVKeyToItemMsg(int (T::*fn)(UINT, CListBox*, UINT)) {
     return {MessageKind::VKeyToItem, -1, -1, [fn](T& t, const Message& m) {
                 m.result = (t.*fn)(UINT(m.id), m.listBox, UINT(m.code));
             }};
+}
+
+template <class T>
+MessageEntry<T> OnMouseMoveMsg(void (T::*fn)(UINT, CPoint)) {
+    return {MessageKind::MouseMove, -1, -1, [fn](T& t, const Message& m) { (t.*fn)(m.flags, m.point); }};
+}
+
+template <class T>
+MessageEntry<T> OnLButtonDownMsg(void (T::*fn)(UINT, CPoint)) {
+    return {MessageKind::LButtonDown, -1, -1, [fn](T& t, const Message& m) { (t.*fn)(m.flags, m.point); }};
+}
+
+template <class T>
+MessageEntry<T> OnLButtonUpMsg(void (T::*fn)(UINT, CPoint)) {
+    return {MessageKind::LButtonUp, -1, -1, [fn](T& t, const Message& m) { (t.*fn)(m.flags, m.point); }};
 }

@@ -25,6 +25,8 @@ constexpr int LBN_SELCHANGE = 1;
 constexpr int LBN_DBLCLK = 2;
 constexpr int LB_ERR = -1;
 
+constexpr UINT MK_LBUTTON = 0x0001;
+
 // Virtual keys that list boxes report.
 constexpr UINT VK_BACK = 0x08;
 constexpr UINT VK_RETURN = 0x0D;

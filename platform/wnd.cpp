@@ -1,6 +1,7 @@
 #include "wnd.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QComboBox>
 #include <QListWidget>
 #include <QScrollBar>
@@ -29,8 +30,14 @@ namespace {
 QPoint ClientOrigin(const QWidget* widget) { return widget->property("ondelle_client_origin").toPoint(); }
 }  // namespace
 
+namespace {
+CWnd* g_capture = nullptr;
+}
+
 CWnd::CWnd() = default;
-CWnd::~CWnd() = default;
+CWnd::~CWnd() {
+    if (g_capture == this) g_capture = nullptr;
+}
 
 BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags) {
     if (!m_widget) return FALSE;
@@ -76,6 +83,40 @@ int CWnd::ReleaseDC(CDC* dc) {
     if (!dc || dc != m_dc.get()) return 0;
     if (m_widget) m_widget->update();
     return 1;
+}
+
+CWnd* CWnd::SetCapture() {
+    CWnd* previous = g_capture;
+    g_capture = this;
+    if (m_widget) m_widget->grabMouse();
+    return previous;
+}
+
+BOOL CWnd::ReleaseCapture() {
+    if (g_capture && g_capture->m_widget) g_capture->m_widget->releaseMouse();
+    g_capture = nullptr;
+    return TRUE;
+}
+
+CWnd* CWnd::GetCapture() { return g_capture; }
+
+void CWnd::ScreenToClient(CPoint* point) const {
+    if (!m_widget || !point) return;
+    const QPoint local = m_widget->mapFromGlobal(QPoint(point->x, point->y)) - ClientOrigin(m_widget);
+    *point = {local.x(), local.y()};
+}
+
+void CWnd::ClientToScreen(CPoint* point) const {
+    if (!m_widget || !point) return;
+    const QPoint global = m_widget->mapToGlobal(QPoint(point->x, point->y) + ClientOrigin(m_widget));
+    *point = {global.x(), global.y()};
+}
+
+BOOL GetCursorPos(CPoint* point) {
+    if (!point) return FALSE;
+    const QPoint at = QCursor::pos();
+    *point = {at.x(), at.y()};
+    return TRUE;
 }
 
 UINT CWnd::SetTimer(UINT id, UINT periodMs, const void*) {

@@ -49,6 +49,14 @@ public:
     CDC* GetDC();
     int ReleaseDC(CDC* dc);
 
+    // Pointer capture: while captured, every pointer message goes to this window.
+    CWnd* SetCapture();
+    static BOOL ReleaseCapture();
+    static CWnd* GetCapture();
+    // Screen to client coordinates and back.
+    void ScreenToClient(CPoint* point) const;
+    void ClientToScreen(CPoint* point) const;
+
     // A timer that sends Timer messages with this id every period milliseconds.
     UINT SetTimer(UINT id, UINT periodMs, const void* unused = nullptr);
     BOOL KillTimer(UINT id);
@@ -78,6 +86,9 @@ protected:
     std::unique_ptr<CMenu> m_systemMenu;
     std::unique_ptr<CDC> m_dc;
 };
+
+// The pointer's position on the screen.
+BOOL GetCursorPos(CPoint* point);
 
 class CStatic : public CWnd {
 public:
