@@ -67,7 +67,7 @@ bool CheckSameTags(const std::vector<std::string>& paths) {
     size_t mismatches = 0;
     for (size_t i = 0; i < paths.size(); ++i) {
         std::map<std::string, std::string> expected;
-        for (const auto& [id, text] : benchwav::CollectionSpec(i).tags) expected[id] = text;
+        for (const auto& [id, text] : benchwav::CollectionPlan(i).tags) expected[id] = text;
 
         WaveInfo info;
         info.SetMode(1);
@@ -173,8 +173,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> paths = benchwav::WriteCollection(dir.Path() / "collection", kCollectionSize);
     const std::string canonical = (dir.Path() / "canonical.wav").string();
     const std::string bext = (dir.Path() / "bext-before-data.wav").string();
-    benchwav::WriteFile(canonical, benchwav::BuildWave(benchwav::CanonicalSpec()));
-    benchwav::WriteFile(bext, benchwav::BuildWave(benchwav::BextBeforeDataSpec()));
+    benchwav::WriteFile(canonical, benchwav::BuildWave(benchwav::CanonicalPlan()));
+    benchwav::WriteFile(bext, benchwav::BuildWave(benchwav::BextBeforeDataPlan()));
     if (!CheckSameTags(paths)) return 1;
 
     const int repetitions = 5;

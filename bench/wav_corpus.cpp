@@ -97,54 +97,54 @@ std::string TitleMark(size_t index) {
     return mark;
 }
 
-WaveSpec CollectionSpec(size_t index) {
+WavePlan CollectionPlan(size_t index) {
     Rng rng{index * 7919 + 17};
-    WaveSpec spec;
+    WavePlan plan;
     const size_t kind = index % 20;
-    spec.layout = kind < 12   ? WaveSpec::Layout::Common
-                  : kind < 17 ? WaveSpec::Layout::ListFirst
-                  : kind < 19 ? WaveSpec::Layout::Broadcast
-                              : WaveSpec::Layout::Untagged;
+    plan.layout = kind < 12   ? WavePlan::Layout::Common
+                  : kind < 17 ? WavePlan::Layout::ListFirst
+                  : kind < 19 ? WavePlan::Layout::Broadcast
+                              : WavePlan::Layout::Untagged;
     static const uint32_t kRates[] = {44100, 44100, 48000, 22050};
-    spec.sampleRate = rng.Pick(kRates);
-    spec.channels = uint16_t(1 + rng.Below(2));
+    plan.sampleRate = rng.Pick(kRates);
+    plan.channels = uint16_t(1 + rng.Below(2));
     // 0.1 s to 1 s.
-    spec.frames = uint32_t(spec.sampleRate / 10 + rng.Below(spec.sampleRate * 9 / 10));
-    if (spec.layout == WaveSpec::Layout::Broadcast) spec.bextBytes = 602 + 40 * rng.Below(4);
-    if (spec.layout == WaveSpec::Layout::Untagged) return spec;
+    plan.frames = uint32_t(plan.sampleRate / 10 + rng.Below(plan.sampleRate * 9 / 10));
+    if (plan.layout == WavePlan::Layout::Broadcast) plan.bextBytes = 602 + 40 * rng.Below(4);
+    if (plan.layout == WavePlan::Layout::Untagged) return plan;
 
     // Titles of varied length, so that odd and even texts both occur.
     std::string title = TitleMark(index);
     for (size_t w = 0, n = 1 + rng.Below(4); w < n; ++w) title += std::string(" ") + rng.Pick(kWords);
-    spec.tags.push_back({"INAM", title});
-    spec.tags.push_back({"IART", rng.Pick(kArtists)});
-    spec.tags.push_back({"IPRD", rng.Pick(kAlbums)});
-    spec.tags.push_back({"ICRD", std::to_string(1970 + rng.Below(55))});
-    spec.tags.push_back({"IGNR", rng.Pick(kGenres)});
-    spec.tags.push_back({"ITRK", std::to_string(1 + rng.Below(14))});  // not a table id
-    if (rng.Below(3) == 0) spec.tags.push_back({"ICMT", "Transferred from cassette, side " + std::string(1, char('A' + rng.Below(2)))});
-    if (spec.layout == WaveSpec::Layout::ListFirst) spec.tags.push_back({"ISFT", "Lavf59.27.100"});
-    return spec;
+    plan.tags.push_back({"INAM", title});
+    plan.tags.push_back({"IART", rng.Pick(kArtists)});
+    plan.tags.push_back({"IPRD", rng.Pick(kAlbums)});
+    plan.tags.push_back({"ICRD", std::to_string(1970 + rng.Below(55))});
+    plan.tags.push_back({"IGNR", rng.Pick(kGenres)});
+    plan.tags.push_back({"ITRK", std::to_string(1 + rng.Below(14))});  // not a table id
+    if (rng.Below(3) == 0) plan.tags.push_back({"ICMT", "Transferred from cassette, side " + std::string(1, char('A' + rng.Below(2)))});
+    if (plan.layout == WavePlan::Layout::ListFirst) plan.tags.push_back({"ISFT", "Lavf59.27.100"});
+    return plan;
 }
 
-std::string BuildWave(const WaveSpec& spec) {
-    const std::string audio = Chunk("data", Audio(size_t(spec.frames) * spec.channels * 2, spec.frames));
+std::string BuildWave(const WavePlan& plan) {
+    const std::string audio = Chunk("data", Audio(size_t(plan.frames) * plan.channels * 2, plan.frames));
     // One writer in three leaves the terminating zero out of the texts.
-    const bool withZero = spec.frames % 3 != 0;
-    const std::string list = spec.tags.empty() ? "" : InfoList(spec.tags, withZero);
+    const bool withZero = plan.frames % 3 != 0;
+    const std::string list = plan.tags.empty() ? "" : InfoList(plan.tags, withZero);
     std::string body;
-    switch (spec.layout) {
-        case WaveSpec::Layout::Common:
-        case WaveSpec::Layout::Untagged:
-            body = PcmFormat(spec.channels, spec.sampleRate);
-            if (spec.bextBytes) body += Bext(spec.bextBytes);
+    switch (plan.layout) {
+        case WavePlan::Layout::Common:
+        case WavePlan::Layout::Untagged:
+            body = PcmFormat(plan.channels, plan.sampleRate);
+            if (plan.bextBytes) body += Bext(plan.bextBytes);
             body += audio + list;
             break;
-        case WaveSpec::Layout::ListFirst:
-            body = PcmFormat(spec.channels, spec.sampleRate) + list + audio;
+        case WavePlan::Layout::ListFirst:
+            body = PcmFormat(plan.channels, plan.sampleRate) + list + audio;
             break;
-        case WaveSpec::Layout::Broadcast:
-            body = ExtensibleFormat(spec.channels, spec.sampleRate) + Bext(spec.bextBytes) + audio + list;
+        case WavePlan::Layout::Broadcast:
+            body = ExtensibleFormat(plan.channels, plan.sampleRate) + Bext(plan.bextBytes) + audio + list;
             break;
     }
     return "RIFF" + U32(uint32_t(body.size() + 4)) + "WAVE" + body;
@@ -157,23 +157,23 @@ std::vector<std::string> WriteCollection(const std::filesystem::path& dir, size_
         char name[32];
         std::snprintf(name, sizeof name, "%04zu.wav", i);
         paths.push_back((dir / name).string());
-        WriteFile(paths.back(), BuildWave(CollectionSpec(i)));
+        WriteFile(paths.back(), BuildWave(CollectionPlan(i)));
     }
     return paths;
 }
 
-WaveSpec CanonicalSpec() {
-    WaveSpec spec;
-    spec.frames = 22050;
-    spec.tags = {{"INAM", "Harbour Lights"}, {"IART", "Mara Lind"}, {"IPRD", "Second Light"},
+WavePlan CanonicalPlan() {
+    WavePlan plan;
+    plan.frames = 22050;
+    plan.tags = {{"INAM", "Harbour Lights"}, {"IART", "Mara Lind"}, {"IPRD", "Second Light"},
                  {"ICRD", "2021"}, {"IGNR", "Folk"}, {"ITRK", "4"}};
-    return spec;
+    return plan;
 }
 
-WaveSpec BextBeforeDataSpec() {
-    WaveSpec spec = CanonicalSpec();
-    spec.bextBytes = 1 << 20;
-    return spec;
+WavePlan BextBeforeDataPlan() {
+    WavePlan plan = CanonicalPlan();
+    plan.bextBytes = 1 << 20;
+    return plan;
 }
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes) {

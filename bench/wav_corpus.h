@@ -14,7 +14,7 @@ namespace benchwav {
 
 using Tags = std::vector<std::pair<std::string, std::string>>;  // (INFO id, text)
 
-struct WaveSpec {
+struct WavePlan {
     enum class Layout {
         Common,     // fmt, data, INFO list after the data: what most editors leave
         ListFirst,  // fmt, INFO list, data: what ffmpeg writes
@@ -29,10 +29,10 @@ struct WaveSpec {
     Tags tags;
 };
 
-std::string BuildWave(const WaveSpec& spec);
+std::string BuildWave(const WavePlan& plan);
 
-// The spec of file `index` of the mixed collection (deterministic).
-WaveSpec CollectionSpec(size_t index);
+// The plan of file `index` of the mixed collection (deterministic).
+WavePlan CollectionPlan(size_t index);
 // Text that only the title of file `index` holds, so that output can be checked per file.
 std::string TitleMark(size_t index);
 
@@ -40,9 +40,9 @@ std::string TitleMark(size_t index);
 std::vector<std::string> WriteCollection(const std::filesystem::path& dir, size_t count);
 
 // Half a second of stereo 44.1 kHz audio, tagged, in the common layout.
-WaveSpec CanonicalSpec();
+WavePlan CanonicalPlan();
 // The same file with a 1 MiB bext chunk between the format and the audio.
-WaveSpec BextBeforeDataSpec();
+WavePlan BextBeforeDataPlan();
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 
