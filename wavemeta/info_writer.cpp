@@ -107,11 +107,6 @@ bool WaveInfo::WriteInfo() {
     // The other INFO lists were read into this one.
     for (size_t i = 1; i < m_layout.infoLists.size(); ++i)
         if (!MakeJunk(m_layout.chunks[size_t(m_layout.infoLists[i])])) return false;
-    // Bytes past the new RIFF end that would walk as chunks of a file whose RIFF size is too
-    // small are foreign; zeroed, the next save finds the file as this one left it.
-    const uint64_t riffEnd = uint64_t(m_riffSize) + 8;
-    if (riffEnd < m_file.Size() && WalkRiff(m_file).contentEnd > riffEnd && !WriteZeros(riffEnd, m_file.Size()))
-        return false;
     m_listSize = uint32_t(list.size() - 8);
     m_infoPos = m_listPos + 8;
     m_listFound = 1;
@@ -156,11 +151,9 @@ bool WaveInfo::WriteListAsLast(const std::string& list) {
     if (!WriteAt(int64_t(old.pos), list.data(), list.size())) return false;
     m_listPos = old.pos;
     if (!FinishRiff(listEnd)) return false;
-    if (listEnd < oldEnd) return WriteZeros(listEnd, oldEnd);
-    // Grown into bytes past the old RIFF end: what the list did not cover of them is no chunk
-    // of the file, and must not read as one.
-    const uint64_t fileSize = m_file.Size();
-    return listEnd == oldEnd || listEnd >= fileSize || WriteZeros(listEnd, fileSize);
+    // Past the RIFF data there are only zeros (the walk made sure), so a longer list overwrites
+    // nothing of the file's.
+    return listEnd >= oldEnd || WriteZeros(listEnd, oldEnd);
 }
 
 // Appends the list after the last chunk; the old list, if any, becomes a zeroed JUNK chunk of the
@@ -195,9 +188,7 @@ bool WaveInfo::MoveListToEnd(const std::string& list) {
     if (!FinishRiff(newEnd)) return false;
     if (const RiffChunk* old = m_layout.Chunk(m_layout.infoList); old && !MakeJunk(*old)) return false;
     m_listPos = at;
-    // Bytes past the old RIFF end that the list did not cover are no chunk of the file; zero
-    // them, or the next walk could take them for one.
-    return newEnd >= fileSize || WriteZeros(newEnd, fileSize);
+    return true;
 }
 
 // Turns a chunk into a zeroed JUNK chunk of the same size.

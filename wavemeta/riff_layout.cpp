@@ -66,25 +66,55 @@ bool WalkChunks(WaveFile& file, RiffLayout& layout, uint64_t pos, uint64_t limit
 
 }  // namespace
 
+namespace {
+
+// True when the bytes from pos to the end of the file are all zero (or there are none).
+bool ZeroesToTheEnd(WaveFile& file, uint64_t pos) {
+    char block[4096];
+    while (pos < file.Size()) {
+        const size_t got = file.ReadAt(pos, block, sizeof block);
+        if (got == 0) return false;  // unreadable: not known to be free
+        for (size_t i = 0; i < got; ++i)
+            if (block[i] != 0) return false;
+        pos += got;
+    }
+    return true;
+}
+
+}  // namespace
+
 RiffLayout WalkRiff(WaveFile& file) {
     RiffLayout layout;
     const uint64_t fileSize = file.Size();
     layout.riffWave = file.ReadU32At(0) == FourCC("RIFF") && file.ReadU32At(8) == FourCC("WAVE");
 
     // The declared end of the RIFF data, unless it claims more than the file holds or less than a
-    // header (0 and FFFFFFFF are what writers to a pipe leave behind). Bytes past it are not the
-    // file's: a shorter INFO list rewritten at the end leaves the old one's (zeroed) tail there.
+    // header (0 and FFFFFFFF are what writers to a pipe leave behind).
     const uint64_t declaredEnd = uint64_t(file.ReadU32At(4)) + 8;
     const uint64_t riffEnd = declaredEnd >= kFirstChunk && declaredEnd <= fileSize ? declaredEnd : fileSize;
     const bool clean = WalkChunks(file, layout, kFirstChunk, riffEnd, false);
-    if (clean && layout.data < 0 && layout.contentEnd < fileSize) {
-        // A RIFF size too small for the audio, as some writers leave it: the data chunk counts,
-        // and what leads to it, when the walk past the declared end finds it.
+    bool foreignTail = false;
+    if (clean && layout.contentEnd < fileSize) {
+        // Chunks past the declared end that walk cleanly to the end of the file are the file's:
+        // its RIFF size is too small (some writers leave it so), and a save mends it.
         RiffLayout beyond = layout;
-        // Only a clean walk: a data chunk found in foreign bytes may be no chunk at all.
-        if (WalkChunks(file, beyond, layout.contentEnd, fileSize, true) && beyond.data >= 0) layout = beyond;
+        if (WalkChunks(file, beyond, layout.contentEnd, fileSize, true)) {
+            layout = beyond;
+        } else if (RiffChunk* last = layout.chunks.empty() ? nullptr : &layout.chunks.back();
+                   last && last->id == FourCC("data") && last->size == 0 && !ZeroesToTheEnd(file, last->pos + 8)) {
+            // A header never filled in (a recording cut short): the audio runs to the end of the file.
+            last->runsToEnd = true;
+            last->payloadEnd = fileSize;
+            last->end = fileSize + (fileSize - last->pos - 8) % 2;
+            layout.contentEnd = last->end;
+        } else {
+            // Only zeros past the RIFF data (what a shorter rewritten list leaves) are free to
+            // write over; anything else (a trailer, audio of a header that was not updated) is
+            // kept, so the file cannot be saved into.
+            foreignTail = !ZeroesToTheEnd(file, layout.contentEnd);
+        }
     }
-    layout.walkable = clean && layout.riffWave;
+    layout.walkable = clean && layout.riffWave && !foreignTail;
     return layout;
 }
 

@@ -19,7 +19,9 @@ struct RiffChunk {
 
 struct RiffLayout {
     bool riffWave = false;  // "RIFF" at offset 0 and "WAVE" at offset 8
-    bool walkable = false;  // every chunk lies whole in the file and they end where the RIFF data ends
+    // Every chunk lies whole in the file, and past them there is nothing but zeros (or chunks
+    // that walk cleanly to the end of the file): a save can only write where nothing is lost.
+    bool walkable = false;
     uint64_t contentEnd = 12;  // end of the last chunk, pad byte included
     std::vector<RiffChunk> chunks;
     int fmt = -1;        // index of the first "fmt " chunk

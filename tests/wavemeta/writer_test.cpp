@@ -464,3 +464,46 @@ TEST(InfoWriter, TheRiffSizeBoundsTheWalkUnlessItHidesTheAudio) {
     EXPECT_EQ(Layout(mended), "fmt :16 data:100 LIST:18");
     EXPECT_EQ(RiffSize(mended), mended.size() - 8);
 }
+
+// What lies past the declared RIFF end is kept: read when it walks as chunks, never overwritten.
+TEST(InfoWriter, BytesPastTheRiffEndAreNeverLost) {
+    TempDir dir;
+    const std::string audio = Audio(16000, 5);
+
+    // A recorder's header never filled in: RIFF size 36, data size 0, the audio after it.
+    const std::string unfilled = "RIFF" + U32(36) + "WAVE" + FmtChunk() + "data" + U32(0) + audio;
+    const std::string unfilledPath = dir.Write("unfilled.wav", unfilled);
+    ASSERT_TRUE(Save(unfilledPath, {{"INAM", "Recorded"}}));
+    std::string after = ReadFile(unfilledPath);
+    EXPECT_EQ(Layout(after), "fmt :16 data:16000 LIST:22");
+    EXPECT_EQ(after.substr(44, audio.size()), audio);
+    EXPECT_EQ(RiffSize(after), after.size() - 8);
+
+    // An INFO list after a RIFF size that stops short of it: read, and kept by the save.
+    const std::string outside = CommonWave(Audio(100)) + InfoList({{"IART", InfoText("Outside artist")}});
+    const std::string outsidePath = dir.Write("outside.wav", outside);
+    WaveInfo w;
+    Load(w, outsidePath);
+    EXPECT_EQ(Tag(w, "IART"), "Outside artist");
+    ASSERT_TRUE(Save(outsidePath, {{"INAM", "Inside"}}));
+    Load(w, outsidePath);
+    EXPECT_EQ(Tag(w, "IART"), "Outside artist");
+    EXPECT_EQ(Tag(w, "INAM"), "Inside");
+    after = ReadFile(outsidePath);
+    EXPECT_EQ(RiffSize(after), after.size() - 8);
+
+    // A trailer that is no chunk (an ID3v1 tag): the save refuses rather than write over it.
+    const std::string trailer = "TAG" + std::string(125, 'x');
+    const std::string trailed = CommonWave(Audio(100), InfoList({{"INAM", InfoText("Old")}})) + trailer;
+    const std::string trailedPath = dir.Write("trailed.wav", trailed);
+    Load(w, trailedPath);
+    EXPECT_EQ(Tag(w, "INAM"), "Old") << "reading is not hindered";
+    EXPECT_FALSE(Save(trailedPath, {{"INAM", "A much longer name than before"}}));
+    EXPECT_EQ(ReadFile(trailedPath), trailed);
+
+    // Audio after a data size that was not updated: kept the same way.
+    const std::string stale = "RIFF" + U32(36 + 8 + 100) + "WAVE" + FmtChunk() + "data" + U32(100) + audio;
+    const std::string stalePath = dir.Write("stale.wav", stale);
+    EXPECT_FALSE(Save(stalePath, {{"INAM", "x"}}));
+    EXPECT_EQ(ReadFile(stalePath), stale);
+}
