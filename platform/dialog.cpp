@@ -174,8 +174,10 @@ void DialogWindow::dragMoveEvent(QDragMoveEvent* event) {
 void DialogWindow::dropEvent(QDropEvent* event) {
     if (!acceptDrops() || !event->mimeData()->hasUrls()) return;
     DropFiles drop;
+    // A dropped item that is no local file keeps its place, as its address: it opens as no file.
     for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile()) drop.paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+        drop.paths.push_back(url.isLocalFile() ? QFile::encodeName(url.toLocalFile()).toStdString()
+                                               : url.toString().toStdString());
     event->acceptProposedAction();
     m_owner.SendMessageToWindow({MessageKind::DropFiles, 0, 0, &drop});
 }

@@ -8,7 +8,7 @@
 #include "win_types.h"
 
 struct DropFiles {
-    std::vector<std::string> paths;  // local files only, in the order of the drop
+    std::vector<std::string> paths;  // in the order of the drop; an item that is no local file as its URL
     bool finished = false;
 };
 

@@ -78,14 +78,17 @@ std::optional<std::string> ReadFileBytes(const std::string& path) {
     for (;;) {
         const ssize_t n = ::read(fd.Get(), chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;  // the end, or a read error, which ends the data the same way
+        // A read error is no end of the data: half a file read would be half a file saved.
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
         bytes.append(chunk, static_cast<size_t>(n));
     }
     return bytes;
 }
 
 bool CreateEmptyFile(const std::string& path) {
-    Fd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    // Only a file that is not there: one that exists but could not be read keeps its content.
+    Fd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     return fd.Get() >= 0;
 }
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-// The bytes of the file, or nothing when it cannot be opened for reading (missing, not
-// readable, a folder). A read error ends the bytes early, as the end of the file would.
+// The bytes of the file, or nothing when it cannot be read whole (missing, not readable, a
+// folder, a read error).
 std::optional<std::string> ReadFileBytes(const std::string& path);
 
-// Opens the file for reading and writing, creating it or emptying it, then closes it;
-// false when that fails.
+// Creates the file empty; false when that fails or when a file of that name is already there
+// (one that could not be read is never emptied).
 bool CreateEmptyFile(const std::string& path);
 
 // Replaces the file's content with `bytes`, whole, or returns false and leaves the old file

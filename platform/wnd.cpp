@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QComboBox>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <QScrollBar>
 #include <QTimer>
 #include <QAbstractButton>
@@ -34,9 +35,17 @@ namespace {
 CWnd* g_capture = nullptr;
 }
 
+struct CWnd::WidgetLink {
+    QMetaObject::Connection destroyed;
+};
+
 CWnd::CWnd() = default;
+
 CWnd::~CWnd() {
-    if (g_capture == this) g_capture = nullptr;
+    if (g_capture == this) ReleaseCapture();
+    if (m_link) QObject::disconnect(m_link->destroyed);
+    // A control made at run time goes with its handle, as a window with its object.
+    if (m_ownsWidget) delete m_widget;
 }
 
 BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags) {
@@ -139,10 +148,12 @@ BOOL CWnd::KillTimer(UINT id) {
 
 BOOL CStatic::Create(const char* text, uint32_t style, const CRect& rect, CWnd* parent, UINT id) {
     if (!parent || !parent->Widget()) return FALSE;
+    if (m_ownsWidget) delete m_widget;
     auto* area = new DisplayAreaWidget(parent->Widget());
     const QPoint origin = ClientOrigin(parent->Widget());
     area->setGeometry(origin.x() + rect.left, origin.y() + rect.top, rect.Width(), rect.Height());
     Attach(area, int(id));
+    m_ownsWidget = true;
     if (text && *text) SetWindowText(text);
     area->setVisible((style & WS_VISIBLE) != 0);
     return TRUE;
@@ -150,10 +161,12 @@ BOOL CStatic::Create(const char* text, uint32_t style, const CRect& rect, CWnd* 
 
 BOOL CButton::Create(const char* text, uint32_t style, const CRect& rect, CWnd* parent, UINT id) {
     if (!parent || !parent->Widget()) return FALSE;
+    if (m_ownsWidget) delete m_widget;
     auto* button = new OwnerDrawButtonWidget(*this, parent->Widget());
     const QPoint origin = ClientOrigin(parent->Widget());
     button->setGeometry(origin.x() + rect.left, origin.y() + rect.top, rect.Width(), rect.Height());
     Attach(button, int(id));
+    m_ownsWidget = true;
     if (text && *text) button->setText(QString::fromUtf8(text));
     button->setEnabled((style & WS_DISABLED) == 0);
     QObject::connect(button, &QAbstractButton::clicked, button, [parent, id] {
@@ -175,8 +188,19 @@ BOOL CButton::GetState() const {
 }
 
 void CWnd::Attach(QWidget* widget, int id) {
+    if (m_link) QObject::disconnect(m_link->destroyed);
+    m_link.reset();
     m_widget = widget;
     m_id = id;
+    if (widget) {
+        // The handle outlives its window after a modal run; it must not keep a freed widget.
+        m_link = std::make_unique<WidgetLink>();
+        m_link->destroyed = QObject::connect(widget, &QObject::destroyed, [this] {
+            if (g_capture == this) g_capture = nullptr;
+            m_widget = nullptr;
+            m_ownsWidget = false;
+        });
+    }
     if (widget && !widget->property(kHandle).isValid()) {
         widget->setProperty(kHandle, QVariant::fromValue<void*>(this));
         widget->setProperty(kControlId, id);
@@ -341,6 +365,7 @@ int Find(const ListBoxWidget* list, int start, const Test& test) {
 int CListBox::AddString(const std::string& text) {
     ListBoxWidget* list = List(m_widget);
     if (!list) return LB_ERR;
+    const QSignalBlocker quiet(list);  // only the user's changes notify
     int at = list->count();
     if (list->m_sorted) {
         // After every item that does not sort after it: equal texts keep their order.
@@ -360,6 +385,7 @@ int CListBox::AddString(const std::string& text) {
 int CListBox::InsertString(int index, const std::string& text) {
     ListBoxWidget* list = List(m_widget);
     if (!list || index > list->count()) return LB_ERR;
+    const QSignalBlocker quiet(list);  // only the user's changes notify
     const int at = index < 0 ? list->count() : index;
     list->insertItem(at, MakeItem(text));
     return at;
@@ -368,12 +394,16 @@ int CListBox::InsertString(int index, const std::string& text) {
 int CListBox::DeleteString(int index) {
     ListBoxWidget* list = List(m_widget);
     if (!list || index < 0 || index >= list->count()) return LB_ERR;
+    const QSignalBlocker quiet(list);  // only the user's changes notify
     delete list->takeItem(index);
     return list->count();
 }
 
 void CListBox::ResetContent() {
-    if (ListBoxWidget* list = List(m_widget)) list->clear();
+    if (ListBoxWidget* list = List(m_widget)) {
+        const QSignalBlocker quiet(list);
+        list->clear();
+    }
 }
 
 int CListBox::GetCount() const {
@@ -423,6 +453,7 @@ int CListBox::GetCurSel() const {
 int CListBox::SetCurSel(int index) {
     ListBoxWidget* list = List(m_widget);
     if (!list) return LB_ERR;
+    const QSignalBlocker quiet(list);  // only the user's changes notify
     list->clearSelection();
     if (index < 0 || index >= list->count()) return LB_ERR;
     list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
@@ -438,6 +469,7 @@ int CListBox::GetSel(int index) const {
 int CListBox::SetSel(int index, BOOL select) {
     ListBoxWidget* list = List(m_widget);
     if (!list || index >= list->count()) return LB_ERR;
+    const QSignalBlocker quiet(list);  // only the user's changes notify
     if (index < 0) {
         for (int i = 0; i < list->count(); ++i) list->item(i)->setSelected(select != FALSE);
     } else {
@@ -475,6 +507,7 @@ int CListBox::GetCaretIndex() const {
 int CListBox::SetCaretIndex(int index, BOOL) {
     ListBoxWidget* list = List(m_widget);
     if (!list || index < 0 || index >= list->count()) return LB_ERR;
+    const QSignalBlocker quiet(list);  // only the user's changes notify
     list->setCurrentRow(index, QItemSelectionModel::NoUpdate);
     return 0;
 }

@@ -83,8 +83,13 @@ protected:
 
     QWidget* m_widget = nullptr;
     int m_id = 0;
+    bool m_ownsWidget = false;  // made by Create: destroyed with the handle
     std::unique_ptr<CMenu> m_systemMenu;
     std::unique_ptr<CDC> m_dc;
+
+private:
+    struct WidgetLink;
+    std::unique_ptr<WidgetLink> m_link;
 };
 
 // The pointer's position on the screen.

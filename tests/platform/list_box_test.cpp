@@ -166,3 +166,16 @@ TEST_F(ListBox, ATemplateControlThatTakesFilesMakesTheDialogTakeThem) {
     EXPECT_TRUE(m_dlg.Widget()->acceptDrops());
     EXPECT_FALSE(m_dlg.m_list.Widget()->acceptDrops()) << "the drop goes to the dialog";
 }
+
+TEST_F(ListBox, OnlyTheUsersChangesNotify) {
+    m_dlg.m_list.AddString("a");
+    m_dlg.m_list.AddString("b");
+    m_dlg.m_list.SetSel(0);
+    m_dlg.m_list.SetSel(-1, FALSE);
+    m_dlg.m_list.SetCaretIndex(1);
+    m_dlg.m_list.DeleteString(0);
+    m_dlg.m_list.ResetContent();
+    m_dlg.m_plain.AddString("x");
+    m_dlg.m_plain.SetCurSel(0);
+    EXPECT_TRUE(m_dlg.events.empty()) << "a program's own selection must not call its handlers back";
+}

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
 #include <vector>
 
@@ -155,4 +156,35 @@ TEST_F(SkinButton, AClickSendsTheButtonsCommandToItsOwner) {
     qobject_cast<QAbstractButton*>(button.Widget())->click();
     EXPECT_EQ(owner.clicked, 1);
     owner.EndDialog(IDCANCEL);
+}
+
+namespace {
+// Makes its button at run time, as the player's main window makes its skin.
+class ModalHost : public CDialog {
+public:
+    ModalHost() : CDialog(kHostTemplate) {}
+    CSkinButton button;
+
+protected:
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        button.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, {1, 1, 17, 16}, this, 101);
+        button.LoadBitmaps(kNormal, 0, kLit, 0);
+        QTimer::singleShot(0, [this] {
+            button.Widget()->grab();
+            EndDialog(IDOK);
+        });
+        return TRUE;
+    }
+};
+}  // namespace
+
+TEST_F(SkinButton, AHandleForgetsItsWindowWhenTheModalRunEnds) {
+    ModalHost host;
+    EXPECT_EQ(host.DoModal(), IDOK);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(host.button.m_drawn, 1);
+    EXPECT_EQ(host.button.Widget(), nullptr) << "the window went with the modal run";
+    host.button.SetLit(1);  // repaints nothing, touches nothing freed
+    EXPECT_FALSE(host.button.ShowWindow(SW_HIDE));
 }

@@ -182,6 +182,12 @@ TEST_F(TaggerWindow, WhatCannotBeOpenedForWritingGivesTheMessageAndKeepsTheDispl
         EXPECT_EQ(Shown(dlg.m_staticFileName), "good.wav") << "the previous file's texts stay";
         EXPECT_EQ(Edit(dlg.m_editArtist)->text(), "Artist A");
     }
+    // Only the first dropped item counts, also when it is no local file.
+    m_boxes.clear();
+    Drop(dlg, {"https://example.invalid/first.wav", good});
+    EXPECT_EQ(m_boxes.size(), 1u);
+    EXPECT_FALSE(dlg.m_bFileOpen);
+
     // Save with no file open writes nothing and says nothing.
     m_boxes.clear();
     Type(dlg.m_editArtist, "Nobody");
