@@ -82,6 +82,17 @@ bool WaveInfo::WriteInfo() {
     const std::string list = BuildInfoList();
     if (list.size() - 8 > kMaxRiffSize) return Refuse("the tags are too long for a RIFF file");
 
+    // Audio sized "to the end of the file" (written to a pipe, or a header never filled in) gets
+    // its real size before anything else is written.
+    if (const RiffChunk* last = m_layout.chunks.empty() ? nullptr : &m_layout.chunks.back(); last && last->runsToEnd) {
+        const uint64_t audio = m_file.Size() - last->pos - 8;
+        // Refusals come before this first write: a file that may not grow by the list is left alone.
+        if (audio >= 0xFFFFFFFF || m_layout.contentEnd + list.size() + 1 - 8 > kMaxRiffSize)
+            return Refuse("the audio data is too long for a RIFF file");
+        if (!WriteU32(uint32_t(audio), int64_t(last->pos + 4))) return false;
+        m_dataSize = uint32_t(audio);
+    }
+
     const RiffChunk* old = m_layout.Chunk(m_layout.infoList);
     bool ok = false;
     if (!old) {
@@ -164,17 +175,7 @@ bool WaveInfo::MoveListToEnd(const std::string& list) {
     const uint64_t at = m_layout.contentEnd;
     const uint64_t newEnd = at + list.size();
     if (newEnd - 8 > kMaxRiffSize) return Refuse("the file would grow past the RIFF limit of 4 GiB");
-    if (lastChunk && lastChunk->runsToEnd && fileSize - lastChunk->pos - 8 >= 0xFFFFFFFF)
-        return Refuse("the audio data is too long for a RIFF file");
     if (!m_file.Reserve(newEnd)) return Refuse(m_file.LastError());
-
-    // Audio written to a pipe is sized "to the end of the file"; give it its real size before
-    // anything follows it.
-    if (lastChunk && lastChunk->runsToEnd) {
-        const uint32_t audio = uint32_t(fileSize - lastChunk->pos - 8);
-        if (!WriteU32(audio, int64_t(lastChunk->pos + 4))) return false;
-        m_dataSize = audio;
-    }
     // The pad byte after an odd last chunk is written as zero with the list: a missing one, and a
     // stray non-zero one, which would make the list's first bytes look like the next chunk.
     const uint64_t from = lastChunk && lastChunk->end > lastChunk->payloadEnd ? lastChunk->payloadEnd : at;
