@@ -2,25 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <stdexcept>
-#include <unistd.h>
 
 namespace benchwav {
 namespace {
 
-std::string U32(uint32_t v) {
-    return {char(v & 0xFF), char(v >> 8 & 0xFF), char(v >> 16 & 0xFF), char(v >> 24 & 0xFF)};
-}
-
-std::string U16(uint16_t v) { return {char(v & 0xFF), char(v >> 8 & 0xFF)}; }
-
-std::string Chunk(const std::string& id, const std::string& payload) {
-    std::string out = id + U32(uint32_t(payload.size())) + payload;
-    if (payload.size() % 2) out.push_back('\0');
-    return out;
-}
+using testwav::Chunk;
+using testwav::U16;
+using testwav::U32;
 
 std::string PcmFormat(uint16_t channels, uint32_t rate) {
     const uint16_t align = uint16_t(channels * 2);
@@ -174,23 +162,6 @@ WavePlan BextBeforeDataPlan() {
     WavePlan plan = CanonicalPlan();
     plan.bextBytes = 1 << 20;
     return plan;
-}
-
-void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + path.string());
-}
-
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ondelle-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    m_path = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
 }
 
 }  // namespace benchwav

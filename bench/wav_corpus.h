@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "wav_builder.h"
+
 namespace benchwav {
 
 using Tags = std::vector<std::pair<std::string, std::string>>;  // (INFO id, text)
@@ -44,19 +46,8 @@ WavePlan CanonicalPlan();
 // The same file with a 1 MiB bext chunk between the format and the audio.
 WavePlan BextBeforeDataPlan();
 
-void WriteFile(const std::filesystem::path& path, const std::string& bytes);
-
-// A folder under the system's temporary folder, removed with its files at the end.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
+// The tests' own helpers serve here too.
+using testwav::TempDir;
+using testwav::WriteFile;
 
 }  // namespace benchwav

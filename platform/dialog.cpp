@@ -23,6 +23,7 @@
 #include "menu.h"
 #include "resources.h"
 #include "surface_widgets.h"
+#include "widget_properties.h"
 #include "qt_text.h"
 #include <QComboBox>
 #include "ui_hooks_impl.h"
@@ -135,9 +136,9 @@ DialogWindow::DialogWindow(CDialog& owner, QWidget* parent, Qt::WindowFlags flag
 
 int DialogWindow::EnterCommand() const {
     // A focused push button takes Enter; otherwise the default button; otherwise IDOK.
-    if (auto* focused = qobject_cast<QPushButton*>(focusWidget())) return focused->property("ondelle_control_id").toInt();
+    if (auto* focused = qobject_cast<QPushButton*>(focusWidget())) return ControlIdOf(focused);
     for (QPushButton* button : findChildren<QPushButton*>())
-        if (button->property(kDefaultButton).toBool()) return button->property("ondelle_control_id").toInt();
+        if (button->property(kDefaultButton).toBool()) return ControlIdOf(button);
     return IDOK;
 }
 
@@ -193,7 +194,7 @@ void DialogWindow::paintEvent(QPaintEvent* event) {
 }
 
 void DialogWindow::SendPointer(MessageKind kind, QMouseEvent* event) {
-    const QPoint at = event->position().toPoint() - property("ondelle_client_origin").toPoint();
+    const QPoint at = event->position().toPoint() - ClientOrigin(this);
     Message message{kind};
     message.point = {at.x(), at.y()};
     message.flags = (event->buttons() & Qt::LeftButton) ? MK_LBUTTON : 0;
@@ -242,7 +243,7 @@ void CDialog::Build() {
     m_window->setFixedSize(ToPixels(m_template.rect, base).size());
     // A thin border without a caption: the client area starts one pixel in.
     if ((m_template.style & WS_CAPTION) == WS_BORDER)
-        m_window->setProperty("ondelle_client_origin", QPoint(1, 1));
+        m_window->setProperty(kClientOriginProperty, QPoint(1, 1));
     for (const ControlTemplate& item : m_template.controls) {
         QWidget* widget = MakeControl(item, m_window, *this);
         QRect geometry = ToPixels(item.rect, base);
@@ -274,7 +275,7 @@ CWnd* CDialog::Owner() const {
 }
 
 void CDialog::PlaceOnScreen() {
-    if (m_window->property("ondelle_placed").toBool()) return;
+    if (m_window->property(kPlacedProperty).toBool()) return;
     CWnd* ownerWnd = Owner();
     QWidget* owner = ownerWnd ? ownerWnd->Widget() : nullptr;
     QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();

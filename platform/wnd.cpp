@@ -16,19 +16,14 @@
 #include "gdi.h"
 #include "list_box_widget.h"
 #include "surface_widgets.h"
+#include "widget_properties.h"
 #include "menu.h"
 #include "qt_text.h"
 #include "resources.h"
 #include "ui_hooks_impl.h"
 
 namespace {
-constexpr char kControlId[] = "ondelle_control_id";
 constexpr char kHandle[] = "ondelle_handle";
-}  // namespace
-
-namespace {
-// Where a window's client area starts inside it: one pixel in for a thin border.
-QPoint ClientOrigin(const QWidget* widget) { return widget->property("ondelle_client_origin").toPoint(); }
 }  // namespace
 
 namespace {
@@ -57,7 +52,7 @@ BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags) {
     if (!(flags & SWP_NOMOVE)) {
         m_widget->move(x, y);
         // A dialog placed by its own initialisation is not centred afterwards.
-        m_widget->setProperty("ondelle_placed", true);
+        m_widget->setProperty(kPlacedProperty, true);
     }
     if (flags & SWP_SHOWWINDOW) m_widget->show();
     if (flags & SWP_HIDEWINDOW) m_widget->hide();
@@ -203,7 +198,7 @@ void CWnd::Attach(QWidget* widget, int id) {
     }
     if (widget && !widget->property(kHandle).isValid()) {
         widget->setProperty(kHandle, QVariant::fromValue<void*>(this));
-        widget->setProperty(kControlId, id);
+        widget->setProperty(kControlIdProperty, id);
     }
 }
 
@@ -244,7 +239,7 @@ void CWnd::GetClientRect(CRect* rect) const {
 CWnd* CWnd::GetDlgItem(int id) const {
     if (!m_widget) return nullptr;
     for (QObject* child : m_widget->children()) {
-        const QVariant childId = child->property(kControlId);
+        const QVariant childId = child->property(kControlIdProperty);
         if (childId.isValid() && childId.toInt() == id)
             return static_cast<CWnd*>(child->property(kHandle).value<void*>());
     }

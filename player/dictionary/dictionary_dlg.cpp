@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cassert>
-#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "app.h"
 #include "player_templates.h"
-#include "text_file.h"
+#include "data_file.h"
 #include "text_lines.h"
 
 namespace {
@@ -30,19 +29,11 @@ void CDictionaryDlg::LoadDictionary() {
     CWaitCursor wait;
     m_fileNames.RemoveAll();
     m_friendlyNames.RemoveAll();
-    std::optional<std::string> bytes = ReadFileBytes(kDictionaryFile);
-    if (!bytes) {
-        AfxMessageBox("Cannot open default.dic\nWill try to create");
-        if (!CreateEmptyFile(kDictionaryFile)) {
-            AfxMessageBox("Cannot create.  Exiting...");
-            AfxExitProcess(1);
-        }
-        return;  // a new file holds nothing
-    }
+    const std::string bytes = LoadDataFile(kDictionaryFile);
     // Entry lines pair up across comments and blank lines; an unpaired last one is dropped.
     std::string_view pendingFileName;
     bool haveFileName = false;
-    for (const std::string_view line : SplitLines(*bytes)) {
+    for (const std::string_view line : SplitLines(bytes)) {
         if (!IsDataLine(line)) continue;
         if (!haveFileName) {
             pendingFileName = line;
@@ -71,11 +62,7 @@ void CDictionaryDlg::SaveDictionary() {
             leftOut.push_back(Quoted(fileName) + " = " + Quoted(friendlyName));
         }
     }
-    if (!ReplaceFileBytes(kDictionaryFile, bytes)) {
-        AfxMessageBox("Cannot open default.dic");
-        return;
-    }
-    if (!leftOut.empty()) AfxMessageBox(LeftOutMessage(kDictionaryFile, leftOut));
+    SaveDataFile(kDictionaryFile, bytes, leftOut);
 }
 
 std::string CDictionaryDlg::LookupName(std::string fileName) const {

@@ -2,7 +2,7 @@
 
 #include "app.h"
 #include "player_templates.h"
-#include "text_file.h"
+#include "data_file.h"
 #include "text_lines.h"
 
 namespace {
@@ -14,16 +14,8 @@ CPlaylistDlg::CPlaylistDlg(CWnd* parent) : CDialog(kPlaylistDialogTemplate, pare
 void CPlaylistDlg::LoadAlbum() {
     CWaitCursor wait;
     m_album.clear();
-    std::optional<std::string> bytes = ReadFileBytes(kAlbumFile);
-    if (!bytes) {
-        AfxMessageBox("Cannot open default.alb\nWill try to create");
-        if (!CreateEmptyFile(kAlbumFile)) {
-            AfxMessageBox("Cannot create.  Exiting...");
-            AfxExitProcess(1);
-        }
-        return;  // a new file holds nothing
-    }
-    for (const std::string_view line : SplitLines(*bytes))
+    const std::string bytes = LoadDataFile(kAlbumFile);
+    for (const std::string_view line : SplitLines(bytes))
         if (IsDataLine(line)) m_album.emplace_back(line);
 }
 
@@ -35,11 +27,7 @@ void CPlaylistDlg::SaveAlbum() {
         if (IsStorableText(entry)) AppendLine(bytes, entry);
         else leftOut.push_back(Quoted(entry));
     }
-    if (!ReplaceFileBytes(kAlbumFile, bytes)) {
-        AfxMessageBox("Cannot open default.alb");
-        return;
-    }
-    if (!leftOut.empty()) AfxMessageBox(LeftOutMessage(kAlbumFile, leftOut));
+    SaveDataFile(kAlbumFile, bytes, leftOut);
 }
 
 int CPlaylistDlg::GetAlbumCount() const { return static_cast<int>(m_album.size()); }

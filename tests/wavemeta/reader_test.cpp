@@ -5,26 +5,10 @@
 
 #include "wav_builder.h"
 #include "wave_info.h"
+#include "wave_test_helpers.h"
 
 using namespace testwav;
 
-namespace {
-
-std::string Tag(const WaveInfo& w, const char (&id)[5]) {
-    std::string out;
-    w.GetTag(FourCC(id), out);
-    return out;
-}
-
-// Opens read-only and parses; the test fails when the file does not open.
-void Load(WaveInfo& w, const std::string& path) {
-    w.SetMode(1);
-    ASSERT_TRUE(w.Open(path)) << path << ": " << w.LastError();
-    w.Parse();
-    EXPECT_TRUE(w.Close());
-}
-
-}  // namespace
 
 TEST(WaveReader, CommonLayoutGivesTheFieldsAndPositionsOfTheFixedHeader) {
     TempDir dir;

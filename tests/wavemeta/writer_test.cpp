@@ -6,16 +6,11 @@
 
 #include "wav_builder.h"
 #include "wave_info.h"
+#include "wave_test_helpers.h"
 
 using namespace testwav;
 
 namespace {
-
-std::string Tag(const WaveInfo& w, const char (&id)[5]) {
-    std::string out;
-    w.GetTag(FourCC(id), out);
-    return out;
-}
 
 // Opens for writing, sets the tags, saves and closes; returns WriteInfo's result.
 bool Save(const std::string& path, const std::vector<std::pair<std::string, std::string>>& tags) {
@@ -26,21 +21,10 @@ bool Save(const std::string& path, const std::vector<std::pair<std::string, std:
         return false;
     }
     w.Parse();
-    for (const auto& [id, text] : tags) {
-        uint32_t fourCC = 0;
-        ParseFourCC(id, fourCC);
-        w.SetTag(fourCC, text);
-    }
+    for (const auto& [id, text] : tags) w.SetTag(IdOf(id), text);
     const bool written = w.WriteInfo();
     EXPECT_TRUE(w.Close());
     return written;
-}
-
-void Load(WaveInfo& w, const std::string& path) {
-    w.SetMode(1);
-    ASSERT_TRUE(w.Open(path));
-    w.Parse();
-    w.Close();
 }
 
 // The top-level chunks of a file as "id:size" words, to compare layouts at a glance.
@@ -269,16 +253,8 @@ TEST(InfoWriter, ListBeforeOtherChunksIsReplacedWithoutTouchingThem) {
         w.SetMode(3);
         ASSERT_TRUE(w.Open(path));
         w.Parse();
-        for (const auto& [id, text] : c.set) {
-            uint32_t fourCC = 0;
-            ParseFourCC(id, fourCC);
-            ASSERT_TRUE(w.SetTag(fourCC, text));
-        }
-        for (const char* id : c.remove) {
-            uint32_t fourCC = 0;
-            ParseFourCC(id, fourCC);
-            w.RemoveTag(fourCC);
-        }
+        for (const auto& [id, text] : c.set) ASSERT_TRUE(w.SetTag(IdOf(id), text));
+        for (const char* id : c.remove) w.RemoveTag(IdOf(id));
         ASSERT_TRUE(w.WriteInfo()) << w.LastError();
         ASSERT_TRUE(w.Close());
         const std::string after = ReadFile(path);
@@ -296,10 +272,8 @@ TEST(InfoWriter, ListBeforeOtherChunksIsReplacedWithoutTouchingThem) {
 
         Load(w, path);
         for (const auto& [id, text] : c.set) {
-            uint32_t fourCC = 0;
-            ParseFourCC(id, fourCC);
             std::string read;
-            w.GetTag(fourCC, read);
+            w.GetTag(IdOf(id), read);
             EXPECT_EQ(read, text);
         }
         EXPECT_EQ(w.m_dataSize, 301u);
