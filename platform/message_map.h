@@ -21,6 +21,7 @@ enum class MessageKind {
     MouseMove,   // the pointer over the window (or captured by it): point in client coordinates
     LButtonDown,
     LButtonUp,
+    MediaPosition,  // the media window's position report; lParam: the position in milliseconds
 };
 
 struct Message {
@@ -125,4 +126,9 @@ MessageEntry<T> OnLButtonDownMsg(void (T::*fn)(UINT, CPoint)) {
 template <class T>
 MessageEntry<T> OnLButtonUpMsg(void (T::*fn)(UINT, CPoint)) {
     return {MessageKind::LButtonUp, -1, -1, [fn](T& t, const Message& m) { (t.*fn)(m.flags, m.point); }};
+}
+
+template <class T>
+MessageEntry<T> OnMediaPositionMsg(LRESULT (T::*fn)(WPARAM, LPARAM)) {
+    return {MessageKind::MediaPosition, -1, -1, [fn](T& t, const Message& m) { m.result = (t.*fn)(0, m.lParam); }};
 }

@@ -1,0 +1,44 @@
+#pragma once
+// What the media window needs of a media engine. The window owns one; tests install their own
+// with SetMediaEngineFactory. Every call is made on the UI thread.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QWidget;
+
+class MediaEngine {
+public:
+    virtual ~MediaEngine() = default;
+
+    // Set by the window: the engine calls it on the UI thread whenever its position, length,
+    // picture or end state may have changed.
+    std::function<void()> onChange;
+
+    // Loads path in place of the file before, waiting a bounded time; afterwards the file stands
+    // stopped at 0. On failure, reason says why in the engine's words.
+    virtual bool Open(const std::string& path, std::string& reason) = 0;
+    virtual int64_t LengthMs() const = 0;
+    virtual int64_t PositionMs() const = 0;
+    // The file played or was wound to its end.
+    virtual bool AtEnd() const = 0;
+    virtual void Play() = 0;
+    virtual void Pause() = 0;
+    virtual void Resume() = 0;
+    virtual void Stop() = 0;
+    // Leaves the file stopped at ms.
+    virtual void Seek(int64_t ms) = 0;
+    // A video track that is not cover art, and its picture's size (0 x 0 when none).
+    virtual bool HasVideo() const = 0;
+    virtual int VideoWidth() const = 0;
+    virtual int VideoHeight() const = 0;
+    // The widget that shows the picture, made as a child of parent; null when the engine shows
+    // none (no OpenGL context, as offscreen).
+    virtual QWidget* CreateVideoWidget(QWidget* parent) = 0;
+};
+
+using MediaEngineFactory = std::function<std::unique_ptr<MediaEngine>()>;
+// An empty factory restores the real engine. Takes effect for windows created afterwards.
+void SetMediaEngineFactory(MediaEngineFactory factory);
