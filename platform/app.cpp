@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "path_name.h"
 #include "ui_hooks_impl.h"
 #include "wnd.h"
 
@@ -55,11 +56,10 @@ int AfxWinMain(int argc, char** argv) {
     CWinApp* app = AfxGetApp();
     if (!app) return 1;
     if (app->m_pszAppName.empty() && argc > 0) {
-        std::string name = argv[0];
-        name = name.substr(name.find_last_of('/') + 1);
-        app->m_pszAppName = name.substr(0, name.find_last_of('.') == std::string::npos || name.find_last_of('.') == 0
-                                               ? name.size()
-                                               : name.find_last_of('.'));
+        // The started file's name without its extension; a leading dot is no extension.
+        const std::string name = GetFileNamePart(argv[0]);
+        const size_t dot = name.find_last_of('.');
+        app->m_pszAppName = name.substr(0, dot == std::string::npos || dot == 0 ? name.size() : dot);
     }
     QApplication::setApplicationName(QString::fromStdString(app->m_pszAppName));
     for (int i = 1; i < argc; ++i) app->m_arguments.emplace_back(argv[i]);

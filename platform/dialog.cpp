@@ -17,8 +17,13 @@
 #include <QVariant>
 
 #include "app.h"
+#include "controls/button.h"
+#include "controls/combo_box.h"
+#include "controls/edit.h"
+#include "controls/list_box.h"
+#include "controls/static_control.h"
 #include "dialog_window.h"
-#include "list_box_widget.h"
+#include "controls/list_box_widget.h"
 #include "drop.h"
 #include "menu.h"
 #include "resources.h"
@@ -48,85 +53,90 @@ QRect ToPixels(const DialogUnits& du, BaseUnits base) {
     return {du.x * base.x / 4, du.y * base.y / 8, du.cx * base.x / 4, du.cy * base.y / 8};
 }
 
-QWidget* MakeControl(const ControlTemplate& item, QWidget* parent, CDialog& dialog) {
+// A control of a template: its widget and the handle of its kind, so that GetDlgItem gives what
+// its kind is.
+struct MadeControl {
     QWidget* widget = nullptr;
+    std::unique_ptr<CWnd> handle;
+};
+
+void SendCommand(CDialog& dialog, int id, int code) { dialog.SendMessageToWindow({MessageKind::Command, id, code}); }
+
+MadeControl MakeLeftStatic(const ControlTemplate&, QWidget* parent, CDialog&) {
+    auto* label = new QLabel(parent);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    return {label, std::make_unique<CStatic>()};
+}
+
+MadeControl MakeIconStatic(const ControlTemplate& item, QWidget* parent, CDialog&) {
+    auto* label = new QLabel(parent);
+    if (HICON icon = LoadIconResource(std::stoi(item.text.empty() ? "0" : item.text)); icon && icon->xpm)
+        label->setPixmap(QPixmap(icon->xpm));
+    return {label, std::make_unique<CStatic>()};
+}
+
+MadeControl MakeEdit(const ControlTemplate& item, QWidget* parent, CDialog& dialog) {
+    auto* edit = new QLineEdit(parent);
+    edit->setFrame((item.style & WS_BORDER) != 0);
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [&dialog, id = item.id] { SendCommand(dialog, id, EN_CHANGE); });
+    return {edit, std::make_unique<CEdit>()};
+}
+
+MadeControl MakePushButton(const ControlTemplate& item, QWidget* parent, CDialog& dialog) {
+    auto* button = new QPushButton(parent);
+    // Enter is the dialog's to handle, as the dialog manager does.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setProperty(kDefaultButton, item.kind == Control::DefPushButton);
+    QObject::connect(button, &QPushButton::clicked, button, [&dialog, id = item.id] { SendCommand(dialog, id, BN_CLICKED); });
+    return {button, std::make_unique<CButton>()};
+}
+
+MadeControl MakeOwnerDrawButton(const ControlTemplate& item, QWidget* parent, CDialog& dialog) {
+    auto handle = std::make_unique<CButton>();
+    auto* button = new OwnerDrawButtonWidget(*handle, parent);
+    QObject::connect(button, &QAbstractButton::clicked, button, [&dialog, id = item.id] { SendCommand(dialog, id, BN_CLICKED); });
+    return {button, std::move(handle)};
+}
+
+MadeControl MakeComboBox(const ControlTemplate& item, QWidget* parent, CDialog& dialog) {
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(false);
+    // Choosing an item accepts it, as a drop-down list's selection-end-OK does.
+    QObject::connect(combo, QOverload<int>::of(&QComboBox::activated), combo,
+                     [&dialog, id = item.id] { SendCommand(dialog, id, CBN_SELENDOK); });
+    return {combo, std::make_unique<CComboBox>()};
+}
+
+MadeControl MakeListBox(const ControlTemplate& item, QWidget* parent, CDialog& dialog) {
+    return {new ListBoxWidget(dialog, item.id, item.style, parent), std::make_unique<CListBox>()};
+}
+
+MadeControl MakeDisplayArea(const ControlTemplate&, QWidget* parent, CDialog&) {
+    return {new DisplayAreaWidget(parent), std::make_unique<CStatic>()};
+}
+
+MadeControl MakeControl(const ControlTemplate& item, QWidget* parent, CDialog& dialog) {
+    MadeControl made;
     switch (item.kind) {
-        case Control::LeftStatic: {
-            auto* label = new QLabel(parent);
-            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            label->setWordWrap(true);
-            label->setTextFormat(Qt::PlainText);
-            widget = label;
-            break;
-        }
-        case Control::IconStatic: {
-            auto* label = new QLabel(parent);
-            if (HICON icon = LoadIconResource(std::stoi(item.text.empty() ? "0" : item.text)); icon && icon->xpm)
-                label->setPixmap(QPixmap(icon->xpm));
-            widget = label;
-            break;
-        }
-        case Control::Edit: {
-            auto* edit = new QLineEdit(parent);
-            edit->setFrame((item.style & WS_BORDER) != 0);
-            const int id = item.id;
-            QObject::connect(edit, &QLineEdit::textChanged, edit,
-                             [&dialog, id] { dialog.SendMessageToWindow({MessageKind::Command, id, EN_CHANGE}); });
-            widget = edit;
-            break;
-        }
+        case Control::LeftStatic: made = MakeLeftStatic(item, parent, dialog); break;
+        case Control::IconStatic: made = MakeIconStatic(item, parent, dialog); break;
+        case Control::Edit: made = MakeEdit(item, parent, dialog); break;
         case Control::PushButton:
-        case Control::DefPushButton: {
-            auto* button = new QPushButton(parent);
-            // Enter is the dialog's to handle, as the dialog manager does.
-            button->setAutoDefault(false);
-            button->setDefault(false);
-            button->setProperty(kDefaultButton, item.kind == Control::DefPushButton);
-            const int id = item.id;
-            QObject::connect(button, &QPushButton::clicked, button,
-                             [&dialog, id] { dialog.SendMessageToWindow({MessageKind::Command, id, BN_CLICKED}); });
-            widget = button;
-            break;
-        }
-        case Control::ComboBox: {
-            auto* combo = new QComboBox(parent);
-            combo->setEditable(false);
-            const int id = item.id;
-            // Choosing an item accepts it, as a drop-down list's selection-end-OK does.
-            QObject::connect(combo, QOverload<int>::of(&QComboBox::activated), combo,
-                             [&dialog, id] { dialog.SendMessageToWindow({MessageKind::Command, id, CBN_SELENDOK}); });
-            widget = combo;
-            break;
-        }
-        case Control::ListBox:
-            widget = new ListBoxWidget(dialog, item.id, item.style, parent);
-            break;
-        case Control::DisplayArea:
-            widget = new DisplayAreaWidget(parent);
-            break;
-        default:
-            // Kinds whose widgets come with the dialogs that use them.
-            widget = new QWidget(parent);
-            break;
+        case Control::DefPushButton: made = MakePushButton(item, parent, dialog); break;
+        case Control::OwnerDrawButton: made = MakeOwnerDrawButton(item, parent, dialog); break;
+        case Control::ComboBox: made = MakeComboBox(item, parent, dialog); break;
+        case Control::ListBox: made = MakeListBox(item, parent, dialog); break;
+        case Control::DisplayArea: made = MakeDisplayArea(item, parent, dialog); break;
     }
     const bool focusable = item.kind == Control::Edit || item.kind == Control::PushButton ||
                            item.kind == Control::DefPushButton || item.kind == Control::ComboBox ||
                            item.kind == Control::ListBox;
-    widget->setFocusPolicy(!focusable ? Qt::NoFocus : (item.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
-    widget->setEnabled((item.style & WS_DISABLED) == 0);
-    return widget;
-}
-
-// The handle class of each kind, so that GetDlgItem gives what its kind is.
-std::unique_ptr<CWnd> MakeHandle(Control kind) {
-    switch (kind) {
-        case Control::Edit: return std::make_unique<CEdit>();
-        case Control::ListBox: return std::make_unique<CListBox>();
-        case Control::ComboBox: return std::make_unique<CComboBox>();
-        case Control::PushButton:
-        case Control::DefPushButton: return std::make_unique<CButton>();
-        default: return std::make_unique<CStatic>();
-    }
+    made.widget->setFocusPolicy(!focusable ? Qt::NoFocus : (item.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+    made.widget->setEnabled((item.style & WS_DISABLED) == 0);
+    return made;
 }
 
 }  // namespace
@@ -184,6 +194,11 @@ void DialogWindow::dropEvent(QDropEvent* event) {
 }
 
 void DialogWindow::contextMenuEvent(QContextMenuEvent* event) {
+    // The window menu belongs to windows that have one.
+    if (!(m_owner.m_template.style & WS_SYSMENU)) {
+        event->ignore();
+        return;
+    }
     const UINT chosen = ShowPopupMenu(this, *m_owner.GetSystemMenu(FALSE), event->globalPos());
     if (chosen) m_owner.SendMessageToWindow({MessageKind::SysCommand, int(chosen)});
 }
@@ -245,15 +260,14 @@ void CDialog::Build() {
     if ((m_template.style & WS_CAPTION) == WS_BORDER)
         m_window->setProperty(kClientOriginProperty, QPoint(1, 1));
     for (const ControlTemplate& item : m_template.controls) {
-        QWidget* widget = MakeControl(item, m_window, *this);
+        MadeControl made = MakeControl(item, m_window, *this);
         QRect geometry = ToPixels(item.rect, base);
         // A drop-down list's height counts its dropped list; closed, it is one line high.
-        if (item.kind == Control::ComboBox) geometry.setHeight(widget->sizeHint().height());
-        widget->setGeometry(geometry);
-        auto handle = MakeHandle(item.kind);
-        handle->Attach(widget, item.id);
-        if (!item.text.empty() && item.kind != Control::IconStatic) handle->SetWindowText(item.text);
-        m_items.push_back(std::move(handle));
+        if (item.kind == Control::ComboBox) geometry.setHeight(made.widget->sizeHint().height());
+        made.widget->setGeometry(geometry);
+        made.handle->Attach(made.widget, item.id);
+        if (!item.text.empty() && item.kind != Control::IconStatic) made.handle->SetWindowText(item.text);
+        m_items.push_back(std::move(made.handle));
     }
     // Controls that take files dropped from the shell hand them to the dialog.
     bool acceptsFiles = (m_template.exStyle & WS_EX_ACCEPTFILES) != 0;

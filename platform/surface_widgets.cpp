@@ -5,6 +5,7 @@
 
 #include "gdi.h"
 #include "wnd.h"
+#include "controls/button.h"
 
 namespace {
 constexpr char kSurface[] = "ondelle_surface";

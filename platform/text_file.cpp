@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "path_name.h"
+
 namespace {
 
 // Closes a descriptor when it goes out of scope; Release hands it over for a checked close.
@@ -45,17 +47,15 @@ std::string ResolvedTarget(const std::string& path) {
 }
 
 std::string FolderOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    const std::string folder = GetFolderPart(path);
+    return folder.empty() ? "." : folder;
 }
 
 // A name of our own beside the target; O_EXCL makes sure no other file is taken over.
 Fd CreateTempBeside(const std::string& target, mode_t mode, std::string& tempPath) {
     static unsigned counter = 0;
-    const size_t slash = target.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string name = target.substr(slash == std::string::npos ? 0 : slash + 1);
+    const std::string folder = GetFolderPart(target);
+    const std::string name = GetFileNamePart(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = folder + "." + name + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
         const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dialog.h"
+#include "controls/static_control.h"
 #include "dictionary/dictionary_dlg.h"
 #include "playlist/chooser_dlg.h"
 #include "playlist/playlist_dlg.h"

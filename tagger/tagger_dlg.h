@@ -5,6 +5,8 @@
 #include <string>
 
 #include "dialog.h"
+#include "controls/edit.h"
+#include "controls/static_control.h"
 #include "wave_info.h"
 
 class CTaggerDlg : public CDialog {

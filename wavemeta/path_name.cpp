@@ -1,22 +1,34 @@
 #include "path_name.h"
 
-std::string GetFileNamePart(std::string_view path) {
+#include "ascii_case.h"
+
+namespace {
+
+size_t LastSeparator(std::string_view path) {
 #ifdef _WIN32
-    const auto cut = path.find_last_of("\\/");
+    return path.find_last_of("\\/");
 #else
-    const auto cut = path.find_last_of('/');
+    return path.find_last_of('/');
 #endif
+}
+
+}  // namespace
+
+std::string GetFileNamePart(std::string_view path) {
+    const auto cut = LastSeparator(path);
     return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
 }
 
+std::string GetFolderPart(std::string_view path) {
+    const auto cut = LastSeparator(path);
+    return std::string(cut == std::string_view::npos ? std::string_view() : path.substr(0, cut + 1));
+}
+
+std::string GetExtensionPart(std::string_view path) {
+    const auto dot = path.find_last_of('.');
+    return std::string(dot == std::string_view::npos ? path : path.substr(dot + 1));
+}
+
 bool HasWaveName(std::string_view path) {
-    if (path.size() < 3) return false;
-    const std::string_view tail = path.substr(path.size() - 3);
-    const char* const wav = "wav";
-    for (int i = 0; i < 3; ++i) {
-        const char c = tail[i];
-        const char lower = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-        if (lower != wav[i]) return false;
-    }
-    return true;
+    return path.size() >= 3 && EqualsIgnoringCase(path.substr(path.size() - 3), "wav");
 }

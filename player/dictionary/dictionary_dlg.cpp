@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app.h"
+#include "ascii_case.h"
 #include "player_templates.h"
 #include "data_file.h"
 #include "text_lines.h"
@@ -14,12 +15,6 @@
 namespace {
 
 constexpr char kDictionaryFile[] = "default.dic";
-
-// The case folding of the C locale's _stricmp: A to Z onto a to z, every other byte as it is.
-void FoldAscii(std::string& text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialog.h"
+#include "controls/combo_box.h"
 
 class CChooserDlg : public CDialog {
 public:

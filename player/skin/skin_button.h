@@ -2,7 +2,7 @@
 // A push button painted from bitmaps, with a lit flag that shows a state on the button itself.
 
 #include "gdi.h"
-#include "wnd.h"
+#include "controls/button.h"
 
 class CSkinButton : public CButton {
 public:

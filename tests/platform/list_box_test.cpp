@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "dialog.h"
+#include "controls/list_box.h"
 
 namespace {
 

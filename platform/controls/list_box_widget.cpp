@@ -1,8 +1,9 @@
-#include "list_box_widget.h"
+#include "controls/list_box_widget.h"
 
 #include <QKeyEvent>
 
 #include "dialog.h"
+#include "controls/list_box.h"
 
 namespace {
 

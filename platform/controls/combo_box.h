@@ -1,0 +1,19 @@
+#pragma once
+// The drop-down list of the track chooser.
+
+#include <string>
+
+#include "wnd.h"
+
+// A drop-down list.
+class CComboBox : public CWnd {
+public:
+    int AddString(const std::string& text);
+    void ResetContent();
+    int GetCount() const;
+    // CB_ERR when nothing is selected.
+    int GetCurSel() const;
+    // An index outside the list selects nothing; returns CB_ERR then.
+    int SetCurSel(int index);
+    std::string GetLBText(int index) const;
+};

@@ -1,0 +1,7 @@
+#pragma once
+// A single-line edit box: its text is the window text.
+
+
+#include "wnd.h"
+
+class CEdit : public CWnd {};

@@ -1,0 +1,199 @@
+#include "controls/list_box.h"
+
+#include <QListWidget>
+#include <QSignalBlocker>
+
+#include "ascii_case.h"
+#include "controls/list_box_widget.h"
+#include "qt_text.h"
+
+namespace {
+
+ListBoxWidget* List(QWidget* widget) { return dynamic_cast<ListBoxWidget*>(widget); }
+
+std::string ItemBytes(const QListWidgetItem* item) { return item->data(Qt::UserRole).toByteArray().toStdString(); }
+
+QListWidgetItem* MakeItem(const std::string& text) {
+    auto* item = new QListWidgetItem(ToQt(text));
+    item->setData(Qt::UserRole, QByteArray(text.data(), qsizetype(text.size())));
+    return item;
+}
+
+// The first item after start, wrapping round, whose lowered text passes the test.
+template <class Test>
+int Find(const ListBoxWidget* list, int start, const Test& test) {
+    const int count = list->count();
+    if (count == 0) return LB_ERR;
+    const int first = (start < 0 || start >= count) ? 0 : start + 1;
+    for (int n = 0; n < count; ++n) {
+        const int i = (first + n) % count;
+        if (test(FoldedAscii(ItemBytes(list->item(i))))) return i;
+    }
+    return LB_ERR;
+}
+
+}  // namespace
+
+int CListBox::AddString(const std::string& text) {
+    ListBoxWidget* list = List(m_widget);
+    if (!list) return LB_ERR;
+    const QSignalBlocker quiet(list);  // only the user's changes notify
+    int at = list->count();
+    if (list->m_sorted) {
+        // After every item that does not sort after it: equal texts keep their order.
+        const std::string key = FoldedAscii(text);
+        int low = 0, high = list->count();
+        while (low < high) {
+            const int mid = (low + high) / 2;
+            if (FoldedAscii(ItemBytes(list->item(mid))) <= key) low = mid + 1;
+            else high = mid;
+        }
+        at = low;
+    }
+    list->insertItem(at, MakeItem(text));
+    return at;
+}
+
+int CListBox::InsertString(int index, const std::string& text) {
+    ListBoxWidget* list = List(m_widget);
+    if (!list || index > list->count()) return LB_ERR;
+    const QSignalBlocker quiet(list);  // only the user's changes notify
+    const int at = index < 0 ? list->count() : index;
+    list->insertItem(at, MakeItem(text));
+    return at;
+}
+
+int CListBox::DeleteString(int index) {
+    ListBoxWidget* list = List(m_widget);
+    if (!list || index < 0 || index >= list->count()) return LB_ERR;
+    const QSignalBlocker quiet(list);  // only the user's changes notify
+    delete list->takeItem(index);
+    return list->count();
+}
+
+void CListBox::ResetContent() {
+    if (ListBoxWidget* list = List(m_widget)) {
+        const QSignalBlocker quiet(list);
+        list->clear();
+    }
+}
+
+int CListBox::GetCount() const {
+    ListBoxWidget* list = List(m_widget);
+    return list ? list->count() : LB_ERR;
+}
+
+int CListBox::GetText(int index, std::string& out) const {
+    ListBoxWidget* list = List(m_widget);
+    if (!list || index < 0 || index >= list->count()) return LB_ERR;
+    out = ItemBytes(list->item(index));
+    return int(out.size());
+}
+
+std::string CListBox::GetText(int index) const {
+    std::string out;
+    GetText(index, out);
+    return out;
+}
+
+int CListBox::GetTextLen(int index) const {
+    std::string out;
+    return GetText(index, out);
+}
+
+int CListBox::FindString(int start, const std::string& prefix) const {
+    ListBoxWidget* list = List(m_widget);
+    if (!list) return LB_ERR;
+    const std::string key = FoldedAscii(prefix);
+    return Find(list, start, [&key](const std::string& text) { return text.compare(0, key.size(), key) == 0; });
+}
+
+int CListBox::FindStringExact(int start, const std::string& text) const {
+    ListBoxWidget* list = List(m_widget);
+    if (!list) return LB_ERR;
+    const std::string key = FoldedAscii(text);
+    return Find(list, start, [&key](const std::string& item) { return item == key; });
+}
+
+int CListBox::GetCurSel() const {
+    ListBoxWidget* list = List(m_widget);
+    if (!list || list->selectionMode() != QAbstractItemView::SingleSelection) return LB_ERR;
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? LB_ERR : list->row(selected.front());
+}
+
+int CListBox::SetCurSel(int index) {
+    ListBoxWidget* list = List(m_widget);
+    if (!list) return LB_ERR;
+    const QSignalBlocker quiet(list);  // only the user's changes notify
+    list->clearSelection();
+    if (index < 0 || index >= list->count()) return LB_ERR;
+    list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    return index;
+}
+
+int CListBox::GetSel(int index) const {
+    ListBoxWidget* list = List(m_widget);
+    if (!list || index < 0 || index >= list->count()) return LB_ERR;
+    return list->item(index)->isSelected() ? 1 : 0;
+}
+
+int CListBox::SetSel(int index, BOOL select) {
+    ListBoxWidget* list = List(m_widget);
+    if (!list || index >= list->count()) return LB_ERR;
+    const QSignalBlocker quiet(list);  // only the user's changes notify
+    if (index < 0) {
+        for (int i = 0; i < list->count(); ++i) list->item(i)->setSelected(select != FALSE);
+    } else {
+        list->item(index)->setSelected(select != FALSE);
+    }
+    return 0;
+}
+
+int CListBox::GetSelCount() const {
+    ListBoxWidget* list = List(m_widget);
+    return list ? int(list->selectedItems().size()) : LB_ERR;
+}
+
+std::vector<int> CListBox::GetSelItems() const {
+    std::vector<int> rows;
+    ListBoxWidget* list = List(m_widget);
+    if (!list) return rows;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->isSelected()) rows.push_back(i);
+    return rows;
+}
+
+int CListBox::GetSelItems(int max, int* out) const {
+    const std::vector<int> rows = GetSelItems();
+    int n = 0;
+    for (; n < max && n < int(rows.size()); ++n) out[n] = rows[size_t(n)];
+    return n;
+}
+
+int CListBox::GetCaretIndex() const {
+    ListBoxWidget* list = List(m_widget);
+    return list ? std::max(list->currentRow(), 0) : LB_ERR;
+}
+
+int CListBox::SetCaretIndex(int index, BOOL) {
+    ListBoxWidget* list = List(m_widget);
+    if (!list || index < 0 || index >= list->count()) return LB_ERR;
+    const QSignalBlocker quiet(list);  // only the user's changes notify
+    list->setCurrentRow(index, QItemSelectionModel::NoUpdate);
+    return 0;
+}
+
+int CListBox::GetTopIndex() const {
+    ListBoxWidget* list = List(m_widget);
+    if (!list || list->count() == 0) return 0;
+    const QModelIndex top = list->indexAt(QPoint(1, 1));
+    return top.isValid() ? top.row() : 0;
+}
+
+int CListBox::SetTopIndex(int index) {
+    ListBoxWidget* list = List(m_widget);
+    if (!list || index < 0 || index >= list->count()) return LB_ERR;
+    list->scrollToItem(list->item(index), QAbstractItemView::PositionAtTop);
+    return 0;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The list box behind the editors' lists.
+
+#include <string>
+#include <vector>
+
+#include "wnd.h"
+
+// A list box with the semantics the dialogs rely on: sorted without regard to case (LBS_SORT;
+// equal texts keep the order they came in), extended selection, prefix search from the start.
+class CListBox : public CWnd {
+public:
+    int AddString(const std::string& text);          // its index, LB_ERR on failure
+    int InsertString(int index, const std::string& text);  // -1: at the end; never sorted
+    int DeleteString(int index);                     // the items left, or LB_ERR
+    void ResetContent();
+    int GetCount() const;
+    int GetText(int index, std::string& out) const;  // the length, or LB_ERR
+    std::string GetText(int index) const;
+    int GetTextLen(int index) const;
+    // The first item after start (-1: from the first), wrapping round, that begins with the text
+    // (FindString) or equals it (FindStringExact), letter case ignored; LB_ERR when none does.
+    int FindString(int start, const std::string& prefix) const;
+    int FindStringExact(int start, const std::string& text) const;
+    int GetCurSel() const;  // single selection: the selected item, or LB_ERR
+    int SetCurSel(int index);
+    int GetSel(int index) const;  // > 0 when selected
+    int SetSel(int index, BOOL select = TRUE);  // index -1: every item
+    int GetSelCount() const;
+    // Up to max selected indexes, in list order, into out; how many.
+    int GetSelItems(int max, int* out) const;
+    std::vector<int> GetSelItems() const;
+    int GetCaretIndex() const;
+    int SetCaretIndex(int index, BOOL scroll = TRUE);
+    int GetTopIndex() const;
+    int SetTopIndex(int index);
+};
