@@ -11,8 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "dictionary_dlg.h"
-#include "playlist_dlg.h"
+#include "dictionary/dictionary_dlg.h"
+#include "playlist/playlist_dlg.h"
 
 namespace {
 

@@ -1,16 +1,25 @@
 #include "player_dlg.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
 #include "app.h"
 #include "path_name.h"
-#include "res/player_resources.h"
+#include "res/dialog_templates.h"
+#include "skin/skin_layout.h"
 #include "resources.h"
 
 namespace {
 
 constexpr char kSection[] = "Settings";
+constexpr UINT kTimerWind = 122;
+constexpr UINT kTimerWindPeriodMs = 1000;
+
+[[noreturn]] void UnknownControl(const char* kind, int id) {
+    std::fprintf(stderr, "ondelle: no %s with id %d\n", kind, id);
+    std::abort();
+}
 
 }  // namespace
 
@@ -23,7 +32,7 @@ CPlayerDlg::CPlayerDlg() : CDialog(kPlayerDialogTemplate) { m_hIcon = LoadIconRe
 CSkinButton& CPlayerDlg::Button(int id) {
     for (size_t i = 0; i < m_buttons.size(); ++i)
         if (kSkinButtons[i].id == id) return m_buttons[i];
-    return m_buttons[0];  // every id asked for is one of the table's
+    UnknownControl("skin button", id);
 }
 
 CStatic& CPlayerDlg::Area(int id) {
@@ -31,7 +40,8 @@ CStatic& CPlayerDlg::Area(int id) {
         case IDC_TITLE_STRIP: return m_titleStrip;
         case IDC_TEXT_DISPLAY: return m_textDisplay;
         case IDC_TIME_DISPLAY: return m_timeDisplay;
-        default: return m_positionBar;
+        case IDC_POSITION_BAR: return m_positionBar;
+        default: UnknownControl("display area", id);
     }
 }
 

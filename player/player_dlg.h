@@ -25,23 +25,13 @@ public:
     void RebuildTitles();
     void CreateSkinControls();
     void LoadSkinBitmaps();
+    // The skin button or display area with this id; any other id is a programming error and
+    // ends the program.
     CSkinButton& Button(int id);
 
-    int m_msPerPixel = 0;
-    int m_knobX = 0;
-    CRect m_knobRect, m_barRect, m_textRect;
     int m_windowX = 0, m_windowY = 0;
     int m_playX = 0, m_playY = 0;
-    int m_grabX = 0, m_grabY = 0, m_knobGrab = 0;
     std::string m_tagName;
-    unsigned m_elapsedSeconds = 0;
-    int m_lengthMs = 0;
-    int m_knobDrag = 0;
-    int m_shaded = 0;
-    int m_titleFromTag = 0;
-    int m_titleFromDictionary = 0;
-    int m_isAudio = 0, m_isVideo = 0;
-    int m_painted = 0;
     CPlaylistDlg m_playlistDlg;
     CDictionaryDlg m_dictionaryDlg;
     CChooserDlg m_chooserDlg;

@@ -1,4 +1,4 @@
-#include "dictionary_dlg.h"
+#include "dictionary/dictionary_dlg.h"
 
 #include <algorithm>
 #include <cassert>
@@ -8,7 +8,7 @@
 
 #include "app.h"
 #include "ascii_case.h"
-#include "player_templates.h"
+#include "res/dialog_templates.h"
 #include "data_file.h"
 #include "text_lines.h"
 

@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "dialog.h"
-#include "name_array.h"
+#include "dictionary/name_array.h"
 
 class CDictionaryDlg : public CDialog {
 public:

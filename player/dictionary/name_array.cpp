@@ -1,4 +1,4 @@
-#include "name_array.h"
+#include "dictionary/name_array.h"
 
 #include <atomic>
 #include <utility>

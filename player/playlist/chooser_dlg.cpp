@@ -1,6 +1,6 @@
-#include "chooser_dlg.h"
+#include "playlist/chooser_dlg.h"
 
-#include "res/player_resources.h"
+#include "res/dialog_templates.h"
 
 const MessageMap<CChooserDlg> CChooserDlg::kMessageMap{
     OnNotifyCode(IDC_CHOOSER_COMBO, CBN_SELENDOK, &CChooserDlg::OnSelEndOk),

@@ -1,7 +1,7 @@
-#include "playlist_dlg.h"
+#include "playlist/playlist_dlg.h"
 
 #include "app.h"
-#include "player_templates.h"
+#include "res/dialog_templates.h"
 #include "data_file.h"
 #include "text_lines.h"
 

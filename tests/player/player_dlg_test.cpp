@@ -12,7 +12,8 @@
 #include <unistd.h>
 
 #include "player_dlg.h"
-#include "res/player_resources.h"
+#include "res/dialog_templates.h"
+#include "skin/skin_layout.h"
 #include "ui_hooks.h"
 #include "wav_builder.h"
 
@@ -175,4 +176,10 @@ TEST_F(PlayerWindow, TitlesComeFromTheNameTagThenTheDictionaryThenTheFileName) {
               (std::vector<std::string>{"From the tag", "From the dictionary", "plain.mp3"}));
     EXPECT_EQ(dlg.m_chooserDlg.GetCurrent(), 0);
     dlg.EndDialog(IDCANCEL);
+}
+
+TEST(PlayerWindowDeath, AnUnknownButtonIdFailsLoudly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    CPlayerDlg dlg;
+    EXPECT_DEATH(dlg.Button(116), "no skin button with id 116");
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "playlist_dlg.h"
+#include "playlist/playlist_dlg.h"
 #include "store_fixture.h"
 
 namespace {

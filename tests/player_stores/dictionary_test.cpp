@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "dictionary_dlg.h"
+#include "dictionary/dictionary_dlg.h"
 #include "store_fixture.h"
 
 namespace {

@@ -1,8 +1,5 @@
 #pragma once
-// The player's resource ids, its two own dialog templates and the geometry of its skin.
-
-#include "dialog_template.h"
-#include "win_types.h"
+// The player's resource ids: dialog templates, the icon, controls and the skin's commands.
 
 constexpr int IDD_ONDELLE_DIALOG = 102;
 constexpr int IDD_CHOOSER = 239;
@@ -34,25 +31,14 @@ constexpr int IDC_TEXT_DISPLAY = 119;
 constexpr int IDC_TIME_DISPLAY = 120;
 constexpr int IDC_POSITION_BAR = 121;
 
-constexpr UINT kTimerWind = 122;
-constexpr UINT kTimerWindPeriodMs = 1000;
-constexpr int kWindowWidth = 266;
-constexpr int kWindowHeight = 114;
+// The editors' templates and their controls.
+constexpr int IDD_PLAYLIST_DIALOG = 236;
+constexpr int IDD_DICTIONARY_DIALOG = 235;
 
-struct SkinButtonSpec {
-    int id;
-    CRect rect;  // client coordinates
-    UINT normal, pressed, lit;  // bitmap ids; 0: none
-};
+constexpr int IDC_PLAYLIST_DELETE = 3;
+constexpr int IDC_PLAYLIST_LIST = 1009;
 
-struct DisplayAreaSpec {
-    int id;
-    CRect rect;
-};
-
-// In the order they are created.
-extern const SkinButtonSpec kSkinButtons[17];
-extern const DisplayAreaSpec kDisplayAreas[4];
-
-extern const DialogTemplate kPlayerDialogTemplate;
-extern const DialogTemplate kChooserDialogTemplate;
+constexpr int IDC_DICTIONARY_DELETE = 3;
+constexpr int IDC_DICTIONARY_SORT = 4;
+constexpr int IDC_FILE_LIST = 1011;
+constexpr int IDC_FRIENDLY_LIST = 1012;

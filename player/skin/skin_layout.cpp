@@ -1,4 +1,4 @@
-#include "player_resources.h"
+#include "skin/skin_layout.h"
 
 const SkinButtonSpec kSkinButtons[17] = {
     {IDC_SQUARE, {7, 7, 14, 14}, 199, 198, 0},
@@ -25,29 +25,4 @@ const DisplayAreaSpec kDisplayAreas[4] = {
     {IDC_TIME_DISPLAY, {11, 51, 84, 101}},
     {IDC_POSITION_BAR, {89, 71, 253, 81}},
     {IDC_TITLE_STRIP, {16, 6, 239, 15}},
-};
-
-// A popup with a thin border and no caption; every control is made at run time.
-const DialogTemplate kPlayerDialogTemplate{
-    IDD_ONDELLE_DIALOG,
-    "",
-    {0, 0, 82, 47},
-    WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | WS_BORDER | DS_SETFONT,
-    WS_EX_APPWINDOW,
-    {},
-    8,
-    {},
-};
-
-const DialogTemplate kChooserDialogTemplate{
-    IDD_CHOOSER,
-    "",
-    {0, 0, 188, 17},
-    WS_POPUP | DS_MODALFRAME | DS_SETFONT,
-    0,
-    {
-        {IDC_CHOOSER_COMBO, Control::ComboBox, "", {2, 2, 184, 143}, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
-    },
-    8,
-    {},
 };

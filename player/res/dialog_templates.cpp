@@ -1,4 +1,4 @@
-#include "player_templates.h"
+#include "res/dialog_templates.h"
 
 namespace {
 constexpr uint32_t kEditorStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
@@ -40,6 +40,31 @@ const DialogTemplate kDictionaryDialogTemplate{
         {IDC_DICTIONARY_SORT, Control::PushButton, "Sort", {99, 207, 50, 14}, WS_TABSTOP},
         {-1, Control::LeftStatic, "File Name", {69, 2, 32, 8}},
         {-1, Control::LeftStatic, "Friendly Name", {231, 2, 46, 8}},
+    },
+    8,
+    {},
+};
+
+// A popup with a thin border and no caption; every control is made at run time.
+const DialogTemplate kPlayerDialogTemplate{
+    IDD_ONDELLE_DIALOG,
+    "",
+    {0, 0, 82, 47},
+    WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | WS_BORDER | DS_SETFONT,
+    WS_EX_APPWINDOW,
+    {},
+    8,
+    {},
+};
+
+const DialogTemplate kChooserDialogTemplate{
+    IDD_CHOOSER,
+    "",
+    {0, 0, 188, 17},
+    WS_POPUP | DS_MODALFRAME | DS_SETFONT,
+    0,
+    {
+        {IDC_CHOOSER_COMBO, Control::ComboBox, "", {2, 2, 184, 143}, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
     },
     8,
     {},
