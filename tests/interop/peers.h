@@ -10,20 +10,17 @@
 #include <utility>
 #include <vector>
 
+#include "process.h"
+
 namespace interop {
 
 // id (four characters) -> text, or a tool's key -> text.
 using TagMap = std::map<std::string, std::string>;
 
-struct ProcessResult {
-    int exitCode = -1;  // 127 when the program could not be started; 128 + n for signal n
-    std::string out;
-    std::string err;
-};
-
-// Runs argv[0] (looked up on PATH) with stdin from /dev/null and waits for it.
-ProcessResult Run(const std::vector<std::string>& argv);
-bool OnPath(const std::string& program);
+using testsupport::OnPath;
+using testsupport::ProcessResult;
+using testsupport::Require;
+using testsupport::Run;
 
 // --- the file's bytes ----------------------------------------------------------------------
 

@@ -54,10 +54,6 @@ std::string Long(size_t n) {
     return out;
 }
 
-void Require(const ProcessResult& r, const std::string& what) {
-    if (r.exitCode != 0) throw std::runtime_error(what + " failed (" + std::to_string(r.exitCode) + "): " + r.err);
-}
-
 std::string Ffmpeg(const testwav::TempDir& dir, const std::vector<Ask>& asks, const std::vector<std::string>& audio) {
     const std::string path = (dir.Path() / "ffmpeg.wav").string();
     std::vector<std::string> argv = {"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i"};

@@ -14,10 +14,6 @@
 namespace interop {
 namespace {
 
-void Require(const ProcessResult& r, const std::string& what) {
-    if (r.exitCode != 0) throw std::runtime_error(what + " failed (" + std::to_string(r.exitCode) + "): " + r.err);
-}
-
 std::string Long(size_t n, const std::string& phrase) {
     std::string out;
     while (out.size() < n) out += phrase;

@@ -12,18 +12,13 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
+#include "process.h"
 #include "res/tagger_resources.h"
 #include "tagger_dlg.h"
 #include "ui_hooks.h"
 #include "wav_builder.h"
 
 using namespace testwav;
-
-extern char** environ;
 
 namespace {
 
@@ -347,24 +342,6 @@ TEST_F(TaggerWindow, CommandLineFileAndCtrlOTakeTheRoadOfADrop) {
     EXPECT_TRUE(m_boxes.empty());
 }
 
-namespace {
-
-std::string RunAndRead(std::vector<std::string> argvText, const std::filesystem::path& out) {
-    std::vector<char*> argv;
-    for (auto& a : argvText) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    int status = -1;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
-    return status == 0 ? ReadFile(out) : "(failed to run " + argvText[0] + ")";
-}
-
-}  // namespace
-
 TEST_F(TaggerWindow, WhatPravikSavesWavtagAndFfprobeRead) {
     const std::string path = m_dir.Write("end.wav", CommonWave(Audio(4410 * 4)));
     CTaggerDlg dlg;
@@ -377,11 +354,14 @@ TEST_F(TaggerWindow, WhatPravikSavesWavtagAndFfprobeRead) {
     dlg.Widget()->close();
     ASSERT_TRUE(m_boxes.empty());
 
-    const std::string report = RunAndRead({WAVTAG_PATH, path}, m_dir.Path() / "wavtag.txt");
-    EXPECT_NE(report.find("IART=Ann\xc3\xa9\nICOP=(c) 2026\nINAM=End to end\n"), std::string::npos) << report;
-    const std::string probe = RunAndRead({"ffprobe", "-v", "error", "-show_entries", "format_tags=artist,title,copyright",
-                                          "-of", "default=noprint_wrappers=1", path},
-                                         m_dir.Path() / "ffprobe.txt");
+    const testsupport::ProcessResult report = testsupport::Run({WAVTAG_PATH, path});
+    EXPECT_EQ(report.exitCode, 0) << report.err;
+    EXPECT_NE(report.out.find("IART=Ann\xc3\xa9\nICOP=(c) 2026\nINAM=End to end\n"), std::string::npos) << report.out;
+    const testsupport::ProcessResult probeRun =
+        testsupport::Run({"ffprobe", "-v", "error", "-show_entries", "format_tags=artist,title,copyright", "-of",
+                          "default=noprint_wrappers=1", path});
+    EXPECT_EQ(probeRun.exitCode, 0) << probeRun.err;
+    const std::string& probe = probeRun.out;
     EXPECT_NE(probe.find("TAG:artist=Ann\xc3\xa9\n"), std::string::npos) << probe;
     EXPECT_NE(probe.find("TAG:title=End to end\n"), std::string::npos) << probe;
     EXPECT_NE(probe.find("TAG:copyright=(c) 2026\n"), std::string::npos) << probe;

@@ -1,47 +1,19 @@
 // The command-line program, run as a user's script would run it.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include "process.h"
 #include "wav_builder.h"
 
 using namespace testwav;
 
-extern char** environ;
-
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+using Outcome = testsupport::ProcessResult;
 
-Outcome Wavtag(const TempDir& dir, const std::vector<std::string>& args) {
-    const auto outPath = dir.Path() / "stdout.txt", errPath = dir.Path() / "stderr.txt";
-    std::vector<std::string> argvText = {WAVTAG_PATH};
-    argvText.insert(argvText.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argvText) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    pid_t pid = 0;
-    Outcome run;
-    if (posix_spawn(&pid, WAVTAG_PATH, &actions, nullptr, argv.data(), environ) == 0) {
-        int wstatus = 0;
-        waitpid(pid, &wstatus, 0);
-        run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = ReadFile(outPath);
-    run.err = ReadFile(errPath);
-    return run;
+Outcome Wavtag(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {WAVTAG_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return testsupport::Run(argv);
 }
 
 std::string TaggedWave() {
@@ -55,8 +27,8 @@ std::string TaggedWave() {
 TEST(Wavtag, PrintsFormatTextsAndEveryTag) {
     TempDir dir;
     const std::string path = dir.Write("song.wav", TaggedWave());
-    const Outcome run = Wavtag(dir, {path});
-    EXPECT_EQ(run.status, 0) << run.err;
+    const Outcome run = Wavtag({path});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "File: " + path + "\n"
                        "Format: PCM\nChannels: Stereo\nSamples/sec: 44100\nData rate: 172 KB/s\nBits/sample: 16\n"
                        "IART=The Band\nINAM=Intro\nITRK=4\n");
@@ -70,8 +42,8 @@ TEST(Wavtag, JsonIsOneDocumentAndAlwaysValidText) {
                                                                              {"INAM", InfoText("say \"hi\"\\\n")}})));
     const std::string b = dir.Write("b.wav", CommonWave(Audio(10), InfoList({{"INAM", InfoText("\xc3\xa9t\xc3\xa9")}})));
     const std::string missing = (dir.Path() / "gone.wav").string();
-    const Outcome run = Wavtag(dir, {"--json", a, missing, b});
-    EXPECT_EQ(run.status, 1);
+    const Outcome run = Wavtag({"--json", a, missing, b});
+    EXPECT_EQ(run.exitCode, 1);
     const std::string format =
         "\"format\": \"PCM\", \"channels\": \"Stereo\", \"samplesPerSec\": \"44100\", \"dataRate\": \"172 KB/s\", "
         "\"bitsPerSample\": \"16\"";
@@ -87,11 +59,11 @@ TEST(Wavtag, SetsAndRemovesTagsInEveryFile) {
     TempDir dir;
     const std::string one = dir.Write("one.wav", TaggedWave());
     const std::string two = dir.Write("two.wav", CommonWave(Audio(99)));
-    Outcome run = Wavtag(dir, {"-s", "INAM=New name", "-s", "IGNR=Ambient=calm", "-d", "IART", "-d", "ITRK", one, two});
-    ASSERT_EQ(run.status, 0) << run.err;
+    Outcome run = Wavtag({"-s", "INAM=New name", "-s", "IGNR=Ambient=calm", "-d", "IART", "-d", "ITRK", one, two});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "");
     for (const std::string& path : {one, two}) {
-        run = Wavtag(dir, {path});
+        run = Wavtag({path});
         EXPECT_NE(run.out.find("\nIGNR=Ambient=calm\nINAM=New name\n"), std::string::npos) << run.out;
         EXPECT_EQ(run.out.find("IART="), std::string::npos);
         EXPECT_EQ(run.out.find("ITRK="), std::string::npos);
@@ -112,12 +84,12 @@ TEST(Wavtag, UsageErrorsExitWith2AndTouchNothing) {
         {"--json", "-s", "INAM=x", path},
     };
     for (const auto& args : cases) {
-        const Outcome run = Wavtag(dir, args);
-        EXPECT_EQ(run.status, 2) << (args.empty() ? "(no arguments)" : args[0] + " " + (args.size() > 1 ? args[1] : ""));
+        const Outcome run = Wavtag(args);
+        EXPECT_EQ(run.exitCode, 2) << (args.empty() ? "(no arguments)" : args[0] + " " + (args.size() > 1 ? args[1] : ""));
         EXPECT_NE(run.err.find("usage:"), std::string::npos);
     }
     EXPECT_EQ(ReadFile(path), TaggedWave());
-    EXPECT_EQ(Wavtag(dir, {"--help"}).status, 0);
+    EXPECT_EQ(Wavtag({"--help"}).exitCode, 0);
 }
 
 TEST(Wavtag, FilesThatFailAreNamedWithTheReasonAndTheOthersStillSaved) {
@@ -129,8 +101,8 @@ TEST(Wavtag, FilesThatFailAreNamedWithTheReasonAndTheOthersStillSaved) {
     const std::string badName = dir.Write("song.mp3", TaggedWave());
     const std::string truncated = dir.Write("cut.wav", TaggedWave().substr(0, 300));
 
-    const Outcome edit = Wavtag(dir, {"-s", "INAM=Saved", good, notRiff, locked, badName, truncated});
-    EXPECT_EQ(edit.status, 1);
+    const Outcome edit = Wavtag({"-s", "INAM=Saved", good, notRiff, locked, badName, truncated});
+    EXPECT_EQ(edit.exitCode, 1);
     EXPECT_NE(edit.err.find(notRiff + ": not a RIFF WAVE file"), std::string::npos) << edit.err;
     EXPECT_NE(edit.err.find(locked + ": write-protected"), std::string::npos) << edit.err;
     EXPECT_NE(edit.err.find(badName + ": not a WAVE file name"), std::string::npos) << edit.err;
@@ -139,10 +111,10 @@ TEST(Wavtag, FilesThatFailAreNamedWithTheReasonAndTheOthersStillSaved) {
     EXPECT_EQ(ReadFile(notRiff), "just some text, not audio\n");
     EXPECT_EQ(ReadFile(locked), TaggedWave());
     EXPECT_EQ(ReadFile(truncated), TaggedWave().substr(0, 300));
-    EXPECT_NE(Wavtag(dir, {good}).out.find("INAM=Saved"), std::string::npos);
+    EXPECT_NE(Wavtag({good}).out.find("INAM=Saved"), std::string::npos);
 
-    const Outcome read = Wavtag(dir, {notRiff, good});
-    EXPECT_EQ(read.status, 1);
+    const Outcome read = Wavtag({notRiff, good});
+    EXPECT_EQ(read.exitCode, 1);
     EXPECT_NE(read.err.find(notRiff + ": not a RIFF WAVE file"), std::string::npos);
     EXPECT_EQ(read.out.substr(0, 6 + good.size()), "File: " + good);
 }

@@ -1,0 +1,22 @@
+#pragma once
+// Runs a program as a child process, the way a user's script would: an argv array and no shell,
+// standard input from /dev/null, both outputs captured.
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+struct ProcessResult {
+    int exitCode = -1;  // 127 when the program could not be started; 128 + n for signal n
+    std::string out;
+    std::string err;
+};
+
+// Runs argv[0] (looked up on PATH when it holds no "/") and waits for it.
+ProcessResult Run(const std::vector<std::string>& argv);
+bool OnPath(const std::string& program);
+// Throws std::runtime_error, naming `what` and the child's error output, unless it exited with 0.
+void Require(const ProcessResult& result, const std::string& what);
+
+}  // namespace testsupport
