@@ -45,14 +45,7 @@ struct ToolCase {
 
 void PrintTo(const ToolCase& c, std::ostream* os) { *os << c.name; }
 
-std::string Long(size_t n) {
-    static const std::string phrase = "A long comment that runs well past one hundred and fifty-nine bytes; ";
-    std::string out;
-    while (out.size() < n) out += phrase;
-    out.resize(n);
-    out.back() = '.';
-    return out;
-}
+using testwav::Long;
 
 std::string Ffmpeg(const testwav::TempDir& dir, const std::vector<Ask>& asks, const std::vector<std::string>& audio) {
     const std::string path = (dir.Path() / "ffmpeg.wav").string();

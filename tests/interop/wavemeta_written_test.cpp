@@ -14,13 +14,7 @@
 namespace interop {
 namespace {
 
-std::string Long(size_t n, const std::string& phrase) {
-    std::string out;
-    while (out.size() < n) out += phrase;
-    out.resize(n);
-    out.back() = '!';
-    return out;
-}
+using testwav::Long;
 
 std::vector<std::string> FfmpegArgs(const std::string& out, const std::vector<std::string>& metadata) {
     std::vector<std::string> argv = {"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",

@@ -56,6 +56,14 @@ std::string Audio(size_t n, uint8_t seed) {
     return out;
 }
 
+std::string Long(size_t n, const std::string& phrase) {
+    std::string out;
+    while (out.size() < n) out += phrase;
+    out.resize(n);
+    if (n > 0) out.back() = '.';
+    return out;
+}
+
 TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "wavemeta-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");

@@ -32,6 +32,8 @@ std::string Riff(const std::string& chunks);
 std::string CommonWave(const std::string& audio, const std::string& tail = "");
 // Audio bytes that vary, so that a shifted or overwritten byte shows.
 std::string Audio(size_t n, uint8_t seed = 1);
+// A text of exactly n bytes, the phrase repeated, ending in "." so that a cut end shows.
+std::string Long(size_t n, const std::string& phrase = "A long comment that runs well past one hundred and fifty-nine bytes; ");
 
 // A folder under the system's temporary folder, removed with everything in it at the end.
 class TempDir {
