@@ -7,6 +7,7 @@
 #include <taglib/wavfile.h>
 
 #include "json_lite.h"
+#include "wav_builder.h"
 
 namespace interop {
 
@@ -24,10 +25,7 @@ ProcessResult RunChecked(const std::vector<std::string>& argv) {
     return r;
 }
 
-uint32_t Le32(const std::string& b, uint64_t pos) {
-    return uint32_t(uint8_t(b[pos])) | uint32_t(uint8_t(b[pos + 1])) << 8 |
-           uint32_t(uint8_t(b[pos + 2])) << 16 | uint32_t(uint8_t(b[pos + 3])) << 24;
-}
+using testwav::ReadU32;
 
 }  // namespace
 
@@ -35,7 +33,7 @@ RawRiff WalkRaw(const std::string& bytes) {
     RawRiff riff;
     if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
         return riff;
-    riff.riffSize = Le32(bytes, 4);
+    riff.riffSize = ReadU32(bytes, 4);
     const uint64_t riffEnd = riff.riffSize == 0xFFFFFFFF ? bytes.size() : uint64_t(riff.riffSize) + 8;
     const uint64_t end = std::min<uint64_t>(riffEnd, bytes.size());
     uint64_t pos = 12;
@@ -44,7 +42,7 @@ RawRiff WalkRaw(const std::string& bytes) {
         RawChunk c;
         c.id = bytes.substr(pos, 4);
         c.pos = pos;
-        c.size = Le32(bytes, pos + 4);
+        c.size = ReadU32(bytes, pos + 4);
         uint64_t payloadEnd = pos + 8 + c.size;
         if (c.id == "data" && c.size == 0xFFFFFFFF) payloadEnd = bytes.size();
         if (payloadEnd > end) {
@@ -77,7 +75,7 @@ std::vector<std::pair<std::string, std::string>> SubChunks(const RawChunk& list)
     const std::string& p = list.payload;
     size_t pos = 4;
     while (pos + 8 <= p.size()) {
-        const uint32_t size = Le32(p, pos + 4);
+        const uint32_t size = ReadU32(p, pos + 4);
         const size_t take = std::min<size_t>(size, p.size() - pos - 8);
         out.emplace_back(p.substr(pos, 4), p.substr(pos + 8, take));
         pos += 8 + size_t(size) + size % 2;

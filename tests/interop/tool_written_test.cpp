@@ -226,8 +226,8 @@ protected:
     }
 };
 
-uint16_t Le16(const std::string& b, size_t pos) { return uint16_t(uint8_t(b[pos]) | uint8_t(b[pos + 1]) << 8); }
-uint32_t Le32(const std::string& b, size_t pos) { return uint32_t(Le16(b, pos)) | uint32_t(Le16(b, pos + 2)) << 16; }
+using testwav::ReadU16;
+using testwav::ReadU32;
 
 TEST_P(ToolWrittenFile, WaveInfoReadsTheTextsAndFormatTheToolWrote) {
     const ToolCase& c = GetParam();
@@ -273,11 +273,11 @@ TEST_P(ToolWrittenFile, WaveInfoReadsTheTextsAndFormatTheToolWrote) {
     const RawChunk* fmt = FindChunk(raw, "fmt ");
     ASSERT_NE(fmt, nullptr);
     ASSERT_GE(fmt->payload.size(), 16u);
-    EXPECT_EQ(w.m_formatTag, Le16(fmt->payload, 0));
-    EXPECT_EQ(w.m_channels, Le16(fmt->payload, 2));
-    EXPECT_EQ(w.m_samplesPerSec, Le32(fmt->payload, 4));
-    EXPECT_EQ(w.m_avgBytesPerSec, Le32(fmt->payload, 8));
-    EXPECT_EQ(w.m_bitsPerSample, Le16(fmt->payload, 14));
+    EXPECT_EQ(w.m_formatTag, ReadU16(fmt->payload, 0));
+    EXPECT_EQ(w.m_channels, ReadU16(fmt->payload, 2));
+    EXPECT_EQ(w.m_samplesPerSec, ReadU32(fmt->payload, 4));
+    EXPECT_EQ(w.m_avgBytesPerSec, ReadU32(fmt->payload, 8));
+    EXPECT_EQ(w.m_bitsPerSample, ReadU16(fmt->payload, 14));
     EXPECT_EQ(w.m_formatTag, c.format.formatTag);
     EXPECT_EQ(w.m_channels, c.format.channels);
     EXPECT_EQ(w.m_samplesPerSec, c.format.samplesPerSec);
@@ -293,7 +293,7 @@ TEST_P(ToolWrittenFile, WaveInfoReadsTheTextsAndFormatTheToolWrote) {
     // And the size agrees with the frame count libsndfile decodes.
     const SndfileAudio audio = SndfileRead(path);
     ASSERT_TRUE(audio.opened);
-    EXPECT_EQ(uint64_t(w.m_dataSize), uint64_t(audio.frames) * Le16(fmt->payload, 12));
+    EXPECT_EQ(uint64_t(w.m_dataSize), uint64_t(audio.frames) * ReadU16(fmt->payload, 12));
     EXPECT_TRUE(w.Close());
 }
 

@@ -14,6 +14,16 @@ std::string U32(uint32_t v) {
 
 std::string U16(uint16_t v) { return {char(v & 0xFF), char(v >> 8 & 0xFF)}; }
 
+uint16_t ReadU16(const std::string& bytes, uint64_t pos) {
+    if (pos > bytes.size() || bytes.size() - pos < 2) throw std::out_of_range("ReadU16 past the end");
+    return uint16_t(uint8_t(bytes[pos]) | uint8_t(bytes[pos + 1]) << 8);
+}
+
+uint32_t ReadU32(const std::string& bytes, uint64_t pos) {
+    if (pos > bytes.size() || bytes.size() - pos < 4) throw std::out_of_range("ReadU32 past the end");
+    return uint32_t(ReadU16(bytes, pos)) | uint32_t(ReadU16(bytes, pos + 2)) << 16;
+}
+
 std::string Chunk(const std::string& id, const std::string& payload, bool pad) {
     std::string out = id + U32(uint32_t(payload.size())) + payload;
     if (pad && payload.size() % 2) out.push_back('\0');

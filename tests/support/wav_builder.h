@@ -12,6 +12,9 @@ namespace testwav {
 
 std::string U32(uint32_t value);
 std::string U16(uint16_t value);
+// The little-endian numbers at pos; throws std::out_of_range when they run past the end.
+uint16_t ReadU16(const std::string& bytes, uint64_t pos);
+uint32_t ReadU32(const std::string& bytes, uint64_t pos);
 
 // One chunk: id, size field (the payload's length unless given), payload, pad byte when odd.
 std::string Chunk(const std::string& id, const std::string& payload, bool pad = true);

@@ -32,8 +32,7 @@ std::string Layout(const std::string& bytes) {
     std::string out;
     size_t pos = 12;
     while (pos + 8 <= bytes.size()) {
-        const uint32_t size = uint8_t(bytes[pos + 4]) | uint8_t(bytes[pos + 5]) << 8 |
-                              uint8_t(bytes[pos + 6]) << 16 | uint32_t(uint8_t(bytes[pos + 7])) << 24;
+        const uint32_t size = ReadU32(bytes, pos + 4);
         out += (out.empty() ? "" : " ") + bytes.substr(pos, 4) + ":" + std::to_string(size);
         pos += 8 + size_t(size) + size % 2;
     }
@@ -41,7 +40,7 @@ std::string Layout(const std::string& bytes) {
 }
 
 uint32_t RiffSize(const std::string& bytes) {
-    return uint8_t(bytes[4]) | uint8_t(bytes[5]) << 8 | uint8_t(bytes[6]) << 16 | uint32_t(uint8_t(bytes[7])) << 24;
+    return ReadU32(bytes, 4);
 }
 
 }  // namespace
@@ -111,7 +110,7 @@ TEST(InfoWriter, RowsAreWrittenInTableOrderAndOtherSubChunksKeptAfterThem) {
     std::vector<std::string> ids;
     for (size_t pos = 12; pos + 8 <= list.size();) {
         ids.push_back(list.substr(pos, 4));
-        const uint32_t size = uint8_t(list[pos + 4]) | uint8_t(list[pos + 5]) << 8;
+        const uint32_t size = ReadU32(list, pos + 4);
         pos += 8 + size + size % 2;
     }
     EXPECT_EQ(ids, (std::vector<std::string>{"IART", "ICMT", "IGNR", "INAM", "ITRK", "Ixyz"}));
