@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <sstream>
 
@@ -46,19 +45,6 @@ void PrintMessageBoxes() {
         std::fprintf(stderr, "[box] %s\n", line.c_str());
         return IDOK;
     });
-}
-
-FileSizeLimit::FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &m_old);
-    // Without this the kernel ends the process instead of failing the write.
-    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{bytes, m_old.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &limit);
-}
-
-FileSizeLimit::~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &m_old);
-    std::signal(SIGXFSZ, m_oldHandler);
 }
 
 void MakeUncreatable(Uncreatable how, const std::string& fileName, const std::filesystem::path& folder) {

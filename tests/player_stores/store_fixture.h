@@ -6,9 +6,9 @@
 
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
+#include "file_size_limit.h"
 #include "wav_builder.h"
 
 struct ShownBox {
@@ -39,19 +39,7 @@ private:
 // feeds as "<LF>", so that the parent can match them in order.
 void PrintMessageBoxes();
 
-// While it lives, a write that would make a file longer than `bytes` fails, as on a full disk;
-// it works for root too.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes);
-    ~FileSizeLimit();
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
+using testsupport::FileSizeLimit;
 
 // The ways to make a data file impossible to create, root or not.
 enum class Uncreatable { FolderOfThatName, CurrentFolderRemoved };

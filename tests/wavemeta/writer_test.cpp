@@ -1,9 +1,7 @@
 // Writing the tag table back into the file.
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
-
+#include "file_size_limit.h"
 #include "wav_builder.h"
 #include "wave_info.h"
 #include "wave_test_helpers.h"
@@ -328,18 +326,11 @@ TEST(InfoWriter, FailedWritesAreReportedAndUndone) {
     w.Parse();
     w.SetTag(FourCC("INAM"), std::string(4000, 'n'));  // the list must grow past the limit
 
-    // The file-size limit stands in for a full disk: writes past it fail with EFBIG.
-    struct sigaction ignore {}, old {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &old);
-    rlimit saved {};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit limited = saved;
-    limited.rlim_cur = before.size() + 100;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const bool written = w.WriteInfo();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    sigaction(SIGXFSZ, &old, nullptr);
+    bool written = true;
+    {
+        testsupport::FileSizeLimit full(before.size() + 100);
+        written = w.WriteInfo();
+    }
 
     EXPECT_FALSE(written);
     EXPECT_FALSE(w.LastError().empty());
