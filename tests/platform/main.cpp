@@ -1,12 +1,4 @@
-// The layer's tests on the offscreen platform.
-#include <gtest/gtest.h>
+// The layer's tests need no application object of a program.
+#include "qt_test_main.h"
 
-#include <QApplication>
-#include <cstdlib>
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+const testsupport::QtTestProgram kQtTestProgram{};

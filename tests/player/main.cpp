@@ -1,26 +1,31 @@
-// The player's tests on the offscreen platform, with one application object for all of them and
-// a profile store of their own.
-#include <gtest/gtest.h>
-
-#include <QApplication>
+// The player's application object, with a profile store of the tests' own that goes away after
+// the last test.
 #include <QDir>
 #include <QSettings>
-#include <cstdlib>
+#include <unistd.h>
 
 #include "player_app.h"
+#include "qt_test_main.h"
 
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static char name[] = "ondelle";
-    char* qtArgv[] = {name, nullptr};
-    int qtArgc = 1;
-    QApplication app(qtArgc, qtArgv);
-    const QString profiles = QDir::temp().filePath(QStringLiteral("ondelle-test-profile-%1").arg(getpid()));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, profiles);
-    CPlayerApp player;
-    player.SetRegistryKey("Hollowmere");
-    ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    QDir(profiles).removeRecursively();
-    return result;
-}
+namespace {
+
+struct PlayerUnderTest {
+    QString profiles = QDir::temp().filePath(QStringLiteral("ondelle-test-profile-%1").arg(getpid()));
+    std::unique_ptr<CPlayerApp> player;
+
+    PlayerUnderTest() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, profiles);
+        player = std::make_unique<CPlayerApp>();
+        player->SetRegistryKey("Hollowmere");
+    }
+    ~PlayerUnderTest() {
+        player.reset();
+        QDir(profiles).removeRecursively();
+    }
+};
+
+}  // namespace
+
+const testsupport::QtTestProgram kQtTestProgram{"ondelle", [] {
+    return std::shared_ptr<void>(std::make_shared<PlayerUnderTest>());
+}};

@@ -1,19 +1,8 @@
 // The stores show message boxes and the wait cursor, so the tests run with an application
-// object, offscreen.
-#include <gtest/gtest.h>
-
-#include <QApplication>
-#include <cstdlib>
-
+// object.
 #include "app.h"
+#include "qt_test_main.h"
 
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static char name[] = "ondelle";
-    char* qtArgv[] = {name, nullptr};
-    int qtArgc = 1;
-    QApplication application(qtArgc, qtArgv);
-    CWinApp app(name);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+const testsupport::QtTestProgram kQtTestProgram{"ondelle", [] {
+    return std::shared_ptr<void>(std::make_shared<CWinApp>("ondelle"));
+}};
