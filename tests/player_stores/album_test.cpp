@@ -1,5 +1,5 @@
 // The album and "default.alb": what a file loads to, what a save writes, and what the user is
-// told when the file is missing, cannot be made or cannot be replaced.
+// told when the file cannot be replaced. The failures both stores share: store_file_test.cpp.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -87,63 +87,6 @@ TEST_F(AlbumFile, SavingAnEmptyAlbumLeavesAnEmptyFile) {
     dlg.SaveAlbum();
     EXPECT_EQ(Read("default.alb"), "");
     EXPECT_TRUE(m_boxes.empty());
-}
-
-TEST_F(AlbumFile, AMissingFileIsReportedOnceAndCreatedEmpty) {
-    CPlaylistDlg dlg;
-    dlg.m_album = {"/left/over.wav"};
-    dlg.LoadAlbum();
-    ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_EQ(m_boxes[0].text, "Cannot open default.alb\nWill try to create");
-    EXPECT_EQ(m_boxes[0].caption, "ondelle");
-    EXPECT_TRUE(m_boxes[0].waitCursor);
-    EXPECT_EQ(dlg.GetAlbumCount(), 0);
-    EXPECT_EQ(FolderNames(), std::vector<std::string>{"default.alb"});
-    EXPECT_EQ(Read("default.alb"), "");
-
-    dlg.LoadAlbum();
-    EXPECT_EQ(m_boxes.size(), 1u) << "the created file opens the next time";
-}
-
-class AlbumUncreatable : public StoreTest, public ::testing::WithParamInterface<Uncreatable> {};
-
-TEST_P(AlbumUncreatable, EndsTheProcessWithOneAfterBothMessages) {
-    MakeUncreatable(GetParam(), "default.alb", m_dir.Path());
-    CPlaylistDlg dlg;
-    EXPECT_EXIT(
-        {
-            PrintMessageBoxes();
-            dlg.LoadAlbum();
-        },
-        ::testing::ExitedWithCode(1),
-        "\\[box\\] Cannot open default\\.alb<LF>Will try to create\n\\[box\\] Cannot create\\.  Exiting\\.\\.\\.\n");
-}
-
-INSTANTIATE_TEST_SUITE_P(Ways, AlbumUncreatable,
-                         ::testing::Values(Uncreatable::FolderOfThatName, Uncreatable::CurrentFolderRemoved),
-                         UncreatableName);
-
-TEST_F(AlbumFile, AWriteFailingHalfWayKeepsTheOldFile) {
-    const std::string old = "; kept\r\n/old.wav\r\n";
-    Write("default.alb", old);
-    CPlaylistDlg dlg;
-    for (int i = 0; i < 100; ++i) dlg.m_album.push_back("/music/track " + std::to_string(i) + ".wav");
-    const Album edited = dlg.m_album;
-    {
-        FileSizeLimit limit(256);
-        dlg.SaveAlbum();
-    }
-    EXPECT_EQ(Texts(), std::vector<std::string>{"Cannot open default.alb"});
-    EXPECT_TRUE(m_boxes[0].waitCursor);
-    EXPECT_EQ(Read("default.alb"), old);
-    EXPECT_EQ(FolderNames(), std::vector<std::string>{"default.alb"}) << "the partial file stayed";
-    EXPECT_EQ(dlg.m_album, edited);
-
-    dlg.SaveAlbum();  // with room again
-    CPlaylistDlg reloaded;
-    reloaded.LoadAlbum();
-    EXPECT_EQ(reloaded.m_album, edited);
-    EXPECT_EQ(m_boxes.size(), 1u);
 }
 
 TEST_F(AlbumFile, AFileThatCannotBeReplacedIsReportedAndNoTemporaryFileStays) {

@@ -1,5 +1,5 @@
 // The name dictionary and "default.dic": how lines pair up, how names are looked up, what a save
-// writes and what it leaves out, and what the user is told when the file fails.
+// writes and what it leaves out. The failures both stores share: store_file_test.cpp.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -215,59 +215,6 @@ TEST_F(DictionaryFile, AnEmptyDictionarySavesAsAnEmptyFile) {
     dlg.SaveDictionary();
     EXPECT_EQ(Read("default.dic"), "");
     EXPECT_TRUE(m_boxes.empty());
-}
-
-TEST_F(DictionaryFile, AMissingFileIsReportedOnceAndCreatedEmpty) {
-    CDictionaryDlg dlg;
-    SetEntries(dlg, {{"left.wav", "Over"}});
-    dlg.LoadDictionary();
-    ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_EQ(m_boxes[0].text, "Cannot open default.dic\nWill try to create");
-    EXPECT_EQ(m_boxes[0].caption, "ondelle");
-    EXPECT_TRUE(m_boxes[0].waitCursor);
-    EXPECT_TRUE(EntriesOf(dlg).empty());
-    EXPECT_EQ(dlg.LookupName("left.wav"), "left.wav");
-    EXPECT_EQ(FolderNames(), std::vector<std::string>{"default.dic"});
-    EXPECT_EQ(Read("default.dic"), "");
-
-    dlg.LoadDictionary();
-    EXPECT_EQ(m_boxes.size(), 1u) << "the created file opens the next time";
-}
-
-class DictionaryUncreatable : public StoreTest, public ::testing::WithParamInterface<Uncreatable> {};
-
-TEST_P(DictionaryUncreatable, EndsTheProcessWithOneAfterBothMessages) {
-    MakeUncreatable(GetParam(), "default.dic", m_dir.Path());
-    CDictionaryDlg dlg;
-    EXPECT_EXIT(
-        {
-            PrintMessageBoxes();
-            dlg.LoadDictionary();
-        },
-        ::testing::ExitedWithCode(1),
-        "\\[box\\] Cannot open default\\.dic<LF>Will try to create\n\\[box\\] Cannot create\\.  Exiting\\.\\.\\.\n");
-}
-
-INSTANTIATE_TEST_SUITE_P(Ways, DictionaryUncreatable,
-                         ::testing::Values(Uncreatable::FolderOfThatName, Uncreatable::CurrentFolderRemoved),
-                         UncreatableName);
-
-TEST_F(DictionaryFile, AWriteFailingHalfWayKeepsTheOldFile) {
-    const std::string old = "old.wav\r\nOld\r\n";
-    Write("default.dic", old);
-    CDictionaryDlg dlg;
-    Pairs edited;
-    for (int i = 0; i < 50; ++i) edited.emplace_back("track " + std::to_string(i) + ".wav", "Track " + std::to_string(i));
-    SetEntries(dlg, edited);
-    {
-        FileSizeLimit limit(256);
-        dlg.SaveDictionary();
-    }
-    EXPECT_EQ(Texts(), std::vector<std::string>{"Cannot open default.dic"});
-    EXPECT_EQ(Read("default.dic"), old);
-    EXPECT_EQ(FolderNames(), std::vector<std::string>{"default.dic"}) << "the partial file stayed";
-    EXPECT_EQ(EntriesOf(dlg), edited) << "memory keeps the edited entries";
-    EXPECT_EQ(dlg.LookupName("TRACK 7.WAV"), "Track 7");
 }
 
 TEST_F(DictionaryFile, EntriesWithTextsTheFileCannotHoldAreLeftOutWholeAndNamed) {
