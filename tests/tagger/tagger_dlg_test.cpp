@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -100,18 +101,24 @@ std::string Tagged() {
 }  // namespace
 
 TEST_F(TaggerWindow, ControlsStandWhereTheTemplatePutsThemInTabOrder) {
+    // A known font, so that the pixels can be pinned: DejaVu Sans at 8 points on the offscreen
+    // platform's 96 dpi has letters 353 pixels wide together and lines 13 high, which makes the
+    // base units 7 ((353 / 26 + 1) / 2) and 13.
+    const QFont applicationFont = QApplication::font();
+    QApplication::setFont(QFont("DejaVu Sans", 9));
     CTaggerDlg dlg;
     Open(dlg);
+    QApplication::setFont(applicationFont);
     QWidget* window = dlg.Widget();
     EXPECT_EQ(window->windowTitle(), "Pravik");
     EXPECT_FALSE(window->windowIcon().isNull());
+    ASSERT_EQ(QFontInfo(window->font()).family(), "DejaVu Sans") << "scripts/deps.sh installs fonts-dejavu-core";
     const QFontMetrics metrics(window->font());
-    // Dialog units scale with the font: four horizontal units per average letter width.
-    const int baseX = (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
-    const int baseY = metrics.height();
-    EXPECT_EQ(window->size(), QSize(194 * baseX / 4, 162 * baseY / 8));
-    const QWidget* artist = dlg.m_editArtist.Widget();
-    EXPECT_EQ(artist->geometry(), QRect(39 * baseX / 4, 69 * baseY / 8, 153 * baseX / 4, 12 * baseY / 8));
+    ASSERT_EQ(metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"), 353);
+    ASSERT_EQ(metrics.height(), 13);
+    EXPECT_EQ(window->size(), QSize(339, 263)) << "194 x 162 dialog units";
+    EXPECT_EQ(dlg.m_editArtist.Widget()->geometry(), QRect(68, 112, 267, 19)) << "39, 69, 153 x 12";
+    EXPECT_EQ(SaveButton(dlg)->geometry(), QRect(276, 237, 59, 22)) << "158, 146, 34 x 14";
     EXPECT_EQ(SaveButton(dlg)->text(), "Save");
     EXPECT_EQ(qobject_cast<QLabel*>(dlg.GetDlgItem(1004)->Widget())->text(), "Samples/sec:");
 
