@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -22,14 +21,6 @@ void StoreTest::TearDown() {
     SetMessageBoxHook(nullptr);
     std::filesystem::current_path(m_oldCwd);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor stayed up";
-}
-
-std::vector<std::string> StoreTest::FolderNames() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path()))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 std::vector<std::string> StoreTest::Texts() const {

@@ -24,8 +24,7 @@ protected:
 
     std::string Read(const std::string& name) const { return testwav::ReadFile(m_dir.Path() / name); }
     void Write(const std::string& name, const std::string& bytes) const { m_dir.Write(name, bytes); }
-    // The names in the current folder, sorted: shows that no temporary file stays behind.
-    std::vector<std::string> FolderNames() const;
+    std::vector<std::string> FolderNames() const { return m_dir.Names(); }
     std::vector<std::string> Texts() const;
 
     testwav::TempDir m_dir;

@@ -1,5 +1,6 @@
 #include "wav_builder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -91,6 +92,22 @@ std::string TempDir::Write(const std::string& name, const std::string& bytes) co
     const auto path = m_path / name;
     WriteFile(path, bytes);
     return path.string();
+}
+
+std::vector<std::string> TempDir::Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_path)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+CurrentFolder::CurrentFolder(const std::filesystem::path& folder) : m_old(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+}
+
+CurrentFolder::~CurrentFolder() {
+    std::error_code ignored;
+    std::filesystem::current_path(m_old, ignored);
 }
 
 std::string ReadFile(const std::filesystem::path& path) {

@@ -47,9 +47,23 @@ public:
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& Path() const { return m_path; }
     std::string Write(const std::string& name, const std::string& bytes) const;
+    // The names in the folder, sorted: shows that no temporary file stays behind.
+    std::vector<std::string> Names() const;
 
 private:
     std::filesystem::path m_path;
+};
+
+// While it lives, the process works in another folder; the one before comes back at the end.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::filesystem::path& folder);
+    ~CurrentFolder();
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    std::filesystem::path m_old;
 };
 
 std::string ReadFile(const std::filesystem::path& path);

@@ -2,17 +2,29 @@
 // counts as a file that cannot be opened.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "store_fixture.h"
 #include "text_file.h"
+#include "wav_builder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class TextFile : public StoreTest {};
+// Each test works in a fresh current folder.
+class TextFile : public ::testing::Test {
+protected:
+    std::string Read(const std::string& name) const { return testwav::ReadFile(m_dir.Path() / name); }
+    void Write(const std::string& name, const std::string& bytes) const { m_dir.Write(name, bytes); }
+    std::vector<std::string> FolderNames() const { return m_dir.Names(); }
+
+    testwav::TempDir m_dir;
+    testwav::CurrentFolder m_cwd{m_dir.Path()};
+};
 
 mode_t ModeOf(const fs::path& path) {
     struct stat info {};
