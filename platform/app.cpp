@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QSettings>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 
@@ -53,6 +54,8 @@ int AfxMessageBox(const std::string& text, UINT type) {
 
 int AfxWinMain(int argc, char** argv) {
     QApplication application(argc, argv);
+    // Qt has set the user's locale by now; the media engine reads numbers only the C way.
+    std::setlocale(LC_NUMERIC, "C");
     CWinApp* app = AfxGetApp();
     if (!app) return 1;
     if (app->m_pszAppName.empty() && argc > 0) {

@@ -9,10 +9,12 @@ build_packages=(
   libgtest-dev libgmock-dev
   # the windowed programs and their offscreen tests
   qt6-base-dev libgl-dev fonts-dejavu-core desktop-file-utils
+  # the media window: libmpv, its OpenGL picture in a Qt widget, Mesa's drivers for it
+  libmpv-dev libqt6opengl6-dev libgl1-mesa-dri
   # interop peers: tools and libraries that read and write WAVE tags
   ffmpeg libimage-exiftool-perl libtag1-dev libsndfile1-dev sox
 )
-bench_packages=(libbenchmark-dev hyperfine)
+bench_packages=(libbenchmark-dev hyperfine mpv time)
 fuzz_packages=(clang-14 libclang-rt-14-dev)
 
 wanted=()

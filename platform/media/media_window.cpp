@@ -1,0 +1,163 @@
+#include "media/media_window.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <algorithm>
+
+#include "app.h"
+#include "media/media_engine.h"
+#include "media/mpv_engine.h"
+#include "ui_hooks_impl.h"
+
+namespace {
+
+MediaEngineFactory& Factory() {
+    static MediaEngineFactory factory;
+    return factory;
+}
+
+}  // namespace
+
+void SetMediaEngineFactory(MediaEngineFactory factory) { Factory() = std::move(factory); }
+
+struct CMediaWindow::Impl {
+    CWnd* owner = nullptr;
+    std::unique_ptr<MediaEngine> engine;
+    UINT activePeriodMs = 500;
+    UINT inactivePeriodMs = 1000;
+    // What the owner heard last, and when: reports are at most one per period.
+    long reported = 0;
+    QElapsedTimer sinceReport;
+    // Set only while a change waits out the rest of its period; an idle window has none running.
+    QTimer* held = nullptr;
+
+    // Tells the owner the position when it changed and its period is over, else holds it.
+    void Consider(CMediaWindow& window);
+};
+
+CMediaWindow::CMediaWindow() : m_impl(std::make_unique<Impl>()) {}
+
+CMediaWindow::~CMediaWindow() {
+    // The window first: its picture widget frees the engine's render context, then the engine goes.
+    if (m_ownsWidget) delete m_widget;
+    m_impl.reset();
+}
+
+BOOL CMediaWindow::Create(CWnd* owner, uint32_t) {
+    if (m_widget) return FALSE;
+    // Owned, not a child: it has its own frame and caption and goes with its owner.
+    auto* window = new QWidget(owner ? owner->Widget() : nullptr, Qt::Window);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_impl->owner = owner;
+    m_impl->engine = Factory() ? Factory()() : std::make_unique<MpvEngine>();
+    if (QWidget* picture = m_impl->engine->CreateVideoWidget(window)) layout->addWidget(picture);
+    m_impl->engine->onChange = [this] { m_impl->Consider(*this); };
+    m_impl->held = new QTimer(window);
+    m_impl->held->setSingleShot(true);
+    m_impl->held->setTimerType(Qt::PreciseTimer);
+    QObject::connect(m_impl->held, &QTimer::timeout, window, [this] { m_impl->Consider(*this); });
+    Attach(window, 0);
+    m_ownsWidget = true;
+    return TRUE;
+}
+
+BOOL CMediaWindow::Open(const std::string& path) {
+    MediaEngine* engine = m_impl->engine.get();
+    if (!engine) return FALSE;
+    m_impl->held->stop();
+    std::string reason;
+    const bool opened = engine->Open(path, reason);
+    // The new file stands at 0; its first report comes when it moves from there.
+    m_impl->reported = 0;
+    if (!opened) {
+        CWinApp* app = AfxGetApp();
+        QWidget* parent = m_impl->owner ? m_impl->owner->Widget() : m_widget;
+        ShowMessageBox(parent, {"Cannot open \"" + path + "\": " + reason + ".", app ? app->m_pszAppName : std::string(),
+                                MB_OK | MB_ICONERROR});
+        return FALSE;
+    }
+    if (engine->HasVideo() && engine->VideoWidth() > 0 && engine->VideoHeight() > 0 && m_widget)
+        m_widget->resize(engine->VideoWidth(), engine->VideoHeight());
+    return TRUE;
+}
+
+BOOL CMediaWindow::SetTimeFormat(const std::string& format) { return format == "ms" ? TRUE : FALSE; }
+
+long CMediaWindow::GetLength() const { return m_impl->engine ? long(m_impl->engine->LengthMs()) : 0; }
+
+long CMediaWindow::GetPosition() const { return m_impl->engine ? long(m_impl->engine->PositionMs()) : 0; }
+
+void CMediaWindow::Play() {
+    if (m_impl->engine) m_impl->engine->Play();
+}
+
+void CMediaWindow::Seek(long target) {
+    if (!m_impl->engine) return;
+    m_impl->engine->Seek(target == MCIWND_START ? 0 : std::max(target, 0L));
+    // A seek while stopped moves the position too, and nothing else would tell.
+    m_impl->Consider(*this);
+}
+
+void CMediaWindow::Stop() {
+    if (m_impl->engine) m_impl->engine->Stop();
+}
+
+void CMediaWindow::Pause() {
+    if (m_impl->engine) m_impl->engine->Pause();
+}
+
+void CMediaWindow::Resume() {
+    if (m_impl->engine) m_impl->engine->Resume();
+}
+
+void CMediaWindow::SetActiveTimer(UINT periodMs) { m_impl->activePeriodMs = std::max(periodMs, 1u); }
+
+void CMediaWindow::SetInactiveTimer(UINT periodMs) { m_impl->inactivePeriodMs = std::max(periodMs, 1u); }
+
+BOOL CMediaWindow::HasVideo() const { return m_impl->engine && m_impl->engine->HasVideo(); }
+
+void CMediaWindow::Impl::Consider(CMediaWindow& window) {
+    QWidget* widget = window.m_widget;
+    if (!engine || !widget) return;
+    const long position = long(engine->PositionMs());
+    if (position == reported) return;
+    const qint64 period = widget->isActiveWindow() ? activePeriodMs : inactivePeriodMs;
+    const qint64 since = sinceReport.isValid() ? sinceReport.elapsed() : period;
+    if (since < period) {
+        if (!held->isActive()) held->start(int(period - since));
+        return;
+    }
+    reported = position;
+    sinceReport.restart();
+    if (!owner) return;
+    Message report;
+    report.kind = MessageKind::MediaPosition;
+    report.lParam = position;
+    // Last: the owner may open the next file from here.
+    owner->SendMessageToWindow(report);
+}
+
+BOOL CMediaWindow::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags) {
+    if (!m_widget) return FALSE;
+    if (!(flags & SWP_NOSIZE)) {
+        // cx, cy are the outer size; the frame is known once the window system has shown it.
+        const bool framed = m_widget->testAttribute(Qt::WA_WState_Created);
+        const QRect frame = m_widget->frameGeometry();
+        const QRect inner = m_widget->geometry();
+        const int frameWidth = framed ? std::max(frame.width() - inner.width(), 0) : 0;
+        const int frameHeight = framed ? std::max(frame.height() - inner.height(), 0) : 0;
+        // A picture area of one pixel is the least a window can have.
+        m_widget->resize(std::max(cx - frameWidth, 1), std::max(cy - frameHeight, 1));
+    }
+    // Qt places a window by its frame's corner, as GetWindowRect reads it.
+    if (!(flags & SWP_NOMOVE)) m_widget->move(x, y);
+    if (flags & SWP_SHOWWINDOW) m_widget->show();
+    if (flags & SWP_HIDEWINDOW) m_widget->hide();
+    return TRUE;
+}
+
+void CMediaWindow::GetWindowRect(CRect* rect) const { CWnd::GetWindowRect(rect); }

@@ -1,0 +1,347 @@
+// The media window on the real engine: open, the millisecond clock, play, stop, seek, the
+// position reports to the owner and their periods, files that do not open, pictures, placement.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QWidget>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "media/media_window.h"
+#include "ui_hooks.h"
+#include "wav_builder.h"
+
+namespace {
+
+// 44,100 frames of 16-bit stereo a second: 176,400 bytes.
+std::string WaveOfMs(int ms) { return testwav::CommonWave(testwav::Audio(size_t(ms) * 1764 / 10)); }
+
+void Make(const std::string& command) { ASSERT_EQ(std::system((command + " >/dev/null 2>&1").c_str()), 0) << command; }
+
+// The files every test uses, made once.
+struct Files {
+    testwav::TempDir dir;
+    std::string tone, shortTone, video, coverMp3, text, empty, folder, missing;
+    Files() {
+        tone = dir.Write("tone.wav", WaveOfMs(1500));
+        shortTone = dir.Write("short.wav", WaveOfMs(800));
+        text = dir.Write("notes.wav", "These are notes, not sound.\n");
+        empty = dir.Write("empty.mp3", "");
+        folder = (dir.Path() / "folder.avi").string();
+        std::filesystem::create_directory(folder);
+        missing = (dir.Path() / "gone.wav").string();
+        const std::string at = "'" + dir.Path().string() + "/";
+        video = dir.Path() / "clip.mp4";
+        Make("ffmpeg -nostdin -y -f lavfi -i testsrc=size=320x240:rate=25:duration=1 -f lavfi -i sine=duration=1 "
+             "-c:v mpeg4 -c:a aac -shortest " + at + "clip.mp4'");
+        Make("ffmpeg -nostdin -y -f lavfi -i color=c=red:size=64x64 -frames:v 1 " + at + "cover.png'");
+        coverMp3 = dir.Path() / "cover.mp3";
+        Make("ffmpeg -nostdin -y -f lavfi -i sine=duration=1 -i " + at + "cover.png' -map 0:a -map 1:v -c:a libmp3lame "
+             "-c:v png -disposition:v attached_pic -id3v2_version 3 " + at + "cover.mp3'");
+    }
+};
+
+Files& TestFiles() {
+    static Files files;
+    return files;
+}
+
+// The main window's stand-in: it records the position reports with the time they came.
+class Owner : public CWnd {
+public:
+    Owner() {
+        Attach(&m_face, 0);
+        clock.start();
+    }
+    struct Report {
+        qint64 at;
+        long position;
+    };
+    std::vector<Report> reports;
+    QElapsedTimer clock;
+    std::function<void(long)> onReport;
+
+    LRESULT OnMediaPosition(WPARAM, LPARAM position) {
+        reports.push_back({clock.elapsed(), long(position)});
+        if (onReport) onReport(long(position));
+        return 0;
+    }
+    long Last() const { return reports.empty() ? -1 : reports.back().position; }
+
+protected:
+    const MessageMapBase* GetMessageMap() const override { return &kMap; }
+
+private:
+    QWidget m_face;
+    static const MessageMap<Owner> kMap;
+};
+
+const MessageMap<Owner> Owner::kMap{OnMediaPositionMsg(&Owner::OnMediaPosition)};
+
+bool WaitFor(const std::function<bool()>& done, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms) return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+class MediaWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        files = &TestFiles();
+        SetMessageBoxHook([this](const MessageBoxRequest& box) {
+            boxes.push_back(box.text);
+            return IDOK;
+        });
+        ASSERT_TRUE(media.Create(&owner, WS_CAPTION | WS_THICKFRAME | MCIWNDF_NOOPEN | MCIWNDF_NOTIFYPOS |
+                                             MCIWNDF_NOTIFYMODE | MCIWNDF_NOMENU | MCIWNDF_NOPLAYBAR));
+        media.SetTimeFormat("ms");
+        media.SetActiveTimer(100);
+        media.SetInactiveTimer(250);
+    }
+    void TearDown() override { SetMessageBoxHook({}); }
+
+    // Reports that arrive within ms.
+    size_t ReportsDuring(int ms) {
+        const size_t before = owner.reports.size();
+        QTest::qWait(ms);
+        return owner.reports.size() - before;
+    }
+    void ExpectGapsOfAtLeast(qint64 periodMs) {
+        for (size_t i = 1; i < owner.reports.size(); ++i)
+            EXPECT_GE(owner.reports[i].at - owner.reports[i - 1].at, periodMs - 2) << "report " << i;
+    }
+
+    Files* files = nullptr;
+    std::vector<std::string> boxes;
+    Owner owner;
+    CMediaWindow media;
+};
+
+TEST_F(MediaWindowTest, IsAnOwnedHiddenWindowWithAFrame) {
+    QWidget* window = media.Widget();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_EQ(window->parentWidget(), owner.Widget());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->windowFlags() & Qt::FramelessWindowHint);
+    media.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(window->isVisible());
+    media.ShowWindow(SW_HIDE);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MediaWindowTest, OpenLeavesTheFileStoppedAtZeroWithItsLength) {
+    ASSERT_TRUE(media.Open(files->tone));
+    EXPECT_EQ(media.GetLength(), 1500);
+    EXPECT_EQ(media.GetPosition(), 0);
+    EXPECT_FALSE(media.HasVideo());
+    EXPECT_EQ(ReportsDuring(500), 0u);
+    EXPECT_EQ(media.GetPosition(), 0);
+    EXPECT_TRUE(boxes.empty());
+}
+
+// Played to its end, each kind of file gives a last report of exactly the length opened with,
+// also a video whose last picture starts before the end and an MP3 with its encoder padding.
+TEST_F(MediaWindowTest, PlayingReportsAtMostOncePerPeriodAndEndsOnTheLength) {
+    for (const std::string* path : {&files->tone, &files->video, &files->coverMp3}) {
+        SCOPED_TRACE(*path);
+        owner.reports.clear();
+        ASSERT_TRUE(media.Open(*path));
+        const long length = media.GetLength();
+        ASSERT_GT(length, 500);
+        media.Play();
+        ASSERT_TRUE(WaitFor([&] { return owner.Last() == length; }, length + 3000));
+        EXPECT_GE(owner.reports.size(), 3u);
+        for (size_t i = 1; i < owner.reports.size(); ++i)
+            EXPECT_LT(owner.reports[i - 1].position, owner.reports[i].position);
+        ExpectGapsOfAtLeast(250);
+        // The end holds: nothing more is reported and the position stays at the length.
+        EXPECT_EQ(ReportsDuring(600), 0u);
+        EXPECT_EQ(media.GetPosition(), length);
+        EXPECT_EQ(media.GetLength(), length);
+    }
+}
+
+TEST_F(MediaWindowTest, ThePeriodIsShorterWhileTheMediaWindowIsActive) {
+    QWidget* window = media.Widget();
+    owner.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(owner.Widget()));
+    media.SetWindowPos(nullptr, 10, 10, 348, 120, SWP_SHOWWINDOW);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    media.SetInactiveTimer(1000);
+    ASSERT_TRUE(media.Open(files->tone));
+    media.Play();
+    ASSERT_TRUE(WaitFor([&] { return owner.Last() == 1500; }, 4000));
+    ExpectGapsOfAtLeast(100);
+    // About one report each 100 ms of the 1.5 s, where the inactive period allows two.
+    EXPECT_GE(owner.reports.size(), 8u);
+}
+
+TEST_F(MediaWindowTest, StopKeepsThePositionAndPlayGoesOnFromIt) {
+    ASSERT_TRUE(media.Open(files->tone));
+    media.Play();
+    ASSERT_TRUE(WaitFor([&] { return owner.Last() > 200; }, 3000));
+    media.Stop();
+    QTest::qWait(300);  // a change held back for its period may still come
+    const long stopped = media.GetPosition();
+    EXPECT_GT(stopped, 200);
+    EXPECT_LT(stopped, 1500);
+    EXPECT_EQ(ReportsDuring(600), 0u);
+    EXPECT_EQ(media.GetPosition(), stopped);
+
+    const size_t before = owner.reports.size();
+    media.Play();
+    ASSERT_TRUE(WaitFor([&] { return owner.reports.size() > before; }, 2000));
+    EXPECT_GT(owner.reports[before].position, stopped);
+    EXPECT_LT(owner.reports[before].position, stopped + 600);
+    ASSERT_TRUE(WaitFor([&] { return owner.Last() == 1500; }, 3000));
+}
+
+// Seeks one after the other, while stopped: each reports where it landed and stays there.
+TEST_F(MediaWindowTest, ASeekWhileStoppedReportsTheTargetAndStaysThere) {
+    ASSERT_TRUE(media.Open(files->tone));
+    struct Case {
+        long target;
+        long landed;
+    };
+    const Case cases[] = {
+        {700, 700}, {MCIWND_START, 0}, {1234, 1234}, {1500, 1500}, {0, 0}, {99999, 1500}, {-5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        media.Seek(c.target);
+        ASSERT_TRUE(WaitFor([&] { return owner.Last() == c.landed; }, 1000));
+        EXPECT_EQ(media.GetPosition(), c.landed);
+        EXPECT_EQ(ReportsDuring(400), 0u);
+        EXPECT_EQ(media.GetPosition(), c.landed);
+    }
+    ExpectGapsOfAtLeast(250);
+}
+
+// Wound to its end, the length is reported once, and playing from there does not report it again.
+TEST_F(MediaWindowTest, ASeekToTheLengthReportsTheLengthOnce) {
+    ASSERT_TRUE(media.Open(files->tone));
+    media.Play();
+    ASSERT_TRUE(WaitFor([&] { return owner.Last() > 0; }, 2000));
+    media.Seek(1500);
+    ASSERT_TRUE(WaitFor([&] { return owner.Last() == 1500; }, 1000));
+    media.Play();
+    QTest::qWait(600);
+    int ends = 0;
+    for (const Owner::Report& report : owner.reports) ends += report.position == 1500;
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(owner.Last(), 1500);
+}
+
+TEST_F(MediaWindowTest, OpenReplacesThePreviousFile) {
+    ASSERT_TRUE(media.Open(files->tone));
+    media.Play();
+    ASSERT_TRUE(WaitFor([&] { return owner.Last() > 0; }, 2000));
+    ASSERT_TRUE(media.Open(files->shortTone));
+    EXPECT_EQ(media.GetLength(), 800);
+    EXPECT_EQ(media.GetPosition(), 0);
+    // Stopped: the old file's clock reports nothing into the new one.
+    const size_t before = owner.reports.size();
+    QTest::qWait(500);
+    EXPECT_EQ(owner.reports.size(), before);
+    EXPECT_EQ(media.GetPosition(), 0);
+    media.Play();
+    ASSERT_TRUE(WaitFor([&] { return owner.Last() == 800; }, 3000));
+}
+
+// The owner opens the next file from inside the report of the end, as the player does.
+TEST_F(MediaWindowTest, TheOwnerMayOpenTheNextFileFromTheReportOfTheEnd) {
+    ASSERT_TRUE(media.Open(files->shortTone));
+    int opened = 0;
+    owner.onReport = [&](long position) {
+        if (position != 800) return;
+        ++opened;
+        EXPECT_TRUE(media.Open(files->tone));
+        media.Play();
+    };
+    media.Play();
+    ASSERT_TRUE(WaitFor([&] { return owner.Last() == 1500; }, 6000));
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(media.GetLength(), 1500);
+}
+
+TEST_F(MediaWindowTest, AFileThatCannotOpenIsReportedOnceByName) {
+    const struct {
+        std::string path;
+        std::string reason;  // part of the message, where it is ours to say
+    } cases[] = {
+        {files->missing, "No such file or directory"},
+        {files->text, ""},
+        {files->empty, ""},
+        {files->folder, "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        ASSERT_TRUE(media.Open(files->tone));
+        boxes.clear();
+        owner.reports.clear();
+        EXPECT_FALSE(media.Open(c.path));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("\"" + c.path + "\": "), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find(c.reason), std::string::npos) << boxes[0];
+        EXPECT_GT(boxes[0].size(), c.path.size() + 6) << "no reason given: " << boxes[0];
+        EXPECT_EQ(media.GetLength(), 0);
+        EXPECT_EQ(media.GetPosition(), 0);
+        // The player goes on as if it had opened: play and seek do nothing and report nothing.
+        media.Play();
+        media.Seek(500);
+        EXPECT_EQ(ReportsDuring(400), 0u);
+        EXPECT_EQ(boxes.size(), 1u);
+    }
+}
+
+TEST_F(MediaWindowTest, HasVideoOnlyForAPictureThatIsNotCoverArt) {
+    const struct {
+        const std::string* path;
+        bool video;
+    } cases[] = {{&files->tone, false}, {&files->coverMp3, false}, {&files->video, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(*c.path);
+        ASSERT_TRUE(media.Open(*c.path));
+        EXPECT_GT(media.GetLength(), 0);
+        EXPECT_EQ(media.HasVideo(), c.video ? TRUE : FALSE);
+    }
+    // Open sized the picture area to the video's picture.
+    EXPECT_EQ(media.Widget()->size(), QSize(320, 240));
+}
+
+// What GetWindowRect reads at the end of one run is what the next run gives SetWindowPos.
+TEST_F(MediaWindowTest, PlacementRoundTripsTheOuterCorner) {
+    CRect stored{37, 58, 0, 0};
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        CMediaWindow window;
+        ASSERT_TRUE(window.Create(&owner, WS_CAPTION | WS_THICKFRAME));
+        window.SetWindowPos(nullptr, stored.left, stored.top, 348, 0, SWP_NOACTIVATE);
+        CRect rect;
+        window.GetWindowRect(&rect);
+        EXPECT_EQ(rect.left, stored.left);
+        EXPECT_EQ(rect.top, stored.top);
+        EXPECT_EQ(rect.Width(), 348);
+        EXPECT_GE(rect.Height(), 1);
+        if (run == 1) {
+            window.ShowWindow(SW_SHOW);
+            QTest::qWait(50);
+            window.ShowWindow(SW_HIDE);
+        }
+        window.GetWindowRect(&stored);
+        EXPECT_EQ(stored.left, 37);
+        EXPECT_EQ(stored.top, 58);
+    }
+}
+
+}  // namespace
