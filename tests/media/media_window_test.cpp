@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "media/media_window.h"
+#include "recording_media_engine.h"
 #include "ui_hooks.h"
 #include "wav_builder.h"
 
@@ -342,6 +343,29 @@ TEST_F(MediaWindowTest, PlacementRoundTripsTheOuterCorner) {
         EXPECT_EQ(stored.left, 37);
         EXPECT_EQ(stored.top, 58);
     }
+}
+
+// A change inside the period is held back to its end, then reported once with the latest position.
+TEST_F(MediaWindowTest, AChangeWithinThePeriodIsReportedWhenThePeriodEnds) {
+    RecordingMedia recording;
+    CMediaWindow window;
+    ASSERT_TRUE(window.Create(&owner, WS_CAPTION | WS_THICKFRAME));
+    window.SetInactiveTimer(300);
+    ASSERT_TRUE(window.Open("a.wav"));
+    recording.position = 100;
+    recording.Moved();
+    ASSERT_EQ(owner.reports.size(), 1u);
+    recording.position = 200;
+    recording.Moved();
+    recording.position = 250;
+    recording.Moved();
+    EXPECT_EQ(owner.reports.size(), 1u);
+    ASSERT_TRUE(WaitFor([&] { return owner.reports.size() == 2; }, 1000));
+    EXPECT_EQ(owner.Last(), 250);
+    ExpectGapsOfAtLeast(300);
+    // Unmoved, nothing more comes.
+    recording.Moved();
+    EXPECT_EQ(ReportsDuring(400), 0u);
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
 #include "recording_media_engine.h"
 
+class RecordingEngineAccess {
+public:
+    static std::set<MediaEngine*>& Engines(RecordingMedia& media) { return media.m_engines; }
+};
+
 namespace {
 
 class RecordingEngine final : public MediaEngine {
 public:
-    explicit RecordingEngine(RecordingMedia& media) : m_media(media) {}
+    explicit RecordingEngine(RecordingMedia& media) : m_media(media) { RecordingEngineAccess::Engines(m_media).insert(this); }
+    ~RecordingEngine() override { RecordingEngineAccess::Engines(m_media).erase(this); }
 
     bool Open(const std::string& path, std::string& reason) override {
         m_media.calls.push_back("open " + path);
@@ -49,6 +55,13 @@ RecordingMedia::RecordingMedia() {
 }
 
 RecordingMedia::~RecordingMedia() { SetMediaEngineFactory({}); }
+
+void RecordingMedia::Moved() {
+    // A copy: a report may open another file, and a window may go, from inside onChange.
+    const std::set<MediaEngine*> engines = m_engines;
+    for (MediaEngine* engine : engines)
+        if (m_engines.count(engine) && engine->onChange) engine->onChange();
+}
 
 std::vector<std::string> RecordingMedia::Take() {
     std::vector<std::string> taken;

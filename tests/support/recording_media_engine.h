@@ -30,4 +30,11 @@ public:
 
     // The open file's position; tests move it as playing would.
     long position = 0;
+    // Tells the media windows that the position moved, as a playing engine does: each reports
+    // it to its owner when its period allows.
+    void Moved();
+
+private:
+    friend class RecordingEngineAccess;
+    std::set<MediaEngine*> m_engines;
 };
