@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the benchmarks of a Release build: WaveInfo against TagLib in one process, the cost of a
 # 1 MiB chunk before the audio, then `wavtag FILE...` against a TagLib program over the same
-# 1,000 files under hyperfine. Exits 1 when a target is missed or a program misreads the files.
+# 1,000 files under hyperfine; then the CPU of the media window playing a 20 s WAV against
+# `mpv --no-video --ao=null` on it (target: at most 1.2x) and of a window idle with a file open
+# and stopped for 5 s (target: nil). Exits 1 when a target is missed or a program misreads the files.
 # Usage: bench/run.sh BUILD_DIR       (extra Google Benchmark flags: BENCH_ARGS="...")
 set -euo pipefail
 
@@ -10,14 +12,17 @@ bench_bin=$build/bench/bench_wavemeta
 make_collection=$build/bench/bench_make_collection
 taglib_tags=$build/bench/taglib_tags
 wavtag=$build/wavtag/wavtag
-for bin in "$bench_bin" "$make_collection" "$taglib_tags" "$wavtag"; do
+media_play=$build/bench/bench_media_play
+for bin in "$bench_bin" "$make_collection" "$taglib_tags" "$wavtag" "$media_play"; do
   [ -x "$bin" ] || { echo "bench/run.sh: $bin is missing; build $build first" >&2; exit 2; }
 done
-command -v hyperfine >/dev/null || { echo "bench/run.sh: hyperfine is missing (scripts/deps.sh bench)" >&2; exit 2; }
+for tool in hyperfine mpv sox /usr/bin/time; do
+  command -v "$tool" >/dev/null || { echo "bench/run.sh: $tool is missing (scripts/deps.sh bench)" >&2; exit 2; }
+done
 # Relative paths below are run from another folder.
 build_abs=$(realpath "$build")
 bench_bin=$(realpath "$bench_bin"); make_collection=$(realpath "$make_collection")
-taglib_tags=$(realpath "$taglib_tags"); wavtag=$(realpath "$wavtag")
+taglib_tags=$(realpath "$taglib_tags"); wavtag=$(realpath "$wavtag"); media_play=$(realpath "$media_play")
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/ondelle-bench-XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
@@ -53,6 +58,32 @@ echo "=== Player data files: LookupName at 1k, 10k and 100k entries; loading 100
 (cd "$tmp" && QT_QPA_PLATFORM=offscreen "$build_abs/bench/bench_player_stores" ${BENCH_ARGS:-}) || status=1
 
 echo
+echo "=== Media window: CPU (user + sys) playing a 20 s WAV, against mpv alone; idle CPU"
+sox -n -r 44100 -c 2 -b 16 "$tmp/tone20.wav" synth 20 sine 440
+cpu() {  # the command's user + sys seconds
+  /usr/bin/time -f '%U %S' -o "$tmp/cpu" "$@" >/dev/null 2>&1 || return 1
+  awk '{ printf "%.2f\n", $1 + $2 }' "$tmp/cpu"
+}
+ours=(); theirs=()
+for run in 1 2 3; do
+  ours+=("$(ONDELLE_AUDIO_OUT=null QT_QPA_PLATFORM=offscreen cpu "$media_play" play "$tmp/tone20.wav")") || status=1
+  theirs+=("$(cpu mpv --no-config --no-video --ao=null --really-quiet "$tmp/tone20.wav")") || status=1
+  echo "  run $run: media window ${ours[-1]} s, mpv ${theirs[-1]} s"
+done
+median() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
+media_ours=$(median "${ours[@]}"); media_mpv=$(median "${theirs[@]}")
+media_idle=$(ONDELLE_AUDIO_OUT=null QT_QPA_PLATFORM=offscreen "$media_play" idle "$tmp/tone20.wav" 5 2>/dev/null) || status=1
+echo "  $media_idle"
+media_ratio=$(awk -v a="$media_ours" -v b="$media_mpv" 'BEGIN { printf "%.2f", a / b }')
+if awk -v r="$media_ratio" 'BEGIN { exit !(r > 1.2) }'; then
+  echo "bench/run.sh: the media window uses ${media_ratio}x mpv's CPU (target 1.2x)" >&2; status=1
+fi
+idle_cpu=$(sed -n 's/.*stopped: \([0-9.]*\) s CPU.*/\1/p' <<<"$media_idle")
+if [ -z "$idle_cpu" ] || awk -v c="$idle_cpu" 'BEGIN { exit !(c > 0.05) }'; then
+  echo "bench/run.sh: an idle media window used ${idle_cpu:-?} s CPU in 5 s (target: nil)" >&2; status=1
+fi
+
+echo
 echo "=== Summary"
 sed -n '/^In-process tag reading/,$p' "$tmp/in-process.out"
 awk -F, -v files="${#files[@]}" '
@@ -63,5 +94,8 @@ awk -F, -v files="${#files[@]}" '
     printf "  taglib_tags  %8.2f ms +- %.2f\n", mean["taglib_tags"] * 1e3, sd["taglib_tags"] * 1e3
     printf "  taglib_tags / wavtag = %.2fx\n", mean["taglib_tags"] / mean["wavtag"]
   }' "$tmp/process.csv"
+echo "Media window, 20 s WAV (median of 3 runs, user + sys):"
+echo "  media window ${media_ours} s, mpv --no-video --ao=null ${media_mpv} s: ${media_ratio}x (target 1.2x)"
+echo "  ${media_idle}"
 [ "$status" -eq 0 ] || echo "bench/run.sh: the in-process benchmarks reported a failure (see above)" >&2
 exit "$status"
