@@ -1,6 +1,7 @@
 #include "media/media_window.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -19,6 +20,27 @@ MediaEngineFactory& Factory() {
     return factory;
 }
 
+// The outer size asked for before the window system had framed the window: applied once the frame
+// is known, so the frame, not the picture area, gets the size.
+class FrameWatch final : public QObject {
+public:
+    explicit FrameWatch(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+    QSize pendingOuter;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (!pendingOuter.isValid() || (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Show))
+            return false;
+        auto* window = static_cast<QWidget*>(watched);
+        const QSize frame = window->frameGeometry().size() - window->size();
+        if (frame.width() <= 0 && frame.height() <= 0) return false;
+        const QSize outer = pendingOuter;
+        pendingOuter = QSize();
+        window->resize(std::max(outer.width() - frame.width(), 1), std::max(outer.height() - frame.height(), 1));
+        return false;
+    }
+};
+
 }  // namespace
 
 void SetMediaEngineFactory(MediaEngineFactory factory) { Factory() = std::move(factory); }
@@ -33,6 +55,7 @@ struct CMediaWindow::Impl {
     QElapsedTimer sinceReport;
     // Set only while a change waits out the rest of its period; an idle window has none running.
     QTimer* held = nullptr;
+    FrameWatch* frame = nullptr;
 
     // Tells the owner the position when it changed and its period is over, else holds it.
     void Consider(CMediaWindow& window);
@@ -60,6 +83,7 @@ BOOL CMediaWindow::Create(CWnd* owner, uint32_t) {
     m_impl->held->setSingleShot(true);
     m_impl->held->setTimerType(Qt::PreciseTimer);
     QObject::connect(m_impl->held, &QTimer::timeout, window, [this] { m_impl->Consider(*this); });
+    m_impl->frame = new FrameWatch(window);
     Attach(window, 0);
     m_ownsWidget = true;
     return TRUE;
@@ -80,8 +104,10 @@ BOOL CMediaWindow::Open(const std::string& path) {
                                 MB_OK | MB_ICONERROR});
         return FALSE;
     }
-    if (engine->HasVideo() && engine->VideoWidth() > 0 && engine->VideoHeight() > 0 && m_widget)
+    if (engine->HasVideo() && engine->VideoWidth() > 0 && engine->VideoHeight() > 0 && m_widget) {
+        m_impl->frame->pendingOuter = QSize();
         m_widget->resize(engine->VideoWidth(), engine->VideoHeight());
+    }
     return TRUE;
 }
 
@@ -152,6 +178,7 @@ BOOL CMediaWindow::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT 
         const int frameHeight = framed ? std::max(frame.height() - inner.height(), 0) : 0;
         // A picture area of one pixel is the least a window can have.
         m_widget->resize(std::max(cx - frameWidth, 1), std::max(cy - frameHeight, 1));
+        m_impl->frame->pendingOuter = framed ? QSize() : QSize(std::max(cx, 1), std::max(cy, 1));
     }
     // Qt places a window by its frame's corner, as GetWindowRect reads it.
     if (!(flags & SWP_NOMOVE)) m_widget->move(x, y);
