@@ -1,13 +1,9 @@
-// The media window's tests: the real engine, offscreen, without sound.
-#include <gtest/gtest.h>
-
-#include <QApplication>
+// The media window's tests: the real engine, offscreen, without a sound device.
 #include <cstdlib>
 
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+#include "qt_test_main.h"
+
+const testsupport::QtTestProgram kQtTestProgram{nullptr, [] {
     setenv("ONDELLE_AUDIO_OUT", "null", 0);
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+    return std::shared_ptr<void>();
+}};

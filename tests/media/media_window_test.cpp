@@ -6,11 +6,11 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QWidget>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 
 #include "media/media_window.h"
+#include "process.h"
 #include "recording_media_engine.h"
 #include "ui_hooks.h"
 #include "wav_builder.h"
@@ -20,7 +20,10 @@ namespace {
 // 44,100 frames of 16-bit stereo a second: 176,400 bytes.
 std::string WaveOfMs(int ms) { return testwav::CommonWave(testwav::Audio(size_t(ms) * 1764 / 10)); }
 
-void Make(const std::string& command) { ASSERT_EQ(std::system((command + " >/dev/null 2>&1").c_str()), 0) << command; }
+void Ffmpeg(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"ffmpeg", "-nostdin", "-y", "-loglevel", "error"});
+    testsupport::Require(testsupport::Run(arguments), "ffmpeg");
+}
 
 // The files every test uses, made once.
 struct Files {
@@ -34,14 +37,15 @@ struct Files {
         folder = (dir.Path() / "folder.avi").string();
         std::filesystem::create_directory(folder);
         missing = (dir.Path() / "gone.wav").string();
-        const std::string at = "'" + dir.Path().string() + "/";
         video = dir.Path() / "clip.mp4";
-        Make("ffmpeg -nostdin -y -f lavfi -i testsrc=size=320x240:rate=25:duration=1 -f lavfi -i sine=duration=1 "
-             "-c:v mpeg4 -c:a aac -shortest " + at + "clip.mp4'");
-        Make("ffmpeg -nostdin -y -f lavfi -i color=c=red:size=64x64 -frames:v 1 " + at + "cover.png'");
+        Ffmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=1", "-f", "lavfi", "-i", "sine=duration=1",
+                "-c:v", "mpeg4", "-c:a", "aac", "-shortest", video});
+        const std::string cover = dir.Path() / "cover.png";
+        Ffmpeg({"-f", "lavfi", "-i", "color=c=red:size=64x64", "-frames:v", "1", cover});
+        // Cover art: a picture stream marked as attached, as taggers store it.
         coverMp3 = dir.Path() / "cover.mp3";
-        Make("ffmpeg -nostdin -y -f lavfi -i sine=duration=1 -i " + at + "cover.png' -map 0:a -map 1:v -c:a libmp3lame "
-             "-c:v png -disposition:v attached_pic -id3v2_version 3 " + at + "cover.mp3'");
+        Ffmpeg({"-f", "lavfi", "-i", "sine=duration=1", "-i", cover, "-map", "0:a", "-map", "1:v", "-c:a", "libmp3lame",
+                "-c:v", "png", "-disposition:v", "attached_pic", "-id3v2_version", "3", coverMp3});
     }
 };
 
