@@ -91,7 +91,8 @@ BOOL CMediaWindow::Create(CWnd* owner, uint32_t) {
 
 BOOL CMediaWindow::Open(const std::string& path) {
     MediaEngine* engine = m_impl->engine.get();
-    if (!engine) return FALSE;
+    // Also once the owner took the window down with its own: its timers went with it.
+    if (!engine || !m_widget) return FALSE;
     m_impl->held->stop();
     std::string reason;
     const bool opened = engine->Open(path, reason);
@@ -104,7 +105,7 @@ BOOL CMediaWindow::Open(const std::string& path) {
                                 MB_OK | MB_ICONERROR});
         return FALSE;
     }
-    if (engine->HasVideo() && engine->VideoWidth() > 0 && engine->VideoHeight() > 0 && m_widget) {
+    if (engine->HasVideo() && engine->VideoWidth() > 0 && engine->VideoHeight() > 0) {
         m_impl->frame->pendingOuter = QSize();
         m_widget->resize(engine->VideoWidth(), engine->VideoHeight());
     }

@@ -372,4 +372,24 @@ TEST_F(MediaWindowTest, AChangeWithinThePeriodIsReportedWhenThePeriodEnds) {
     EXPECT_EQ(ReportsDuring(400), 0u);
 }
 
+// The owner's window may go first, taking the media window with it; the object stays harmless.
+TEST_F(MediaWindowTest, OutlivingItsOwnersWindowIsHarmless) {
+    auto face = std::make_unique<QWidget>();
+    CWnd ownerWindow;
+    ownerWindow.Attach(face.get(), 0);
+    CMediaWindow window;
+    ASSERT_TRUE(window.Create(&ownerWindow, WS_CAPTION | WS_THICKFRAME));
+    ASSERT_TRUE(window.Open(files->tone));
+    window.Play();
+    face.reset();
+    EXPECT_EQ(window.Widget(), nullptr);
+    EXPECT_FALSE(window.Open(files->shortTone));
+    window.Seek(100);
+    window.Stop();
+    CRect rect{1, 2, 3, 4};
+    window.GetWindowRect(&rect);
+    EXPECT_EQ(rect.left, 1);
+    QTest::qWait(300);
+}
+
 }  // namespace
