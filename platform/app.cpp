@@ -77,3 +77,6 @@ void AfxExitProcess(int code) {
 
 CWaitCursor::CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 CWaitCursor::~CWaitCursor() { QApplication::restoreOverrideCursor(); }
+
+void CWnd::BeginWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+void CWnd::EndWaitCursor() { QApplication::restoreOverrideCursor(); }

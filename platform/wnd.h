@@ -69,6 +69,10 @@ public:
     // A message box owned by this window; no caption means the application's name.
     int MessageBox(const std::string& text, const char* caption = nullptr, UINT type = MB_OK);
 
+    // The wait cursor, over every window of the program, until the matching end.
+    void BeginWaitCursor();
+    void EndWaitCursor();
+
     // Sends a message through the window's message map, then to its default handling.
     void SendMessageToWindow(const Message& message);
 
