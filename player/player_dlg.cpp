@@ -5,10 +5,10 @@
 #include <ctime>
 
 #include "app.h"
-#include "path_name.h"
+#include "random.h"
 #include "res/dialog_templates.h"
-#include "skin/skin_layout.h"
 #include "resources.h"
+#include "skin/skin_layout.h"
 
 namespace {
 
@@ -24,7 +24,27 @@ constexpr UINT kTimerWindPeriodMs = 1000;
 }  // namespace
 
 const MessageMap<CPlayerDlg> CPlayerDlg::kMessageMap{
+    OnTimerMsg(&CPlayerDlg::OnTimer),
+    OnCommandId(IDC_SQUARE, &CPlayerDlg::OnIgnore),
+    OnCommandId(IDC_SHADE, &CPlayerDlg::OnShade),
     OnCommandId(IDC_CLOSE, &CPlayerDlg::OnClose),
+    OnCommandId(IDC_PLAYLIST, &CPlayerDlg::OnPlaylist),
+    OnCommandId(IDC_DICTIONARY, &CPlayerDlg::OnDictionary),
+    OnCommandId(IDC_CONTINUOUS, &CPlayerDlg::OnContinuous),
+    OnCommandId(IDC_LOOP, &CPlayerDlg::OnLoop),
+    OnCommandId(IDC_RANDOM, &CPlayerDlg::OnRandom),
+    OnCommandId(IDC_PREVIOUS, &CPlayerDlg::OnPrevious),
+    OnCommandId(IDC_REWIND, &CPlayerDlg::OnRewind),
+    OnCommandId(IDC_PLAY, &CPlayerDlg::OnPlay),
+    OnCommandId(IDC_FASTFORWARD, &CPlayerDlg::OnFastForward),
+    OnCommandId(IDC_NEXT, &CPlayerDlg::OnNext),
+    OnCommandId(IDC_STOP, &CPlayerDlg::OnStop),
+    OnCommandId(IDC_PAUSE, &CPlayerDlg::OnPause),
+    // Enter, Escape and the system's close request leave the player open.
+    OnCommandId(IDOK, &CPlayerDlg::OnIgnore),
+    OnCommandId(IDCANCEL, &CPlayerDlg::OnIgnore),
+    OnDropFilesMsg(&CPlayerDlg::OnDropFiles),
+    OnMediaPositionMsg(&CPlayerDlg::OnMediaPosition),
 };
 
 CPlayerDlg::CPlayerDlg() : CDialog(kPlayerDialogTemplate) { m_hIcon = LoadIconResource(IDR_MAINFRAME); }
@@ -53,7 +73,7 @@ BOOL CPlayerDlg::OnInitDialog() {
     DragAcceptFiles(TRUE);
     SetTimer(kTimerWind, kTimerWindPeriodMs);
     m_waveInfo.SetMode(1);
-    std::srand(unsigned(std::time(nullptr)));
+    SeedRandom(unsigned(std::time(nullptr)));
     LoadSettings();
     SetWindowPos(nullptr, m_windowX, m_windowY, kWindowWidth, kWindowHeight, SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
     m_playlistDlg.LoadAlbum();
@@ -61,6 +81,8 @@ BOOL CPlayerDlg::OnInitDialog() {
     CreateSkinControls();
     LoadSkinBitmaps();
     RebuildTitles();
+    CreateMediaWindow();
+    LoadCurrentTrack();
     return TRUE;
 }
 
@@ -76,6 +98,10 @@ void CPlayerDlg::LoadSettings() {
 }
 
 void CPlayerDlg::SaveSettings() {
+    CRect media;
+    m_hMediaWnd.GetWindowRect(&media);
+    m_playX = media.left;
+    m_playY = media.top;
     CWinApp* app = AfxGetApp();
     app->WriteProfileInt(kSection, "OptionRandom", Button(IDC_RANDOM).IsLit());
     app->WriteProfileInt(kSection, "OptionLoop", Button(IDC_LOOP).IsLit());
@@ -87,6 +113,11 @@ void CPlayerDlg::SaveSettings() {
 }
 
 void CPlayerDlg::CreateSkinControls() {
+    m_bmpBackground.LoadBitmap(201);
+    m_bmpShaded.LoadBitmap(195);
+    m_bmpTextBack.LoadBitmap(170);
+    m_bmpLcd.LoadBitmap(192);
+    m_bmpTrack.LoadBitmap(202);
     for (const DisplayAreaSpec& area : kDisplayAreas) Area(area.id).Create("", WS_CHILD | WS_VISIBLE, area.rect, this, UINT(area.id));
     for (size_t i = 0; i < m_buttons.size(); ++i)
         m_buttons[i].Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, kSkinButtons[i].rect, this, UINT(kSkinButtons[i].id));
@@ -94,28 +125,14 @@ void CPlayerDlg::CreateSkinControls() {
 }
 
 void CPlayerDlg::LoadSkinBitmaps() {
+    m_bmpKnob.LoadBitmap(220);
+    m_bmpDigits[0].LoadBitmap(232);
+    for (UINT digit = 1; digit <= 9; ++digit) m_bmpDigits[digit].LoadBitmap(221 + digit);
+    m_bmpColon.LoadBitmap(231);
+    for (UINT lamp = 0; lamp < m_bmpLamps.size(); ++lamp) m_bmpLamps[lamp].LoadBitmap(240 + lamp);
+    m_bmpTitle.LoadBitmap(191);
     for (size_t i = 0; i < m_buttons.size(); ++i)
         m_buttons[i].LoadBitmaps(kSkinButtons[i].normal, kSkinButtons[i].pressed, kSkinButtons[i].lit, 0);
-}
-
-void CPlayerDlg::RebuildTitles() {
-    CWaitCursor wait;
-    m_chooserDlg.ClearTitles();
-    const int count = m_playlistDlg.GetAlbumCount();
-    for (int i = 0; i < count; ++i) {
-        const std::string path = m_playlistDlg.GetAlbumEntry(i);
-        const std::string name = GetFileNamePart(path);
-        if (m_waveInfo.Open(path)) {
-            m_waveInfo.Parse();
-            if (!m_waveInfo.Close()) AfxMessageBox("!fclose()");
-        }
-        std::string title;
-        if (m_waveInfo.GetTag(FourCC("INAM"), m_tagName))
-            title = m_tagName;
-        else
-            title = m_dictionaryDlg.LookupName(name);
-        m_chooserDlg.AddTitle(title);
-    }
 }
 
 void CPlayerDlg::OnClose() {

@@ -1,17 +1,23 @@
 #pragma once
-// The skinned player's main window: owns the editors, the chooser, the WAVE reader and the skin;
-// its start-up order and the settings it keeps between runs.
+// The skinned player's main window: owns the editors, the chooser, the WAVE reader, the media
+// window and the skin; its start-up order, the settings it keeps between runs, the transport and
+// the play order.
 
 #include <array>
 #include <string>
 
-#include "dialog.h"
 #include "controls/static_control.h"
+#include "dialog.h"
 #include "dictionary/dictionary_dlg.h"
+#include "gdi.h"
+#include "media/media_window.h"
 #include "playlist/chooser_dlg.h"
 #include "playlist/playlist_dlg.h"
 #include "skin/skin_button.h"
 #include "wave_info.h"
+
+// Random play's index for a draw r of 0..32767: floor(r x count / 32768), always inside the album.
+int RandomTrackIndex(int r, int count);
 
 class CPlayerDlg : public CDialog {
 public:
@@ -20,35 +26,94 @@ public:
     // The settings, read at start-up and written only by Close.
     void LoadSettings();
     void SaveSettings();
+
     // The titles of the album's tracks: a WAVE file's own name tag, else its dictionary name,
-    // else its file name.
+    // else its file name. The current index is kept.
     void RebuildTitles();
+    // Opens the current track in the media window and shows its title and lamps; the transport
+    // state carries over. FALSE with an empty album.
+    BOOL LoadCurrentTrack();
+    // The play order: TRUE when the current index now names a track to load.
+    BOOL AdvanceTrack();
+    BOOL RetreatTrack();
+    // A seek leaves the media window stopped: play or pause again as the lit buttons say.
+    void ReapplyTransport();
+    // The track chooser; a different track is loaded.
+    void ChooseTrack();
+    // Decides the video and audio flags of the current track and draws the four lamps.
+    void ShowLamps();
+
+    // The media window (playback of every track).
+    void CreateMediaWindow();
+    void ShowMediaWindow();
+
+    // The skin.
     void CreateSkinControls();
     void LoadSkinBitmaps();
+    void PaintSkin();
+    void BlitBitmap(CWnd& area, CBitmap& bitmap, int x, int y);
+    void ShowText(const std::string& text);
+    void ShowTime(unsigned seconds);
+    void ShowPosition();
+    CBitmap& DigitBitmap(unsigned value);
     // The skin button or display area with this id; any other id is a programming error and
     // ends the program.
     CSkinButton& Button(int id);
+    CStatic& Area(int id);
 
+    // Commands of the skin buttons.
+    void OnPlay();
+    void OnDictionary();
+    void OnPlaylist();
+    void OnPause();
+    void OnStop();
+    void OnPrevious();
+    void OnRewind();
+    void OnFastForward();
+    void OnNext();
+    void OnContinuous();
+    void OnLoop();
+    void OnRandom();
+    void OnShade();
+    void OnIgnore() {}
+    void OnClose();
+    void OnTimer(UINT id);
+    void OnDropFiles(HDROP drop);
+    LRESULT OnMediaPosition(WPARAM wParam, LPARAM lParam);
+
+    int m_msPerPixel = 0;
+    int m_knobX = 0;
     int m_windowX = 0, m_windowY = 0;
     int m_playX = 0, m_playY = 0;
+    CMediaWindow m_hMediaWnd;
     std::string m_tagName;
+    unsigned m_elapsedSeconds = 0;
+    int m_lengthMs = 0;
+    int m_shaded = 0;
+    int m_titleFromTag = 0;
+    int m_titleFromDictionary = 0;
+    int m_isAudio = 0, m_isVideo = 0;
     CPlaylistDlg m_playlistDlg;
     CDictionaryDlg m_dictionaryDlg;
     CChooserDlg m_chooserDlg;
     WaveInfo m_waveInfo;
     std::array<CSkinButton, 17> m_buttons;  // in the order of kSkinButtons
     CStatic m_titleStrip, m_textDisplay, m_timeDisplay, m_positionBar;
+    // The skin's bitmaps other than the buttons' faces.
+    CBitmap m_bmpBackground, m_bmpShaded, m_bmpTitle, m_bmpTextBack, m_bmpLcd, m_bmpTrack, m_bmpKnob, m_bmpColon;
+    std::array<CBitmap, 10> m_bmpDigits;  // 0 to 9
+    std::array<CBitmap, 8> m_bmpLamps;    // bitmaps 240 to 247
     HICON m_hIcon = nullptr;
 
 protected:
     BOOL OnInitDialog() override;
-    // Enter, Escape and the system's close request leave the player open.
-    void OnOK() override {}
-    void OnCancel() override {}
     const MessageMapBase* GetMessageMap() const override { return &kMessageMap; }
-    void OnClose();
 
 private:
-    CStatic& Area(int id);
+    // Video by its extension, or by the picture the media window found in the file it has open.
+    bool CurrentTrackIsVideo() const;
+    void ToggleOption(int id);
+
+    std::string m_openedPath;  // what the media window was last told to open
     static const MessageMap<CPlayerDlg> kMessageMap;
 };

@@ -25,10 +25,13 @@ public:
     // The friendly name of the first entry whose file name equals `fileName` when the ASCII
     // letters are folded (other bytes as they are); `fileName` itself when none does.
     std::string LookupName(std::string fileName) const;
+    // The last run changed the entries.
+    BOOL IsModified() const { return m_modified; }
 
     // Entry i is (m_fileNames[i], m_friendlyNames[i]); both always hold the same number.
     CNameArray m_fileNames;
     CNameArray m_friendlyNames;
+    int m_modified = 0;
 
 private:
     // LookupName's index: the folded file name -> the first entry that has it. It is rebuilt on

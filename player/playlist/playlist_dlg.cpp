@@ -3,6 +3,7 @@
 #include "app.h"
 #include "res/dialog_templates.h"
 #include "data_file.h"
+#include "drop.h"
 #include "text_lines.h"
 
 namespace {
@@ -35,4 +36,10 @@ int CPlaylistDlg::GetAlbumCount() const { return static_cast<int>(m_album.size()
 std::string CPlaylistDlg::GetAlbumEntry(int index) const {
     if (index < 0 || index >= GetAlbumCount()) return {};
     return m_album[static_cast<size_t>(index)];
+}
+
+int CPlaylistDlg::EditAlbum(HDROP drop) {
+    m_modified = 0;
+    if (drop) DragFinish(drop);
+    return DoModal();
 }

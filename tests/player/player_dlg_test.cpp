@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "player_dlg.h"
+#include "player_fixture.h"
 #include "res/dialog_templates.h"
 #include "skin/skin_layout.h"
 #include "ui_hooks.h"
@@ -19,52 +20,6 @@
 
 using namespace testwav;
 
-namespace {
-
-// Each test runs in a folder of its own, with an empty profile, answering message boxes.
-class PlayerWindow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_previous = std::filesystem::current_path();
-        std::filesystem::current_path(m_dir.Path());
-        Profile().clear();
-        SetMessageBoxHook([this](const MessageBoxRequest& request) {
-            m_boxes.push_back(request.text);
-            return IDOK;
-        });
-    }
-    void TearDown() override {
-        SetMessageBoxHook(nullptr);
-        Profile().clear();
-        std::filesystem::current_path(m_previous);
-    }
-    static QSettings& Profile() {
-        static QSettings settings("Hollowmere", "Ondelle");
-        settings.sync();
-        return settings;
-    }
-    static void Store(const char* key, int value) {
-        Profile().setValue(QString("Settings/") + key, value);
-        Profile().sync();
-    }
-    static QVariant Stored(const char* key) {
-        QSettings fresh("Hollowmere", "Ondelle");
-        return fresh.value(QString("Settings/") + key);
-    }
-    static std::vector<int> LitButtons(CPlayerDlg& dlg) {
-        std::vector<int> lit;
-        for (size_t i = 0; i < dlg.m_buttons.size(); ++i)
-            if (dlg.m_buttons[i].IsLit()) lit.push_back(kSkinButtons[i].id);
-        std::sort(lit.begin(), lit.end());
-        return lit;
-    }
-
-    TempDir m_dir;
-    std::filesystem::path m_previous;
-    std::vector<std::string> m_boxes;
-};
-
-}  // namespace
 
 TEST_F(PlayerWindow, FirstRunTakesTheDefaultsAndCreatesTheDataFiles) {
     CPlayerDlg dlg;

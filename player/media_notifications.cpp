@@ -1,0 +1,36 @@
+// The media window that plays every track: its creation and place, when it shows, and what its
+// position reports do to the display and the play order.
+
+#include "player_dlg.h"
+
+namespace {
+
+constexpr uint32_t kMediaWindowStyle = WS_CAPTION | WS_THICKFRAME | MCIWNDF_NOOPEN | MCIWNDF_NOTIFYPOS |
+                                       MCIWNDF_NOTIFYMODE | MCIWNDF_NOMENU | MCIWNDF_NOPLAYBAR;
+static_assert(kMediaWindowStyle == 0x00C4830Au);
+constexpr int kMediaWindowWidth = 348;
+constexpr UINT kActivePeriodMs = 500;
+constexpr UINT kInactivePeriodMs = 1000;
+
+}  // namespace
+
+void CPlayerDlg::CreateMediaWindow() {
+    m_hMediaWnd.Create(this, kMediaWindowStyle);
+    // Height 0 is only the start: opening a video sizes the window to its picture.
+    m_hMediaWnd.SetWindowPos(nullptr, m_playX, m_playY, kMediaWindowWidth, 0, SWP_NOACTIVATE);
+    m_hMediaWnd.SetActiveTimer(kActivePeriodMs);
+    m_hMediaWnd.SetInactiveTimer(kInactivePeriodMs);
+}
+
+void CPlayerDlg::ShowMediaWindow() { m_hMediaWnd.ShowWindow(CurrentTrackIsVideo() ? SW_SHOW : SW_HIDE); }
+
+LRESULT CPlayerDlg::OnMediaPosition(WPARAM, LPARAM lParam) {
+    const long position = long(lParam);
+    m_elapsedSeconds = unsigned(position / 1000);
+    // The scale is at least 1 once a track is loaded; a report cannot come before that.
+    m_knobX = int(position / (m_msPerPixel > 0 ? m_msPerPixel : 1));
+    ShowTime(m_elapsedSeconds);
+    ShowPosition();
+    if (position == m_lengthMs && AdvanceTrack()) LoadCurrentTrack();
+    return 0;
+}

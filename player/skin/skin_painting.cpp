@@ -1,0 +1,72 @@
+// Painting the skin: whole-window bitmaps, the text display, the time digits and the position bar.
+
+#include "player_dlg.h"
+#include "res/resource_ids.h"
+
+namespace {
+
+constexpr COLORREF kTextColour = RGB(255, 128, 0);
+constexpr COLORREF kTextBackground = RGB(32, 32, 32);
+constexpr int kDigitsY = 5;
+
+}  // namespace
+
+void CPlayerDlg::BlitBitmap(CWnd& area, CBitmap& bitmap, int x, int y) {
+    CDC* target = area.GetDC();
+    if (!target) return;
+    CDC memory;
+    memory.CreateCompatibleDC(target);
+    CBitmap* previous = memory.SelectObject(&bitmap);
+    // A bitmap that did not load draws nothing; the rest of the skin still paints.
+    if (previous) {
+        target->BitBlt(x, y, bitmap.Width(), bitmap.Height(), &memory, 0, 0, SRCCOPY);
+        memory.SelectObject(previous);
+    }
+    memory.DeleteDC();
+    area.ReleaseDC(target);
+}
+
+void CPlayerDlg::ShowText(const std::string& text) {
+    BlitBitmap(m_textDisplay, m_bmpTextBack, 0, 0);
+    CDC* dc = m_textDisplay.GetDC();
+    if (!dc) return;
+    dc->SetBkColor(kTextBackground);
+    dc->SetTextColor(kTextColour);
+    dc->TextOut(0, 0, text);
+    m_textDisplay.ReleaseDC(dc);
+}
+
+CBitmap& CPlayerDlg::DigitBitmap(unsigned value) { return m_bmpDigits[value >= 1 && value <= 9 ? value : 0]; }
+
+void CPlayerDlg::ShowTime(unsigned seconds) {
+    BlitBitmap(m_timeDisplay, DigitBitmap(seconds / 600), 5, kDigitsY);
+    BlitBitmap(m_timeDisplay, DigitBitmap((seconds / 60) % 10), 20, kDigitsY);
+    BlitBitmap(m_timeDisplay, m_bmpColon, 35, kDigitsY);
+    BlitBitmap(m_timeDisplay, DigitBitmap((seconds % 60) / 10), 41, kDigitsY);
+    BlitBitmap(m_timeDisplay, DigitBitmap(seconds % 10), 56, kDigitsY);
+}
+
+void CPlayerDlg::ShowPosition() {
+    BlitBitmap(m_positionBar, m_bmpTrack, 0, 0);
+    BlitBitmap(m_positionBar, m_bmpKnob, m_knobX + 2, 0);
+}
+
+void CPlayerDlg::PaintSkin() {
+    if (m_shaded) {
+        BlitBitmap(*this, m_bmpShaded, 0, 0);
+        BlitBitmap(m_titleStrip, m_bmpTitle, 0, 0);
+        for (int id : {IDC_SQUARE, IDC_CLOSE, IDC_SHADE}) Button(id).Refresh();
+        return;
+    }
+    BlitBitmap(*this, m_bmpBackground, 0, 0);
+    BlitBitmap(m_titleStrip, m_bmpTitle, 0, 0);
+    BlitBitmap(m_timeDisplay, m_bmpLcd, 0, 0);
+    ShowPosition();
+    ShowText(m_chooserDlg.GetCurrentTitle());
+    ShowTime(m_elapsedSeconds);
+    ShowLamps();
+    for (int id : {IDC_SQUARE, IDC_CLOSE, IDC_SHADE, IDC_PLAYLIST, IDC_DICTIONARY, IDC_CONTINUOUS, IDC_LOOP, IDC_RANDOM,
+                   IDC_ABOUT, IDC_HELP, IDC_PREVIOUS, IDC_REWIND, IDC_PLAY, IDC_FASTFORWARD, IDC_NEXT, IDC_STOP,
+                   IDC_PAUSE})
+        Button(id).Refresh();
+}

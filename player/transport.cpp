@@ -1,0 +1,265 @@
+// The player between start-up and Close: the commands of the skin buttons, the play order, loading
+// a track, the display titles and the one-second wind timer.
+
+#include "player_dlg.h"
+
+#include <cstdint>
+
+#include "app.h"
+#include "four_cc.h"
+#include "path_name.h"
+#include "random.h"
+#include "res/resource_ids.h"
+#include "skin/skin_layout.h"
+#include "string_compare.h"
+
+namespace {
+
+constexpr UINT kTimerWind = 122;
+constexpr long kFastForwardStepMs = 3000;
+constexpr long kRewindStepMs = 4000;
+constexpr long kRestartAfterMs = 1000;
+constexpr int kKnobTravel = 142;
+constexpr int kShadedHeight = 22;
+constexpr int kShadeStep = 10;
+
+bool HasVideoExtension(const std::string& path) {
+    const std::string ext = GetExtensionPart(path);
+    for (const char* video : {"avi", "mov", "mpg", "mpeg"})
+        if (_stricmp(ext.c_str(), video) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+// floor(r x count / 32768), in 64 bits so that a long album cannot overflow it.
+int RandomTrackIndex(int r, int count) { return int(int64_t(r) * count / (RAND_MAX_15 + 1)); }
+
+void CPlayerDlg::OnPlay() {
+    Button(IDC_FASTFORWARD).SetLit(0);
+    Button(IDC_REWIND).SetLit(0);
+    Button(IDC_PLAY).SetLit(1);
+    Button(IDC_STOP).SetLit(0);
+    Button(IDC_PAUSE).SetLit(0);
+    m_hMediaWnd.Play();
+}
+
+void CPlayerDlg::OnStop() {
+    Button(IDC_PLAY).SetLit(0);
+    Button(IDC_STOP).SetLit(1);
+    Button(IDC_PAUSE).SetLit(0);
+    Button(IDC_FASTFORWARD).SetLit(0);
+    Button(IDC_REWIND).SetLit(0);
+    m_hMediaWnd.Stop();
+}
+
+void CPlayerDlg::OnPause() {
+    if (Button(IDC_STOP).IsLit()) return;
+    if (!Button(IDC_PAUSE).IsLit()) {
+        Button(IDC_PAUSE).SetLit(1);
+        m_hMediaWnd.Pause();
+    } else {
+        Button(IDC_PAUSE).SetLit(0);
+        m_hMediaWnd.Resume();
+    }
+    Button(IDC_FASTFORWARD).SetLit(0);
+    Button(IDC_REWIND).SetLit(0);
+}
+
+void CPlayerDlg::OnRewind() {
+    if (Button(IDC_PAUSE).IsLit()) return;
+    Button(IDC_REWIND).SetLit(1);
+    Button(IDC_FASTFORWARD).SetLit(0);
+}
+
+void CPlayerDlg::OnFastForward() {
+    if (Button(IDC_PAUSE).IsLit()) return;
+    Button(IDC_FASTFORWARD).SetLit(1);
+    Button(IDC_REWIND).SetLit(0);
+}
+
+void CPlayerDlg::OnTimer(UINT id) {
+    if (id != kTimerWind) return;
+    if (Button(IDC_FASTFORWARD).IsLit()) {
+        long target = m_hMediaWnd.GetPosition() + kFastForwardStepMs;
+        if (target > m_lengthMs) target = m_lengthMs;
+        m_hMediaWnd.Seek(target);
+        ReapplyTransport();
+    }
+    if (Button(IDC_REWIND).IsLit()) {
+        long target = m_hMediaWnd.GetPosition() - kRewindStepMs;
+        if (target < 0) target = 0;
+        m_hMediaWnd.Seek(target);
+        ReapplyTransport();
+    }
+}
+
+void CPlayerDlg::ReapplyTransport() {
+    if (Button(IDC_PLAY).IsLit()) m_hMediaWnd.Play();
+    if (Button(IDC_PAUSE).IsLit()) m_hMediaWnd.Pause();
+}
+
+void CPlayerDlg::ToggleOption(int id) {
+    CSkinButton& option = Button(id);
+    option.SetLit(option.IsLit() == 0 ? 1 : 0);
+    option.Refresh();
+}
+
+void CPlayerDlg::OnContinuous() { ToggleOption(IDC_CONTINUOUS); }
+void CPlayerDlg::OnLoop() { ToggleOption(IDC_LOOP); }
+void CPlayerDlg::OnRandom() { ToggleOption(IDC_RANDOM); }
+
+BOOL CPlayerDlg::AdvanceTrack() {
+    int index = m_chooserDlg.GetCurrent();
+    const int count = m_chooserDlg.GetTitleCount();
+    if (count == 0) return FALSE;
+    if (!Button(IDC_CONTINUOUS).IsLit()) return FALSE;
+    if (Button(IDC_LOOP).IsLit()) return TRUE;
+    if (Button(IDC_RANDOM).IsLit())
+        index = RandomTrackIndex(DrawRandom(), count);
+    else
+        index = index + 1 == count ? 0 : index + 1;
+    m_chooserDlg.SetCurrent(index);
+    return TRUE;
+}
+
+BOOL CPlayerDlg::RetreatTrack() {
+    const int index = m_chooserDlg.GetCurrent();
+    if (index == 0) return FALSE;
+    if (m_chooserDlg.GetTitleCount() == 0) return FALSE;
+    if (!Button(IDC_CONTINUOUS).IsLit()) return FALSE;
+    if (!Button(IDC_LOOP).IsLit()) m_chooserDlg.SetCurrent(index - 1);
+    return TRUE;
+}
+
+void CPlayerDlg::OnNext() {
+    if (AdvanceTrack()) LoadCurrentTrack();
+}
+
+void CPlayerDlg::OnPrevious() {
+    if (m_hMediaWnd.GetPosition() > kRestartAfterMs) {
+        m_hMediaWnd.Seek(MCIWND_START);
+        ReapplyTransport();
+        return;
+    }
+    if (Button(IDC_CONTINUOUS).IsLit() && RetreatTrack()) LoadCurrentTrack();
+}
+
+BOOL CPlayerDlg::LoadCurrentTrack() {
+    if (m_chooserDlg.GetTitleCount() == 0) return FALSE;
+    m_titleFromTag = 0;
+    m_titleFromDictionary = 0;
+    const std::string path = m_playlistDlg.GetAlbumEntry(m_chooserDlg.GetCurrent());
+    const std::string name = GetFileNamePart(path);
+    if (m_waveInfo.Open(path)) {
+        m_waveInfo.Parse();
+        if (!m_waveInfo.Close()) AfxMessageBox("!fclose()");
+    }
+    if (m_waveInfo.GetTag(FourCC("INAM"), m_tagName))
+        m_titleFromTag = 1;
+    else if (m_dictionaryDlg.LookupName(name) != name)
+        m_titleFromDictionary = 1;
+
+    m_openedPath = path;
+    m_hMediaWnd.Open(path);
+    m_hMediaWnd.SetTimeFormat("ms");
+    m_lengthMs = int(m_hMediaWnd.GetLength());
+    m_msPerPixel = m_lengthMs / kKnobTravel;
+    if (m_msPerPixel == 0) m_msPerPixel = 1;
+
+    ShowText(m_chooserDlg.GetCurrentTitle());
+    ShowMediaWindow();
+    ShowLamps();
+    ReapplyTransport();
+    return TRUE;
+}
+
+void CPlayerDlg::RebuildTitles() {
+    const int count = m_playlistDlg.GetAlbumCount();
+    BeginWaitCursor();
+    m_chooserDlg.ClearTitles();
+    for (int i = 0; i < count; ++i) {
+        const std::string path = m_playlistDlg.GetAlbumEntry(i);
+        const std::string name = GetFileNamePart(path);
+        if (m_waveInfo.Open(path)) {
+            m_waveInfo.Parse();
+            if (!m_waveInfo.Close()) AfxMessageBox("!fclose()");
+        }
+        if (m_waveInfo.GetTag(FourCC("INAM"), m_tagName))
+            m_chooserDlg.AddTitle(m_tagName);
+        else
+            m_chooserDlg.AddTitle(m_dictionaryDlg.LookupName(name));
+    }
+    EndWaitCursor();
+}
+
+bool CPlayerDlg::CurrentTrackIsVideo() const {
+    const std::string path = m_playlistDlg.GetAlbumEntry(m_chooserDlg.GetCurrent());
+    if (HasVideoExtension(path)) return true;
+    // Today's video files (.mp4, .mkv, .webm...) are told by what the engine found in them.
+    return !path.empty() && path == m_openedPath && m_hMediaWnd.HasVideo();
+}
+
+void CPlayerDlg::ShowLamps() {
+    m_isVideo = CurrentTrackIsVideo() ? 1 : 0;
+    m_isAudio = m_isVideo ? 0 : 1;
+    struct Lamp {
+        int x;
+        int lit;
+        UINT litBitmap, unlitBitmap;
+    };
+    const Lamp lamps[] = {
+        {5, m_titleFromDictionary, 243, 242},
+        {22, m_titleFromTag, 245, 244},
+        {39, m_isVideo, 240, 246},
+        {56, m_isAudio, 241, 247},
+    };
+    for (const Lamp& lamp : lamps)
+        BlitBitmap(m_timeDisplay, m_bmpLamps[(lamp.lit ? lamp.litBitmap : lamp.unlitBitmap) - 240], lamp.x, 33);
+}
+
+void CPlayerDlg::ChooseTrack() {
+    const int old = m_chooserDlg.GetCurrent();
+    m_chooserDlg.DoModal();
+    if (m_chooserDlg.GetCurrent() != old) LoadCurrentTrack();
+}
+
+void CPlayerDlg::OnDictionary() {
+    if (m_dictionaryDlg.DoModal() == IDOK && m_dictionaryDlg.IsModified()) {
+        RebuildTitles();
+        ShowText(m_chooserDlg.GetCurrentTitle());
+    }
+}
+
+void CPlayerDlg::OnPlaylist() {
+    if (m_playlistDlg.EditAlbum(nullptr) == IDOK && m_playlistDlg.IsModified()) {
+        RebuildTitles();
+        m_chooserDlg.SetCurrent(0);
+        LoadCurrentTrack();
+    }
+}
+
+void CPlayerDlg::OnDropFiles(HDROP drop) {
+    if (m_playlistDlg.EditAlbum(drop) == IDOK) {
+        RebuildTitles();
+        m_chooserDlg.SetCurrent(0);
+        LoadCurrentTrack();
+    }
+}
+
+void CPlayerDlg::OnShade() {
+    const UINT flags = SWP_NOMOVE | SWP_NOOWNERZORDER;
+    if (m_shaded == 0) {
+        for (int height = kWindowHeight; height > kShadedHeight + 1; height -= kShadeStep)
+            SetWindowPos(nullptr, 0, 0, kWindowWidth, height, flags);
+        SetWindowPos(nullptr, 0, 0, kWindowWidth, kShadedHeight, flags);
+        m_shaded = 1;
+        PaintSkin();
+    } else {
+        m_shaded = 0;
+        PaintSkin();
+        for (int height = kShadedHeight; height < kWindowHeight; height += kShadeStep)
+            SetWindowPos(nullptr, 0, 0, kWindowWidth, height, flags);
+        SetWindowPos(nullptr, 0, 0, kWindowWidth, kWindowHeight, flags);
+    }
+}

@@ -1,0 +1,151 @@
+// The player on the real media engine, with short files made by sox and ffmpeg: tracks play to
+// their end and move on, winding reaches the end, video shows its window, a file that cannot be
+// played is reported once, and the media window keeps its place between runs.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <functional>
+
+#include "player_fixture.h"
+#include "process.h"
+#include "res/resource_ids.h"
+
+using namespace testwav;
+using testsupport::Require;
+
+namespace {
+
+class Playback : public PlayerWindow {
+protected:
+    std::string Tone(const std::string& name, double seconds) {
+        const std::string path = (m_dir.Path() / name).string();
+        Require(testsupport::Run({"sox", "-n", "-r", "44100", "-c", "2", "-b", "16", path, "synth", std::to_string(seconds), "sine", "440"}),
+                "sox");
+        return path;
+    }
+    std::string Video(const std::string& name) {
+        const std::string path = (m_dir.Path() / name).string();
+        Require(testsupport::Run({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=10:duration=1", "-pix_fmt",
+                     "yuv420p", path}),
+                "ffmpeg");
+        return path;
+    }
+    void Album(const std::vector<std::string>& paths) {
+        std::string album;
+        for (const std::string& path : paths) album += path + "\n";
+        WriteFile("default.alb", album);
+        WriteFile("default.dic", "");
+    }
+    // Runs the event loop until the condition holds or the time is up.
+    static bool WaitFor(const std::function<bool()>& condition, int ms = 8000) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!condition() && timer.elapsed() < ms) QTest::qWait(20);
+        return condition();
+    }
+    void Command(CPlayerDlg& dlg, int id) { dlg.SendMessageToWindow({MessageKind::Command, id, BN_CLICKED}); }
+};
+
+}  // namespace
+
+TEST_F(Playback, ATrackThatPlaysToItsEndMovesOnToTheNext) {
+    const std::string first = Tone("first.wav", 1.5), second = Tone("second.wav", 2.0);
+    Album({first, second});
+    CPlayerDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    EXPECT_EQ(dlg.m_lengthMs, 1500);
+    QElapsedTimer played;
+    played.start();
+    Command(dlg, IDC_PLAY);
+    ASSERT_TRUE(WaitFor([&] { return dlg.m_chooserDlg.GetCurrent() == 1; })) << "the end of the first track moves on";
+    // The null output ends a file once its last few hundred milliseconds are buffered.
+    EXPECT_GE(played.elapsed(), 1000) << "it played in real time";
+    EXPECT_EQ(dlg.m_lengthMs, 2000);
+    EXPECT_TRUE(WaitFor([&] { return dlg.m_hMediaWnd.GetPosition() > 0; })) << "and the next one plays";
+    EXPECT_TRUE(m_boxes.empty());
+    dlg.EndDialog(IDCANCEL);
+}
+
+TEST_F(Playback, FastForwardWhileStoppedWindsSilentlyAndReachingTheLengthMovesOn) {
+    const std::string longer = Tone("long.wav", 7.0), next = Tone("next.wav", 1.0);
+    Album({longer, next});
+    CPlayerDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    Command(dlg, IDC_FASTFORWARD);
+    dlg.SendMessageToWindow({MessageKind::Timer, 122});
+    EXPECT_EQ(dlg.m_hMediaWnd.GetPosition(), 3000);
+    QTest::qWait(400);
+    EXPECT_EQ(dlg.m_hMediaWnd.GetPosition(), 3000) << "stopped: the position does not run";
+    ASSERT_TRUE(WaitFor([&] { return dlg.m_elapsedSeconds == 3; })) << "the seek is reported while stopped";
+    dlg.SendMessageToWindow({MessageKind::Timer, 122});
+    dlg.SendMessageToWindow({MessageKind::Timer, 122});
+    EXPECT_EQ(dlg.m_hMediaWnd.GetPosition(), 7000) << "clamped to the length";
+    ASSERT_TRUE(WaitFor([&] { return dlg.m_chooserDlg.GetCurrent() == 1; })) << "the length counts as the end";
+    EXPECT_EQ(dlg.m_lengthMs, 1000);
+    EXPECT_TRUE(dlg.Button(IDC_STOP).IsLit());
+    dlg.EndDialog(IDCANCEL);
+}
+
+TEST_F(Playback, AVideoShowsTheMediaWindowAtItsPictureAndAudioHidesIt) {
+    if (!testsupport::OnPath("ffmpeg")) GTEST_SKIP() << "ffmpeg is missing";
+    const std::string video = Video("clip.mp4"), audio = Tone("tone.wav", 1.0);
+    Album({video, audio});
+    CPlayerDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    EXPECT_TRUE(dlg.m_isVideo) << "an .mp4 with a picture is video";
+    EXPECT_TRUE(dlg.m_hMediaWnd.IsWindowVisible());
+    CRect client;
+    dlg.m_hMediaWnd.GetClientRect(&client);
+    EXPECT_EQ(client.Width(), 320);
+    EXPECT_EQ(client.Height(), 240);
+    Command(dlg, IDC_NEXT);
+    EXPECT_TRUE(dlg.m_isAudio);
+    EXPECT_FALSE(dlg.m_hMediaWnd.IsWindowVisible());
+    dlg.EndDialog(IDCANCEL);
+}
+
+TEST_F(Playback, AFileTheEngineCannotOpenIsReportedOnceAndThePlayerGoesOn) {
+    const std::string broken = m_dir.Write("broken.wav", "this is no audio at all");
+    const std::string good = Tone("good.wav", 1.0);
+    Album({broken, good});
+    CPlayerDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_NE(m_boxes[0].find("broken.wav"), std::string::npos) << m_boxes[0];
+    EXPECT_EQ(dlg.m_lengthMs, 0);
+    EXPECT_EQ(dlg.m_msPerPixel, 1);
+    Command(dlg, IDC_PLAY);
+    QTest::qWait(300);
+    EXPECT_EQ(dlg.m_chooserDlg.GetCurrent(), 0) << "no report comes, so Continuous does not move on by itself";
+    Command(dlg, IDC_NEXT);
+    EXPECT_EQ(dlg.m_chooserDlg.GetCurrent(), 1);
+    EXPECT_EQ(dlg.m_lengthMs, 1000);
+    EXPECT_EQ(m_boxes.size(), 1u);
+    dlg.EndDialog(IDCANCEL);
+}
+
+TEST_F(Playback, TheMediaWindowsPlaceIsStoredAtCloseAndRestoredExactly) {
+    Album({Tone("tone.wav", 1.0)});
+    {
+        CPlayerDlg dlg;
+        ASSERT_TRUE(dlg.Create());
+        CRect r;
+        dlg.m_hMediaWnd.GetWindowRect(&r);
+        EXPECT_EQ(r.left, 10);
+        EXPECT_EQ(r.top, 10);
+        EXPECT_EQ(r.Width(), 348);
+        dlg.m_hMediaWnd.SetWindowPos(nullptr, 200, 150, 0, 0, SWP_NOSIZE);  // as the user moves it
+        Command(dlg, IDC_CLOSE);
+        EXPECT_EQ(Stored("PlayX").toInt(), 200);
+        EXPECT_EQ(Stored("PlayY").toInt(), 150);
+    }
+    CPlayerDlg next;
+    ASSERT_TRUE(next.Create());
+    CRect r;
+    next.m_hMediaWnd.GetWindowRect(&r);
+    EXPECT_EQ(r.left, 200);
+    EXPECT_EQ(r.top, 150);
+    next.EndDialog(IDCANCEL);
+}
