@@ -83,6 +83,13 @@ if [ -z "$idle_cpu" ] || awk -v c="$idle_cpu" 'BEGIN { exit !(c > 0.05) }'; then
   echo "bench/run.sh: an idle media window used ${idle_cpu:-?} s CPU in 5 s (target: nil)" >&2; status=1
 fi
 
+echo "=== The player: RebuildTitles over 10,000 tracks against opening and reading each file once"
+"$build_abs/bench/bench_rebuild_titles" 10000 | tee "$tmp/rebuild.out" || status=1
+
+echo
+echo "=== The player: its first click answered with a 10,000-track album"
+"$build_abs/bench/bench_player_startup" 10000 7 | tee "$tmp/startup.out" || status=1
+
 echo
 echo "=== Summary"
 sed -n '/^In-process tag reading/,$p' "$tmp/in-process.out"
@@ -97,5 +104,7 @@ awk -F, -v files="${#files[@]}" '
 echo "Media window, 20 s WAV (median of 3 runs, user + sys):"
 echo "  media window ${media_ours} s, mpv --no-video --ao=null ${media_mpv} s: ${media_ratio}x (target 1.2x)"
 echo "  ${media_idle}"
+
+cat "$tmp/rebuild.out" "$tmp/startup.out"
 [ "$status" -eq 0 ] || echo "bench/run.sh: the in-process benchmarks reported a failure (see above)" >&2
 exit "$status"
