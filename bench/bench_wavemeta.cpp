@@ -28,7 +28,7 @@ struct ReadTotals {
 
 bool ReadWithWaveInfo(const std::string& path, std::string& text, ReadTotals& totals) {
     WaveInfo info;
-    info.SetMode(1);
+    info.SetMode(WaveInfo::kReadOnly);
     if (!info.Open(path)) return false;
     info.Parse();
     for (uint32_t id : WaveInfo::kTagIds) {
@@ -70,7 +70,7 @@ bool CheckSameTags(const std::vector<std::string>& paths) {
         for (const auto& [id, text] : benchwav::CollectionPlan(i).tags) expected[id] = text;
 
         WaveInfo info;
-        info.SetMode(1);
+        info.SetMode(WaveInfo::kReadOnly);
         if (!info.Open(paths[i])) {
             std::fprintf(stderr, "WaveInfo cannot open %s: %s\n", paths[i].c_str(), info.LastError().c_str());
             return false;

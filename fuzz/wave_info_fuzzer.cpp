@@ -118,14 +118,16 @@ Reading Read(WaveInfo& info) {
     r.bitsPerSample = info.m_bitsPerSample;
     r.samplesPerSec = info.m_samplesPerSec;
     r.avgBytesPerSec = info.m_avgBytesPerSec;
-    r.dataSize = info.m_dataSize;
-    r.dataPos = info.m_dataPos;
+    if (const RiffChunk* data = info.Layout().Data()) {
+        r.dataSize = data->size;
+        r.dataPos = data->pos;
+    }
     return r;
 }
 
 Reading ReadOnly() {
     WaveInfo info;
-    info.SetMode(1);
+    info.SetMode(WaveInfo::kReadOnly);
     CHECK(info.Open(g_path), "a read-only open of a regular file failed");
     info.Parse();
     Reading r = Read(info);
@@ -195,7 +197,7 @@ void SaveAndCheck(const std::string& input, const Reading& before, const RiffLay
     };
 
     WaveInfo info;
-    info.SetMode(3);
+    info.SetMode(WaveInfo::kReadWrite);
     CHECK(info.Open(g_path), "a read-write open of a regular file failed");
     info.Parse();
     const Reading again = Read(info);
@@ -274,7 +276,7 @@ void SaveAndCheck(const std::string& input, const Reading& before, const RiffLay
 
     // Saving again without changes must leave the file exactly as the first save did.
     WaveInfo resave;
-    resave.SetMode(3);
+    resave.SetMode(WaveInfo::kReadWrite);
     CHECK(resave.Open(g_path), "a read-write open of a saved file failed");
     resave.Parse();
     CHECK(SameTags(Read(resave), saved), "read-write parse of the saved file differs from read-only");

@@ -19,24 +19,16 @@ bool IsJunk(uint32_t id) { return id == FourCC("JUNK") || id == FourCC("junk"); 
 
 }  // namespace
 
-bool WaveInfo::WriteAt(int64_t pos, const void* bytes, size_t n) {
-    if (!MoveTo(pos)) return false;
-    if (m_file.WriteAt(m_file.m_pos, bytes, n)) return true;
+bool WaveInfo::WriteAt(uint64_t pos, const void* bytes, size_t n) {
+    if (m_file.WriteAt(pos, bytes, n)) return true;
     m_lastError = m_file.LastError();
     return false;
 }
 
-bool WaveInfo::WriteU32(uint32_t value, int64_t pos) {
+bool WaveInfo::WriteU32(uint32_t value, uint64_t pos) {
     const uint8_t b[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
     return WriteAt(pos, b, 4);
 }
-
-bool WaveInfo::WriteU16(uint16_t value, int64_t pos) {
-    const uint8_t b[2] = {uint8_t(value), uint8_t(value >> 8)};
-    return WriteAt(pos, b, 2);
-}
-
-bool WaveInfo::WriteU8(uint8_t value, int64_t pos) { return WriteAt(pos, &value, 1); }
 
 bool WaveInfo::Refuse(const std::string& reason) {
     m_lastError = reason;
@@ -89,8 +81,7 @@ bool WaveInfo::WriteInfo() {
         // Refusals come before this first write: a file that may not grow by the list is left alone.
         if (audio >= 0xFFFFFFFF || m_layout.contentEnd + list.size() + 1 - 8 > kMaxRiffSize)
             return Refuse("the audio data is too long for a RIFF file");
-        if (!WriteU32(uint32_t(audio), int64_t(last->pos + 4))) return false;
-        m_dataSize = uint32_t(audio);
+        if (!WriteU32(uint32_t(audio), last->pos + 4)) return false;
     }
 
     const RiffChunk* old = m_layout.Chunk(m_layout.infoList);
@@ -118,10 +109,8 @@ bool WaveInfo::WriteInfo() {
     // The other INFO lists were read into this one.
     for (size_t i = 1; i < m_layout.infoLists.size(); ++i)
         if (!MakeJunk(m_layout.chunks[size_t(m_layout.infoLists[i])])) return false;
-    m_listSize = uint32_t(list.size() - 8);
-    m_infoPos = m_listPos + 8;
-    m_listFound = 1;
-    m_infoFound = 1;
+    // The layout now describes the file as written.
+    m_layout = WalkRiff(m_file);
     return true;
 }
 
@@ -132,7 +121,7 @@ bool WaveInfo::WriteListInPlace(const std::string& list, uint64_t room, bool roo
     const uint64_t listEnd = old.pos + list.size();
     uint64_t contentEnd = m_layout.contentEnd;
     if (m_layout.contentEnd + 1 - 8 > kMaxRiffSize) return Refuse("the file is larger than the RIFF limit of 4 GiB");
-    if (!WriteAt(int64_t(old.pos), list.data(), list.size())) return false;
+    if (!WriteAt((old.pos), list.data(), list.size())) return false;
     // A list of its old length is followed by the JUNK chunks that made up the room; they stay.
     if (room > list.size() && listEnd != old.end) {
         // The JUNK chunk takes the gap's own size: only an odd gap (before a chunk that a writer
@@ -142,11 +131,10 @@ bool WaveInfo::WriteListInPlace(const std::string& list, uint64_t room, bool roo
         PutU32(junk, uint32_t(gap));
         // As the last chunk an odd JUNK gets its pad byte, one past the room.
         const uint64_t junkEnd = listEnd + 8 + gap + (roomIsTheRest ? gap % 2 : 0);
-        if (!WriteAt(int64_t(listEnd), junk.data(), junk.size()) || !WriteZeros(listEnd + 8, junkEnd))
+        if (!WriteAt((listEnd), junk.data(), junk.size()) || !WriteZeros(listEnd + 8, junkEnd))
             return false;
         if (roomIsTheRest) contentEnd = junkEnd;
     }
-    m_listPos = old.pos;
     return FinishRiff(contentEnd);
 }
 
@@ -159,8 +147,7 @@ bool WaveInfo::WriteListAsLast(const std::string& list) {
     const uint64_t oldEnd = std::min(m_layout.contentEnd, m_file.Size());
     if (listEnd - 8 > kMaxRiffSize) return Refuse("the file would grow past the RIFF limit of 4 GiB");
     if (!m_file.Reserve(listEnd)) return Refuse(m_file.LastError());
-    if (!WriteAt(int64_t(old.pos), list.data(), list.size())) return false;
-    m_listPos = old.pos;
+    if (!WriteAt((old.pos), list.data(), list.size())) return false;
     if (!FinishRiff(listEnd)) return false;
     // Past the RIFF data there are only zeros (the walk made sure), so a longer list overwrites
     // nothing of the file's.
@@ -181,28 +168,27 @@ bool WaveInfo::MoveListToEnd(const std::string& list) {
     const uint64_t from = lastChunk && lastChunk->end > lastChunk->payloadEnd ? lastChunk->payloadEnd : at;
     std::string bytes(size_t(at - from), '\0');
     bytes += list;
-    if (!WriteAt(int64_t(from), bytes.data(), bytes.size()) || !m_file.Sync()) {
+    if (!WriteAt((from), bytes.data(), bytes.size()) || !m_file.Sync()) {
         m_lastError = m_file.LastError();
         m_file.Truncate(fileSize);
         return false;
     }
     if (!FinishRiff(newEnd)) return false;
-    if (const RiffChunk* old = m_layout.Chunk(m_layout.infoList); old && !MakeJunk(*old)) return false;
-    m_listPos = at;
-    return true;
+    const RiffChunk* old = m_layout.Chunk(m_layout.infoList);
+    return !old || MakeJunk(*old);
 }
 
 // Turns a chunk into a zeroed JUNK chunk of the same size.
 bool WaveInfo::MakeJunk(const RiffChunk& chunk) {
     const std::string junkId = "JUNK";
-    return WriteAt(int64_t(chunk.pos), junkId.data(), 4) && WriteZeros(chunk.pos + 8, chunk.payloadEnd);
+    return WriteAt((chunk.pos), junkId.data(), 4) && WriteZeros(chunk.pos + 8, chunk.payloadEnd);
 }
 
 bool WaveInfo::WriteZeros(uint64_t from, uint64_t to) {
     const std::string zeros(kZeroBlock, '\0');
     for (uint64_t pos = from; pos < to;) {
         const size_t n = size_t(std::min<uint64_t>(kZeroBlock, to - pos));
-        if (!WriteAt(int64_t(pos), zeros.data(), n)) return false;
+        if (!WriteAt((pos), zeros.data(), n)) return false;
         pos += n;
     }
     return true;
@@ -213,8 +199,8 @@ bool WaveInfo::FinishRiff(uint64_t contentEnd) {
     if (contentEnd > m_file.Size()) {
         // The last chunk is odd and its pad byte was never written.
         const std::string pad(size_t(contentEnd - m_file.Size()), '\0');
-        if (!WriteAt(int64_t(m_file.Size()), pad.data(), pad.size())) return false;
+        if (!WriteAt((m_file.Size()), pad.data(), pad.size())) return false;
     }
     m_riffSize = uint32_t(contentEnd - 8);
-    return WriteU32(m_riffSize, int64_t(kRiffSizePos));
+    return WriteU32(m_riffSize, (kRiffSizePos));
 }

@@ -49,8 +49,6 @@ bool WalkChunks(WaveFile& file, RiffLayout& layout, uint64_t pos, uint64_t limit
         if (chunk.id == FourCC("fmt ") && layout.fmt < 0) layout.fmt = index;
         if (chunk.id == FourCC("data") && layout.data < 0) layout.data = index;
         if (chunk.id == FourCC("LIST")) {
-            if (layout.firstList < 0) layout.firstList = index;
-            if (layout.data >= 0 && layout.firstListAfterData < 0) layout.firstListAfterData = index;
             if (chunk.size >= 4 && file.ReadU32At(pos + 8) == FourCC("INFO")) {
                 if (layout.infoList < 0) layout.infoList = index;
                 layout.infoLists.push_back(index);

@@ -28,10 +28,11 @@ struct RiffLayout {
     int data = -1;       // index of the first "data" chunk
     int infoList = -1;   // index of the first "LIST" chunk of type "INFO"
     std::vector<int> infoLists;  // all of them, in file order
-    int firstList = -1;  // index of the first "LIST" chunk of any type
-    int firstListAfterData = -1;
 
     const RiffChunk* Chunk(int index) const { return index < 0 ? nullptr : &chunks[size_t(index)]; }
+    const RiffChunk* Fmt() const { return Chunk(fmt); }
+    const RiffChunk* Data() const { return Chunk(data); }
+    const RiffChunk* InfoList() const { return Chunk(infoList); }
 };
 
 // Where the chunk after one of this size, whose payload ends at payloadEnd, starts.

@@ -20,7 +20,6 @@ bool WaveFile::Open(const std::string& path, bool readWrite) {
     if (m_fd >= 0) Close();
     m_failed = false;
     m_lastError.clear();
-    m_pos = 0;
     m_size = 0;
     m_block.clear();
     // O_NONBLOCK only so that opening a FIFO cannot hang; it is cleared once we know it is a file.
@@ -56,7 +55,6 @@ bool WaveFile::Open(const std::string& path, bool readWrite) {
 }
 
 size_t WaveFile::ReadAt(uint64_t pos, void* buffer, size_t n) {
-    m_pos = pos;
     if (m_fd < 0 || pos >= m_size) return 0;
     auto* out = static_cast<char*>(buffer);
     if (n < kBlock) {
@@ -69,12 +67,9 @@ size_t WaveFile::ReadAt(uint64_t pos, void* buffer, size_t n) {
         const uint64_t skip = pos - m_blockPos;
         const size_t got = skip >= m_block.size() ? 0 : std::min<size_t>(n, m_block.size() - skip);
         std::memcpy(out, m_block.data() + skip, got);
-        m_pos = pos + got;
         return got;
     }
-    const size_t got = ReadUncached(pos, out, n);
-    m_pos = pos + got;
-    return got;
+    return ReadUncached(pos, out, n);
 }
 
 uint32_t WaveFile::ReadU32At(uint64_t pos) {
@@ -118,8 +113,7 @@ bool WaveFile::WriteAt(uint64_t pos, const void* data, size_t n) {
         }
         done += size_t(put);
     }
-    m_pos = pos + n;
-    if (m_pos > m_size) m_size = m_pos;
+    if (pos + n > m_size) m_size = pos + n;
     return true;
 }
 

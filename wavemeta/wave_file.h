@@ -42,9 +42,6 @@ public:
     bool Failed() const { return m_failed; }
     const std::string& LastError() const { return m_lastError; }
 
-    // The current position, used by the reads and writes that take no position.
-    uint64_t m_pos = 0;
-
 private:
     void NoteError(const char* what);
     size_t ReadUncached(uint64_t pos, char* out, size_t n);

@@ -26,8 +26,10 @@ constexpr uint64_t kCommonFmtPayload = 20;
 
 }  // namespace
 
-WaveInfo::WaveInfo() {
-    for (int row = 0; row < kTagCount; ++row) m_tags[size_t(row)].id = kTagIds[size_t(row)];
+std::array<InfoEntry, kInfoTagCount> WaveFields::EmptyTable() {
+    std::array<InfoEntry, kInfoTagCount> table;
+    for (size_t row = 0; row < table.size(); ++row) table[row].id = WaveInfo::kTagIds[row];
+    return table;
 }
 
 WaveInfo::~WaveInfo() {
@@ -36,31 +38,8 @@ WaveInfo::~WaveInfo() {
 
 void WaveInfo::SetMode(int mode) { m_mode = mode; }
 
-void WaveInfo::ResetFields() {
-    m_riffSize = 0;
-    m_formatTag = 0;
-    m_channels = 0;
-    m_samplesPerSec = 0;
-    m_avgBytesPerSec = 0;
-    m_bitsPerSample = 0;
-    m_dataSize = 0;
-    m_dataPos = 0;
-    m_listPos = 0;
-    m_listSize = 0;
-    m_infoPos = 0;
-    m_listFound = 0;
-    m_infoFound = 0;
-    for (InfoEntry& row : m_tags) {
-        row.present = 0;
-        row.text.clear();
-    }
-    m_extraTags.clear();
-    m_layout = RiffLayout{};
-    m_lastError.clear();
-}
-
 WaveFile* WaveInfo::Open(const std::string& path) {
-    ResetFields();
+    static_cast<WaveFields&>(*this) = WaveFields{};
     if (m_file.IsOpen()) m_file.Close();
     if (!HasWaveName(path)) {
         m_lastError = "not a WAVE file name (it must end in \"wav\")";
@@ -79,11 +58,7 @@ void WaveInfo::Parse() {
     if (!m_file.IsOpen()) return;
     m_layout = WalkRiff(m_file);
     ReadFormatFields();
-    if (const RiffChunk* data = m_layout.Chunk(m_layout.data)) {
-        m_dataPos = data->pos;
-        m_dataSize = data->size;
-    }
-    FindInfoList();
+    ReadInfoLists();
     DescribeFormat();
     DescribeChannels();
     DescribeSampleRate();
@@ -107,19 +82,7 @@ void WaveInfo::ReadFormatFields() {
     m_bitsPerSample = has(kFmtBitsPerSample, 2) ? m_file.ReadU16At(base + kFmtBitsPerSample) : 0;
 }
 
-void WaveInfo::FindInfoList() {
-    const RiffChunk* info = m_layout.Chunk(m_layout.infoList);
-    const RiffChunk* list = info ? info
-                                 : m_layout.Chunk(m_layout.firstListAfterData >= 0
-                                                      ? m_layout.firstListAfterData
-                                                      : m_layout.firstList);
-    if (!list) return;
-    m_listPos = list->pos;
-    m_listSize = list->size;
-    m_listFound = 1;
-    if (!info) return;
-    m_infoPos = info->pos + 8;
-    m_infoFound = 1;
+void WaveInfo::ReadInfoLists() {
     // A file with several INFO lists reads as one list, later texts winning as within a list;
     // a save then writes them as one.
     for (const int index : m_layout.infoLists) {
@@ -129,24 +92,22 @@ void WaveInfo::FindInfoList() {
 }
 
 void WaveInfo::ReadInfoEntries(uint64_t infoPos, uint64_t listEnd) {
-    m_entryPos = infoPos + 4;
+    uint64_t pos = infoPos + 4;
     std::string data;
     // Positions are 64-bit and each step moves at least 8 bytes, so no size can stall the walk.
-    while (m_entryPos + 8 <= listEnd) {
-        const uint32_t id = m_file.ReadU32At(m_entryPos);
-        m_entrySize = m_file.ReadU32At(m_entryPos + 4);
-        const uint64_t start = m_entryPos + 8;
+    while (pos + 8 <= listEnd) {
+        const uint32_t id = m_file.ReadU32At(pos);
+        const uint32_t size = m_file.ReadU32At(pos + 4);
+        const uint64_t start = pos + 8;
         // A size that runs past the list is cut at the list's end, never read from what follows.
-        const uint64_t avail = std::min<uint64_t>(m_entrySize, listEnd - start);
+        const uint64_t avail = std::min<uint64_t>(size, listEnd - start);
         data.resize(size_t(avail));
         data.resize(m_file.ReadAt(start, data.data(), data.size()));
-        if (FindRow(id)) {
-            m_textBuffer.assign(data.data(), std::find(data.begin(), data.end(), '\0') - data.begin());
-            SetTag(id, m_textBuffer);
-        } else {
+        if (FindRow(id))
+            SetTag(id, data.substr(0, data.find('\0')));
+        else
             m_extraTags.push_back({id, data});
-        }
-        m_entryPos = NextChunkPos(m_file, start + m_entrySize, m_entrySize);
+        pos = NextChunkPos(m_file, start + size, size);
     }
 }
 
@@ -192,22 +153,4 @@ bool WaveInfo::Close() {
     const bool ok = m_file.Close();
     if (!ok) m_lastError = m_file.LastError();
     return ok;
-}
-
-bool WaveInfo::MoveTo(int64_t pos) {
-    if (!m_file.IsOpen() || pos < -1) return false;
-    if (pos >= 0) m_file.m_pos = uint64_t(pos);
-    return true;
-}
-
-bool WaveInfo::ReadU32(uint32_t& out, int64_t pos) {
-    if (!MoveTo(pos)) return false;
-    out = m_file.ReadU32At(m_file.m_pos);
-    return true;
-}
-
-bool WaveInfo::ReadU16(uint16_t& out, int64_t pos) {
-    if (!MoveTo(pos)) return false;
-    out = m_file.ReadU16At(m_file.m_pos);
-    return true;
 }

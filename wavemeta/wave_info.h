@@ -27,18 +27,45 @@ struct ExtraInfoEntry {
     std::string data;
 };
 
-class WaveInfo {
+inline constexpr int kInfoTagCount = 25;
+
+// Everything one file gives the record. Open starts each file from a fresh one, so that nothing
+// of the previous file can survive it.
+class WaveFields {
 public:
-    static constexpr int kTagCount = 25;
+    uint32_t m_riffSize = 0;
+    uint16_t m_formatTag = 0;
+    uint16_t m_channels = 0;
+    uint32_t m_samplesPerSec = 0;
+    uint32_t m_avgBytesPerSec = 0;
+    uint16_t m_bitsPerSample = 0;
+    std::array<InfoEntry, kInfoTagCount> m_tags = EmptyTable();
+    std::vector<ExtraInfoEntry> m_extraTags;
+
+private:
+    friend class WaveInfo;
+    static std::array<InfoEntry, kInfoTagCount> EmptyTable();
+
+    RiffLayout m_layout;
+    std::string m_lastError;
+};
+
+class WaveInfo : public WaveFields {
+public:
+    static constexpr int kTagCount = kInfoTagCount;
     // The INFO ids of the table, in the order in which they are written.
     static const std::array<uint32_t, kTagCount> kTagIds;
 
-    WaveInfo();
+    // The modes of SetMode: the player reads only, the tag editor reads and writes (any mode other
+    // than kReadOnly writes).
+    enum Mode : int { kReadOnly = 1, kReadWrite = 3 };
+
+    WaveInfo() = default;
     ~WaveInfo();
     WaveInfo(const WaveInfo&) = delete;
     WaveInfo& operator=(const WaveInfo&) = delete;
 
-    // 1: read only; any other value: read and write. Takes effect at the next Open.
+    // Takes effect at the next Open.
     void SetMode(int mode);
 
     // Empties the record, then opens the file when its name ends in "wav" (any case); read and
@@ -70,18 +97,12 @@ public:
     // Syncs (after writing) and closes the file; false when any of that fails or none was open.
     bool Close();
 
-    // Positioned little-endian access to the open file. pos -1 means the current position; any
-    // other negative pos fails. Bytes beyond the end of the file read as FF.
-    bool ReadU32(uint32_t& out, int64_t pos = -1);
-    bool ReadU16(uint16_t& out, int64_t pos = -1);
-    bool WriteU32(uint32_t value, int64_t pos = -1);
-    bool WriteU16(uint16_t value, int64_t pos = -1);
-    bool WriteU8(uint8_t value, int64_t pos = -1);
-
     // Why the last Open, Parse, WriteInfo or Close failed, for a message that names the reason.
     const std::string& LastError() const { return m_lastError; }
     // The file bears the "RIFF" and "WAVE" ids.
     bool IsRiffWave() const { return m_layout.riffWave; }
+    // The top-level chunks as the last Parse or WriteInfo found or left them.
+    const RiffLayout& Layout() const { return m_layout; }
 
     std::string m_fileName;
     std::string m_formatName;
@@ -89,39 +110,20 @@ public:
     std::string m_sampleRateDesc;
     std::string m_dataRateDesc;
     std::string m_bitsDesc;
-    uint32_t m_riffSize = 0;
-    uint16_t m_formatTag = 0;
-    uint16_t m_channels = 0;
-    uint32_t m_samplesPerSec = 0;
-    uint32_t m_avgBytesPerSec = 0;
-    uint16_t m_bitsPerSample = 0;
-    uint32_t m_dataSize = 0;
-    uint64_t m_dataPos = 0;
-    uint64_t m_listPos = 0;
-    uint32_t m_listSize = 0;
-    uint64_t m_infoPos = 0;
-    uint64_t m_entryPos = 0;
-    uint32_t m_entrySize = 0;
-    int m_listFound = 0;
-    int m_infoFound = 0;
-    int m_mode = 1;
-    std::string m_textBuffer;
-    std::array<InfoEntry, kTagCount> m_tags;
-    std::vector<ExtraInfoEntry> m_extraTags;
+    int m_mode = kReadOnly;
     WaveFile m_file;
 
 private:
-    void ResetFields();
     void ReadFormatFields();
-    void FindInfoList();
+    void ReadInfoLists();
     void ReadInfoEntries(uint64_t infoPos, uint64_t listEnd);
     void DescribeChannels();
     void DescribeSampleRate();
     void DescribeDataRate();
     void DescribeBits();
     InfoEntry* FindRow(uint32_t id);
-    bool MoveTo(int64_t pos);
-    bool WriteAt(int64_t pos, const void* bytes, size_t n);
+    bool WriteAt(uint64_t pos, const void* bytes, size_t n);
+    bool WriteU32(uint32_t value, uint64_t pos);
     std::string BuildInfoList() const;
     bool WriteListInPlace(const std::string& list, uint64_t room, bool roomIsTheRest);
     bool WriteListAsLast(const std::string& list);
@@ -130,7 +132,4 @@ private:
     bool WriteZeros(uint64_t from, uint64_t to);
     bool MakeJunk(const RiffChunk& chunk);
     bool Refuse(const std::string& reason);
-
-    RiffLayout m_layout;
-    std::string m_lastError;
 };

@@ -90,7 +90,7 @@ bool Report(const std::string& path, const std::string& reason, bool json, std::
 }
 
 bool ReadOne(WaveInfo& wave, const std::string& path, const Options& options, std::string& jsonOut) {
-    wave.SetMode(1);
+    wave.SetMode(WaveInfo::kReadOnly);
     if (!wave.Open(path)) return Report(path, Reason(wave, "cannot open"), options.json, jsonOut);
     wave.Parse();
     const bool riffWave = wave.IsRiffWave();
@@ -107,7 +107,7 @@ bool ReadOne(WaveInfo& wave, const std::string& path, const Options& options, st
 
 bool EditOne(WaveInfo& wave, const std::string& path, const Options& options) {
     std::string unused;
-    wave.SetMode(3);
+    wave.SetMode(WaveInfo::kReadWrite);
     if (!wave.Open(path)) return Report(path, Reason(wave, "cannot open for writing"), false, unused);
     wave.Parse();
     for (const uint32_t id : options.removals) wave.RemoveTag(id);

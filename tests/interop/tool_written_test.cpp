@@ -247,13 +247,13 @@ TEST_P(ToolWrittenFile, WaveInfoReadsTheTextsAndFormatTheToolWrote) {
     for (const Ask& a : c.asks) EXPECT_EQ(inFile[a.id], a.text) << c.name << " key " << a.key << " -> " << a.id;
 
     WaveInfo w;
-    w.SetMode(1);
+    w.SetMode(WaveInfo::kReadOnly);
     ASSERT_TRUE(w.Open(path)) << w.LastError();
     w.Parse();
     EXPECT_TRUE(w.IsRiffWave());
-    EXPECT_EQ(w.m_infoFound, 1);
-    EXPECT_EQ(w.m_listPos, lists[0]->pos);
-    EXPECT_EQ(w.m_listSize, lists[0]->size);
+    ASSERT_NE(w.Layout().InfoList(), nullptr);
+    EXPECT_EQ(w.Layout().InfoList()->pos, lists[0]->pos);
+    EXPECT_EQ(w.Layout().InfoList()->size, lists[0]->size);
 
     for (uint32_t id : WaveInfo::kTagIds) {
         const std::string name = FourCCText(id);
@@ -288,12 +288,13 @@ TEST_P(ToolWrittenFile, WaveInfoReadsTheTextsAndFormatTheToolWrote) {
     const RawChunk* data = FindChunk(raw, "data");
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(lists[0]->pos < data->pos, c.listBeforeData) << "the INFO list's place moved";
-    EXPECT_EQ(w.m_dataPos, data->pos) << "the offset of the data chunk's id";
-    EXPECT_EQ(w.m_dataSize, data->size);
+    ASSERT_NE(w.Layout().Data(), nullptr);
+    EXPECT_EQ(w.Layout().Data()->pos, data->pos) << "the offset of the data chunk's id";
+    EXPECT_EQ(w.Layout().Data()->size, data->size);
     // And the size agrees with the frame count libsndfile decodes.
     const SndfileAudio audio = SndfileRead(path);
     ASSERT_TRUE(audio.opened);
-    EXPECT_EQ(uint64_t(w.m_dataSize), uint64_t(audio.frames) * ReadU16(fmt->payload, 12));
+    EXPECT_EQ(uint64_t(w.Layout().Data()->size), uint64_t(audio.frames) * ReadU16(fmt->payload, 12));
     EXPECT_TRUE(w.Close());
 }
 

@@ -193,7 +193,7 @@ struct InFile {
 
 ::testing::AssertionResult Tag(const std::string& path, const Round& round) {
     WaveInfo w;
-    w.SetMode(3);
+    w.SetMode(WaveInfo::kReadWrite);
     if (!w.Open(path)) return ::testing::AssertionFailure() << "Open: " << w.LastError();
     w.Parse();
     for (const auto& [id, text] : round.set) {

@@ -15,7 +15,7 @@ struct Described {
 Described Describe(uint16_t tag, uint16_t channels, uint32_t rate, uint32_t avg, uint16_t bits) {
     TempDir dir;
     WaveInfo w;
-    w.SetMode(1);
+    w.SetMode(WaveInfo::kReadOnly);
     EXPECT_TRUE(w.Open(dir.Write("f.wav", Riff(FmtChunk(tag, channels, rate, avg, 4, bits) + Chunk("data", "")))));
     w.Parse();
     w.Close();

@@ -20,13 +20,10 @@ TEST(WaveReader, CommonLayoutGivesTheFieldsAndPositionsOfTheFixedHeader) {
     std::string text;
     EXPECT_EQ(w.GetTag(FourCC("INAM"), text), 1);
     EXPECT_EQ(text, "Intro");
-    EXPECT_EQ(w.m_dataPos, 36u);
-    EXPECT_EQ(w.m_dataSize, 1000u);
-    EXPECT_EQ(w.m_listFound, 1);
-    EXPECT_EQ(w.m_infoFound, 1);
-    EXPECT_EQ(w.m_listPos, 44u + 1000u);
-    EXPECT_EQ(w.m_listSize, list.size() - 8);
-    EXPECT_EQ(w.m_infoPos, w.m_listPos + 8);
+    EXPECT_EQ(DataPos(w), 36u);
+    EXPECT_EQ(DataSize(w), 1000u);
+    EXPECT_EQ(ListPos(w), 44u + 1000u);
+    EXPECT_EQ(ListSize(w), list.size() - 8);
     EXPECT_EQ(w.m_riffSize, 36u + 1000u + list.size());
     EXPECT_EQ(w.m_formatTag, 1);
     EXPECT_EQ(w.m_channels, 2);
@@ -85,10 +82,10 @@ TEST(WaveReader, OpenRefusesWhatIsNotAWritableRegularFile) {
         EXPECT_NE(w.Open(writable), nullptr);
         EXPECT_TRUE(w.Close());
     }
-    w.SetMode(1);
+    w.SetMode(WaveInfo::kReadOnly);
     EXPECT_NE(w.Open(readOnly), nullptr) << "reading a write-protected file is fine";
     w.Close();
-    w.SetMode(3);
+    w.SetMode(WaveInfo::kReadWrite);
     EXPECT_EQ(w.Open(readOnly), nullptr) << "writing one is not, even for root";
     EXPECT_EQ(w.m_fileName, "locked.wav");
 }
@@ -134,8 +131,8 @@ TEST(WaveReader, OddDataIsFollowedByItsPadByteThenTheList) {
         dir.Write("odd.wav", CommonWave(Audio(7), InfoList({{"INAM", InfoText("Odd")}})));
     WaveInfo w;
     Load(w, path);
-    EXPECT_EQ(w.m_dataSize, 7u);
-    EXPECT_EQ(w.m_listPos, 36u + 8 + 7 + 1);
+    EXPECT_EQ(DataSize(w), 7u);
+    EXPECT_EQ(ListPos(w), 36u + 8 + 7 + 1);
     EXPECT_EQ(Tag(w, "INAM"), "Odd");
 }
 
@@ -146,7 +143,7 @@ TEST(WaveReader, OddChunkWhosePadByteAWriterLeftOutIsStillWalked) {
                                    InfoList({{"INAM", InfoText("Unpadded")}}));
     WaveInfo w;
     Load(w, dir.Write("nopad.wav", bytes));
-    EXPECT_EQ(w.m_listPos, 36u + 8 + 7);
+    EXPECT_EQ(ListPos(w), 36u + 8 + 7);
     EXPECT_EQ(Tag(w, "INAM"), "Unpadded");
 }
 
@@ -187,11 +184,11 @@ TEST(WaveReader, ChunksAreFoundByWalkingWhateverTheirOrder) {
         EXPECT_EQ(w.m_samplesPerSec, 22050u);
         EXPECT_EQ(w.m_avgBytesPerSec, 44100u);
         EXPECT_EQ(w.m_bitsPerSample, 16);
-        ASSERT_EQ(w.m_dataSize, c.expectedAudio.size());
-        EXPECT_EQ(bytes.substr(size_t(w.m_dataPos), 4), "data");
-        EXPECT_EQ(bytes.substr(size_t(w.m_dataPos) + 8, w.m_dataSize), c.expectedAudio);
-        EXPECT_EQ(bytes.substr(size_t(w.m_listPos), 4), "LIST");
-        EXPECT_EQ(bytes.substr(size_t(w.m_infoPos), 4), "INFO");
+        ASSERT_EQ(DataSize(w), c.expectedAudio.size());
+        EXPECT_EQ(bytes.substr(size_t(DataPos(w)), 4), "data");
+        EXPECT_EQ(bytes.substr(size_t(DataPos(w)) + 8, DataSize(w)), c.expectedAudio);
+        EXPECT_EQ(bytes.substr(size_t(ListPos(w)), 4), "LIST");
+        EXPECT_EQ(bytes.substr(size_t(ListPos(w) + 8), 4), "INFO");
     }
 }
 
@@ -201,9 +198,10 @@ TEST(WaveReader, ListOfAnotherTypeOnlyIsNoInfo) {
         CommonWave(Audio(10), Chunk("LIST", "adtl" + Chunk("labl", U32(1) + "INAMx")));
     WaveInfo w;
     Load(w, dir.Write("adtl.wav", bytes));
-    EXPECT_EQ(w.m_listFound, 1);
-    EXPECT_EQ(w.m_infoFound, 0);
-    EXPECT_EQ(w.m_listPos, 54u);
+    EXPECT_EQ(w.Layout().InfoList(), nullptr);
+    ASSERT_EQ(w.Layout().chunks.size(), 3u);
+    EXPECT_EQ(FourCCText(w.Layout().chunks[2].id), "LIST");
+    EXPECT_EQ(w.Layout().chunks[2].pos, 54u);
     std::string text;
     EXPECT_EQ(w.GetTag(FourCC("INAM"), text), 0);
 }
@@ -216,8 +214,8 @@ TEST(WaveReader, DataSizedToTheEndOfTheFileAsWrittenToAPipe) {
     WaveInfo w;
     Load(w, dir.Write("pipe.wav", bytes));
     EXPECT_EQ(Tag(w, "INAM"), "Piped");
-    EXPECT_EQ(w.m_dataSize, 0xFFFFFFFFu);
-    EXPECT_EQ(bytes.substr(size_t(w.m_dataPos), 4), "data");
+    EXPECT_EQ(DataSize(w), 0xFFFFFFFFu);
+    EXPECT_EQ(bytes.substr(size_t(DataPos(w)), 4), "data");
 }
 
 TEST(WaveReader, ShortFilesReadMissingHeaderBytesAsFF) {
@@ -230,7 +228,7 @@ TEST(WaveReader, ShortFilesReadMissingHeaderBytesAsFF) {
     EXPECT_EQ(w.m_bitsPerSample, 0xFFFF);
     EXPECT_EQ(w.m_dataRateDesc, "4194303 KB/s");
     EXPECT_EQ(w.m_bitsDesc, "65535");
-    EXPECT_EQ(w.m_dataPos, 0u);
+    EXPECT_EQ(DataPos(w), 0u);
 
     Load(w, dir.Write("tiny.wav", "RIFF"));
     EXPECT_EQ(w.m_riffSize, 0xFFFFFFFFu);
@@ -282,25 +280,19 @@ TEST(WaveReader, FormatChunkTooShortForAFieldLeavesItZero) {
     Load(w, dir.Write("old.wav", Riff(waveFormat + Chunk("data", Audio(16)))));
     EXPECT_EQ(w.m_samplesPerSec, 8000u);
     EXPECT_EQ(w.m_bitsPerSample, 0) << "the 14-byte format has no bits per sample";
-    EXPECT_EQ(w.m_dataSize, 16u);
+    EXPECT_EQ(DataSize(w), 16u);
 }
 
-TEST(WaveReader, PositionedReadsFollowTheirPosition) {
+TEST(WaveFile, LittleEndianReadsTakeBytesPastTheEndAsFF) {
     TempDir dir;
-    WaveInfo w;
-    w.SetMode(1);
-    ASSERT_TRUE(w.Open(dir.Write("pos.wav", CommonWave(Audio(2)))));
-    uint32_t u32 = 0;
-    uint16_t u16 = 0;
-    EXPECT_TRUE(w.ReadU32(u32, 0));
-    EXPECT_EQ(u32, FourCC("RIFF"));
-    EXPECT_TRUE(w.ReadU32(u32, -1)) << "-1 continues where the last read ended";
-    EXPECT_EQ(u32, 4u + 24 + 10);
-    EXPECT_TRUE(w.ReadU16(u16, 22));
-    EXPECT_EQ(u16, 2);
-    EXPECT_TRUE(w.ReadU32(u32, 1 << 20));
-    EXPECT_EQ(u32, 0xFFFFFFFFu) << "beyond the end reads as FF";
-    EXPECT_FALSE(w.ReadU32(u32, -2));
-    w.Close();
-    EXPECT_FALSE(w.ReadU32(u32, 0)) << "no file open";
+    WaveFile file;
+    ASSERT_TRUE(file.Open(dir.Write("pos.wav", CommonWave(Audio(2))), false));
+    EXPECT_EQ(file.ReadU32At(0), FourCC("RIFF"));
+    EXPECT_EQ(file.ReadU32At(4), 4u + 24 + 10);
+    EXPECT_EQ(file.ReadU16At(22), 2);
+    EXPECT_EQ(file.ReadU32At(44), 0xFFFF0000u | uint8_t(Audio(2)[1]) << 8 | uint8_t(Audio(2)[0]))
+        << "the two bytes past the end read as FF";
+    EXPECT_EQ(file.ReadU32At(1 << 20), 0xFFFFFFFFu);
+    EXPECT_TRUE(file.Close());
+    EXPECT_EQ(file.ReadU32At(0), 0xFFFFFFFFu) << "no file open";
 }

@@ -21,9 +21,15 @@ inline std::string Tag(const WaveInfo& w, const char (&id)[5]) {
     return out;
 }
 
+// Where the record found the data chunk and the INFO list: 0 for none.
+inline uint64_t DataPos(const WaveInfo& w) { return w.Layout().Data() ? w.Layout().Data()->pos : 0; }
+inline uint32_t DataSize(const WaveInfo& w) { return w.Layout().Data() ? w.Layout().Data()->size : 0; }
+inline uint64_t ListPos(const WaveInfo& w) { return w.Layout().InfoList() ? w.Layout().InfoList()->pos : 0; }
+inline uint32_t ListSize(const WaveInfo& w) { return w.Layout().InfoList() ? w.Layout().InfoList()->size : 0; }
+
 // Opens read-only and parses; the test fails when the file does not open or close.
 inline void Load(WaveInfo& w, const std::string& path) {
-    w.SetMode(1);
+    w.SetMode(WaveInfo::kReadOnly);
     ASSERT_TRUE(w.Open(path)) << path << ": " << w.LastError();
     w.Parse();
     EXPECT_TRUE(w.Close());

@@ -13,7 +13,7 @@ namespace {
 // Opens for writing, sets the tags, saves and closes; returns WriteInfo's result.
 bool Save(const std::string& path, const std::vector<std::pair<std::string, std::string>>& tags) {
     WaveInfo w;
-    w.SetMode(3);
+    w.SetMode(WaveInfo::kReadWrite);
     if (!w.Open(path)) {
         ADD_FAILURE() << "cannot open " << path << ": " << w.LastError();
         return false;
@@ -73,20 +73,17 @@ TEST(InfoWriter, SavingTwiceWithoutChangesWritesTheSameBytes) {
     TempDir dir;
     const std::string path = dir.Write("twice.wav", CommonWave(Audio(33), InfoList({{"INAM", InfoText("A")}})));
     WaveInfo w;
-    w.SetMode(3);
+    w.SetMode(WaveInfo::kReadWrite);
     ASSERT_TRUE(w.Open(path));
     w.Parse();
     w.SetTag(FourCC("IART"), "Someone");
     ASSERT_TRUE(w.WriteInfo());
     const uint32_t riffAfterFirst = w.m_riffSize;
-    const uint64_t listPos = w.m_listPos;
+    const uint64_t listPos = ListPos(w);
     const std::string first = ReadFile(path);
     ASSERT_TRUE(w.WriteInfo());
     EXPECT_EQ(w.m_riffSize, riffAfterFirst);
-    EXPECT_EQ(w.m_listPos, listPos);
-    EXPECT_EQ(w.m_infoPos, listPos + 8);
-    EXPECT_EQ(w.m_listFound, 1);
-    EXPECT_EQ(w.m_infoFound, 1);
+    EXPECT_EQ(ListPos(w), listPos);
     ASSERT_TRUE(w.Close());
     EXPECT_EQ(ReadFile(path), first);
     EXPECT_EQ(RiffSize(first), first.size() - 8);
@@ -130,7 +127,7 @@ TEST(InfoWriter, AnEmptyTextKeepsTheTagAndRemoveTagDropsIt) {
     Load(w, path);
     EXPECT_EQ(Tag(w, "IART"), "Kept");
 
-    w.SetMode(3);
+    w.SetMode(WaveInfo::kReadWrite);
     ASSERT_TRUE(w.Open(path));
     w.Parse();
     EXPECT_TRUE(w.RemoveTag(FourCC("IART")));
@@ -150,7 +147,7 @@ TEST(InfoWriter, ShorterListAtTheEndKeepsTheFileLength) {
         CommonWave(Audio(10), InfoList({{"INAM", InfoText("A rather long name")}, {"IART", InfoText("X")}}));
     const std::string path = dir.Write("shrink.wav", before);
     WaveInfo w;
-    w.SetMode(3);
+    w.SetMode(WaveInfo::kReadWrite);
     ASSERT_TRUE(w.Open(path));
     w.Parse();
     w.RemoveTag(FourCC("INAM"));
@@ -211,7 +208,7 @@ TEST(InfoWriter, RefusesFilesItCannotWalkAndLeavesThemAlone) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.Write("bad.wav", c.bytes);
         WaveInfo w;
-        w.SetMode(3);
+        w.SetMode(WaveInfo::kReadWrite);
         ASSERT_TRUE(w.Open(path));
         w.Parse();
         w.SetTag(FourCC("INAM"), "Refused");
@@ -247,7 +244,7 @@ TEST(InfoWriter, ListBeforeOtherChunksIsReplacedWithoutTouchingThem) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.Write("mid.wav", before);
         WaveInfo w;
-        w.SetMode(3);
+        w.SetMode(WaveInfo::kReadWrite);
         ASSERT_TRUE(w.Open(path));
         w.Parse();
         for (const auto& [id, text] : c.set) ASSERT_TRUE(w.SetTag(IdOf(id), text));
@@ -273,8 +270,8 @@ TEST(InfoWriter, ListBeforeOtherChunksIsReplacedWithoutTouchingThem) {
             w.GetTag(IdOf(id), read);
             EXPECT_EQ(read, text);
         }
-        EXPECT_EQ(w.m_dataSize, 301u);
-        EXPECT_EQ(after.substr(size_t(w.m_dataPos) + 8, 301), audio);
+        EXPECT_EQ(DataSize(w), 301u);
+        EXPECT_EQ(after.substr(size_t(DataPos(w)) + 8, 301), audio);
     }
 }
 
@@ -321,7 +318,7 @@ TEST(InfoWriter, FailedWritesAreReportedAndUndone) {
     const std::string before = CommonWave(Audio(1000), InfoList({{"INAM", InfoText("Old")}}));
     const std::string path = dir.Write("full.wav", before);
     WaveInfo w;
-    w.SetMode(3);
+    w.SetMode(WaveInfo::kReadWrite);
     ASSERT_TRUE(w.Open(path));
     w.Parse();
     w.SetTag(FourCC("INAM"), std::string(4000, 'n'));  // the list must grow past the limit
@@ -352,7 +349,7 @@ TEST(InfoWriter, ListBeyondTwoGigabytes) {
     WaveInfo w;
     Load(w, path);
     EXPECT_EQ(Tag(w, "INAM"), "Far away");
-    EXPECT_EQ(w.m_listPos, 44ull + audioSize);
+    EXPECT_EQ(ListPos(w), 44ull + audioSize);
     EXPECT_EQ(w.m_riffSize, 36u + audioSize + 30);
     ASSERT_TRUE(Save(path, {{"IART", "Still there"}}));
     Load(w, path);
@@ -368,7 +365,7 @@ TEST(InfoWriter, TheFileWouldPassTheRiffLimit) {
     WriteFile(path, header);
     std::filesystem::resize_file(path, header.size() + audioSize + 1);
     WaveInfo w;
-    w.SetMode(3);
+    w.SetMode(WaveInfo::kReadWrite);
     ASSERT_TRUE(w.Open(path));
     w.Parse();
     w.SetTag(FourCC("INAM"), "No room");
@@ -403,7 +400,7 @@ TEST(InfoWriter, TheRiffSizeBoundsTheWalkUnlessItHidesTheAudio) {
     const std::string noAudio = Riff(InfoList({{"INAM", InfoText(std::string(40, 'n'))}}));
     const std::string path = dir.Write("noaudio.wav", noAudio);
     WaveInfo w;
-    w.SetMode(3);
+    w.SetMode(WaveInfo::kReadWrite);
     ASSERT_TRUE(w.Open(path));
     w.Parse();
     w.SetTag(FourCC("INAM"), "short");
@@ -422,7 +419,7 @@ TEST(InfoWriter, TheRiffSizeBoundsTheWalkUnlessItHidesTheAudio) {
     shortRiff.replace(4, 4, U32(28));
     const std::string shortPath = dir.Write("short-riff.wav", shortRiff);
     Load(w, shortPath);
-    EXPECT_EQ(w.m_dataSize, 100u);
+    EXPECT_EQ(DataSize(w), 100u);
     ASSERT_TRUE(Save(shortPath, {{"INAM", "Found"}}));
     const std::string mended = ReadFile(shortPath);
     EXPECT_EQ(Layout(mended), "fmt :16 data:100 LIST:18");
