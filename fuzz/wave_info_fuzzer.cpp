@@ -139,7 +139,7 @@ Reading ReadOnly() {
 RiffLayout Walk() {
     WaveFile file;
     CHECK(file.Open(g_path, false), "cannot open the file to walk it");
-    RiffLayout layout = WalkRiff(file);
+    RiffLayout layout = WalkRiff(file, /*forSaving=*/true);
     file.Close();
     return layout;
 }
@@ -152,13 +152,20 @@ bool LooksLikeId(uint32_t id) {
     return true;
 }
 
+// The next chunk after an odd one: padded unless only the unpadded position holds a chunk.
+bool HoldsChunk(const std::string& bytes, uint64_t pos, uint64_t limit) {
+    if (pos + 8 > limit || !LooksLikeId(U32At(bytes, pos))) return false;
+    return (U32At(bytes, pos) == FourCC("data") && U32At(bytes, pos + 4) == 0xFFFFFFFF) ||
+           pos + 8 + U32At(bytes, pos + 4) <= limit;
+}
+
 // A walk of a saved file, written here rather than borrowed from the library: the chunks must
 // tile the RIFF data exactly, the declared RIFF size must fit the file, and the last chunk must
 // end where the RIFF size says. Pad bytes follow the reader's rule for writers that leave them out.
 void CheckSavedWalk(const std::string& bytes) {
     CHECK(bytes.size() >= 12, "a saved file is shorter than its RIFF header");
     const uint64_t riffEnd = uint64_t(U32At(bytes, 4)) + 8;
-    CHECK(riffEnd <= bytes.size(), "the saved RIFF size runs past the end of the file");
+    CHECK(riffEnd <= bytes.size() + 1, "the saved RIFF size runs past the end of the file");
     uint64_t pos = 12;
     while (pos < riffEnd) {
         CHECK(pos + 8 <= riffEnd, "a saved file ends its RIFF data inside a chunk header");
@@ -173,8 +180,9 @@ void CheckSavedWalk(const std::string& bytes) {
         CHECK(payloadEnd <= riffEnd, "a saved chunk runs past the RIFF size");
         pos = payloadEnd;
         if (size % 2) {
-            const bool padded = payloadEnd >= bytes.size() || bytes[size_t(payloadEnd)] == 0 ||
-                                !LooksLikeId(U32At(bytes, payloadEnd));
+            const uint64_t limit = bytes.size();
+            const bool padded = payloadEnd + 1 == limit || HoldsChunk(bytes, payloadEnd + 1, limit) ||
+                                !(payloadEnd == limit || HoldsChunk(bytes, payloadEnd, limit));
             if (padded) ++pos;
         }
     }
@@ -218,7 +226,9 @@ void SaveAndCheck(const std::string& input, const Reading& before, const RiffLay
         for (size_t row = 0; row < WaveInfo::kTagIds.size(); ++row) {
             const uint32_t id = WaveInfo::kTagIds[row];
             if (id == chosenId) continue;
-            CHECK(info.RemoveTag(id) == (before.present[row] != 0), "RemoveTag's result is wrong");
+            // True also for a sub-chunk of the id with an empty text, which a save would keep.
+            const bool removed = info.RemoveTag(id);
+            CHECK(removed || before.present[row] == 0, "RemoveTag's result is wrong");
             expect(id, "");
         }
         CHECK(info.SetTag(chosenId, "x"), "SetTag refused a table id");
@@ -239,13 +249,23 @@ void SaveAndCheck(const std::string& input, const Reading& before, const RiffLay
 
     // Every chunk other than the INFO lists and the JUNK right behind the first keeps its bytes
     // in place; a data chunk sized "to the end" may get its real size. (Further INFO lists are
-    // read into the first, so a save may junk them.)
+    // read into the first, so a save may junk them.) The chunks at the end that a save rewrites
+    // (INFO lists, JUNK, an empty data chunk, which goes behind the list) may change too.
+    auto isJunk = [](uint32_t id) { return id == FourCC("JUNK") || id == FourCC("junk"); };
+    auto isInfo = [&](const RiffChunk& c) {
+        return c.id == FourCC("LIST") && c.size >= 4 && U32At(input, c.pos + 8) == FourCC("INFO");
+    };
+    auto isEmptyData = [](const RiffChunk& c) { return c.id == FourCC("data") && c.size == 0 && !c.runsToEnd; };
+    size_t run = layout.chunks.size();
+    for (size_t i = layout.chunks.size(); i-- > 0;) {
+        if (isInfo(layout.chunks[i]) || isEmptyData(layout.chunks[i])) run = i;
+        else if (!isJunk(layout.chunks[i].id)) break;
+    }
     size_t roomEnd = size_t(layout.infoList) + 1;
-    while (layout.infoList >= 0 && roomEnd < layout.chunks.size() &&
-           (layout.chunks[roomEnd].id == FourCC("JUNK") || layout.chunks[roomEnd].id == FourCC("junk")))
-        ++roomEnd;
+    while (layout.infoList >= 0 && roomEnd < layout.chunks.size() && isJunk(layout.chunks[roomEnd].id)) ++roomEnd;
     for (size_t i = 0; i < layout.chunks.size(); ++i) {
         if (layout.infoList >= 0 && i >= size_t(layout.infoList) && i < roomEnd) continue;
+        if (i >= run) continue;
         const RiffChunk& c = layout.chunks[i];
         if (c.id == FourCC("LIST") && c.size >= 4 && U32At(input, c.pos + 8) == FourCC("INFO")) continue;
         const uint64_t sizeFrom = c.runsToEnd ? c.pos + 4 : c.pos + 8;
@@ -256,6 +276,14 @@ void SaveAndCheck(const std::string& input, const Reading& before, const RiffLay
     if (const RiffChunk* data = layout.Chunk(layout.data)) {
         CHECK(Range(after, data->pos + 8, data->payloadEnd) == Range(input, data->pos + 8, data->payloadEnd),
               "the audio bytes changed");
+    }
+    // Bytes that followed the RIFF data stay where they were or follow the new RIFF data.
+    if (layout.tailKnown && !layout.trailer.empty()) {
+        const uint64_t trailerPos = layout.contentEnd + layout.tailZeros;
+        const uint64_t newEnd = uint64_t(U32At(after, 4)) + 8;
+        CHECK(Range(after, trailerPos, trailerPos + layout.trailer.size()) == layout.trailer ||
+                  Range(after, newEnd, newEnd + layout.trailer.size()) == layout.trailer,
+              "the bytes after the RIFF data were not kept");
     }
 
     const Reading saved = ReadOnly();
@@ -268,7 +296,7 @@ void SaveAndCheck(const std::string& input, const Reading& before, const RiffLay
     CHECK(SameExtras(saved.extras, before.extras), "the other INFO sub-chunks changed");
     if (layout.fmt >= 0) CHECK(SameFormat(saved, before), "the format fields changed");
     if (const RiffChunk* data = layout.Chunk(layout.data)) {
-        CHECK(saved.dataPos == before.dataPos, "the data chunk moved");
+        CHECK(saved.dataPos == before.dataPos || (isEmptyData(*data) && saved.dataSize == 0), "the data chunk moved");
         CHECK(saved.dataSize == before.dataSize ||
                   (data->runsToEnd && saved.dataSize == uint32_t(input.size() - data->pos - 8)),
               "the data size changed");

@@ -1,6 +1,11 @@
 // Writes the tag table back into the open file as its LIST chunk of type INFO, in place.
+//
+// A save is planned whole before its first write, so that every refusal leaves the file as it was.
+// The writes then go in an order after each of which the file still walks: first what lies
+// beyond the old chunks (invisible to a walk until linked), then what replaces bytes in place,
+// then the old lists turned into JUNK, last the RIFF size.
 #include <algorithm>
-#include <cstring>
+#include <optional>
 #include <string>
 
 #include "wave_info.h"
@@ -9,13 +14,34 @@ namespace {
 
 constexpr uint64_t kRiffSizePos = 4;
 constexpr uint64_t kMaxRiffSize = 0xFFFFFFFF;
-constexpr size_t kZeroBlock = 64 * 1024;
 
 void PutU32(std::string& out, uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8) out.push_back(char(value >> shift & 0xFF));
 }
 
+std::string U32Bytes(uint32_t value) {
+    std::string out;
+    PutU32(out, value);
+    return out;
+}
+
 bool IsJunk(uint32_t id) { return id == FourCC("JUNK") || id == FourCC("junk"); }
+
+bool IsInfoList(const RiffLayout& layout, size_t index) {
+    return std::find(layout.infoLists.begin(), layout.infoLists.end(), int(index)) != layout.infoLists.end();
+}
+
+bool IsEmptyData(const RiffChunk& chunk) {
+    return chunk.id == FourCC("data") && chunk.size == 0 && !chunk.runsToEnd;
+}
+
+// A chunk turned into JUNK of the same size, its payload zeroed: one write.
+std::string JunkOver(const RiffChunk& chunk) {
+    std::string junk = "JUNK";
+    PutU32(junk, chunk.size);
+    junk.append(size_t(chunk.payloadEnd - chunk.pos - 8), '\0');
+    return junk;
+}
 
 }  // namespace
 
@@ -25,182 +51,241 @@ bool WaveInfo::WriteAt(uint64_t pos, const void* bytes, size_t n) {
     return false;
 }
 
-bool WaveInfo::WriteU32(uint32_t value, uint64_t pos) {
-    const uint8_t b[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
-    return WriteAt(pos, b, 4);
-}
-
 bool WaveInfo::Refuse(const std::string& reason) {
     m_lastError = reason;
     return false;
 }
 
 // The whole chunk: header, type, then the table's rows in table order and the other sub-chunks in
-// the order they were read. A text of odd length n is stored with size n and one zero byte that
-// both ends and pads it; an even one with size n + 1, its zero and a pad byte.
+// the order they were read. A row the user did not change goes back as the file held it; a new
+// text of odd length n is stored with size n and one zero byte that both ends and pads it, an
+// even one with size n + 1, its zero and a pad byte.
 std::string WaveInfo::BuildInfoList() const {
     std::string list = "LIST";
     PutU32(list, 0);
     list += "INFO";
+    auto put = [&list](uint32_t id, const std::string& data) {
+        PutU32(list, id);
+        PutU32(list, uint32_t(data.size()));
+        list += data;
+        if (data.size() % 2) list.push_back('\0');
+    };
     for (const InfoEntry& row : m_tags) {
-        if (!row.present) continue;
-        const size_t n = row.text.size();
-        PutU32(list, row.id);
-        PutU32(list, uint32_t(n % 2 ? n : n + 1));
-        list += row.text;
-        list.append(n % 2 ? 1 : 2, '\0');
+        if (row.stored) {
+            put(row.id, *row.stored);
+        } else if (row.present) {
+            const size_t n = row.text.size();
+            PutU32(list, row.id);
+            PutU32(list, uint32_t(n % 2 ? n : n + 1));
+            list += row.text;
+            list.append(n % 2 ? 1 : 2, '\0');
+        }
     }
-    for (const ExtraInfoEntry& extra : m_extraTags) {
-        PutU32(list, extra.id);
-        PutU32(list, uint32_t(extra.data.size()));
-        list += extra.data;
-        if (extra.data.size() % 2) list.push_back('\0');
-    }
+    for (const ExtraInfoEntry& extra : m_extraTags) put(extra.id, extra.data);
     const uint64_t size = list.size() - 8;
     for (int i = 0; i < 4; ++i) list[4 + size_t(i)] = char(size >> (8 * i) & 0xFF);
     return list;
 }
 
 bool WaveInfo::WriteInfo() {
-    if (m_mode == 1) return Refuse("the file is open for reading only");
+    if (m_mode == kReadOnly) return Refuse("the file is open for reading only");
     if (!m_file.IsOpen()) return Refuse("no file is open");
     if (!m_file.IsWritable()) return Refuse("the file was opened for reading only");
+    return Save();
+}
+
+bool WaveInfo::Save() {
     // Walk again: what is on disk now decides where the list may go.
-    m_layout = WalkRiff(m_file);
+    m_layout = WalkRiff(m_file, true);
     if (m_file.Failed()) return Refuse(m_file.LastError());
     if (!m_layout.riffWave) return Refuse("not a RIFF WAVE file");
     if (!m_layout.walkable) return Refuse("its chunks cannot be walked (the file is damaged or truncated)");
 
+    const RiffLayout& layout = m_layout;
+    const std::vector<RiffChunk>& chunks = layout.chunks;
+    const uint64_t oldSize = m_file.Size();
+    const uint64_t oldEnd = layout.contentEnd;
     const std::string list = BuildInfoList();
     if (list.size() - 8 > kMaxRiffSize) return Refuse("the tags are too long for a RIFF file");
 
-    // Audio sized "to the end of the file" (written to a pipe, or a header never filled in) gets
-    // its real size before anything else is written.
-    if (const RiffChunk* last = m_layout.chunks.empty() ? nullptr : &m_layout.chunks.back(); last && last->runsToEnd) {
-        const uint64_t audio = m_file.Size() - last->pos - 8;
-        // Refusals come before this first write: a file that may not grow by the list is left alone.
-        if (audio >= 0xFFFFFFFF || m_layout.contentEnd + list.size() + 1 - 8 > kMaxRiffSize)
-            return Refuse("the audio data is too long for a RIFF file");
-        if (!WriteU32(uint32_t(audio), last->pos + 4)) return false;
+    // The writes, in the order they are made. The first, when it lies beyond the old chunks, is
+    // undone on failure (a full disk is met there).
+    struct Write {
+        uint64_t pos;
+        std::string bytes;
+        bool syncFirst = false;  // the tags written so far reach the disk before this one erases the old
+    };
+    std::vector<Write> writes;
+    bool firstIsBeyond = false;
+    uint64_t newEnd = oldEnd;
+
+    const RiffChunk* last = chunks.empty() ? nullptr : &chunks.back();
+    std::vector<Write> dataSizeFix;
+    if (last && last->runsToEnd) {
+        // Audio sized "to the end of the file" (written to a pipe, or a header never filled in)
+        // gets its real size, once the list behind it is written.
+        const uint64_t audio = oldSize - last->pos - 8;
+        if (audio >= 0xFFFFFFFF) return Refuse("the audio data is too long for a RIFF file");
+        dataSizeFix.push_back({last->pos + 4, U32Bytes(uint32_t(audio))});
     }
 
-    const RiffChunk* old = m_layout.Chunk(m_layout.infoList);
-    bool ok = false;
-    if (!old) {
-        ok = MoveListToEnd(list);
-    } else if (size_t(m_layout.infoList) + 1 == m_layout.chunks.size()) {
-        // The last chunk: it may grow, or shrink and leave its old tail behind the RIFF end.
-        ok = WriteListAsLast(list);
-    } else {
-        // The room the list may take without touching what follows: its own chunk and any JUNK
-        // right after it.
-        size_t next = size_t(m_layout.infoList) + 1;
-        while (next < m_layout.chunks.size() && IsJunk(m_layout.chunks[next].id)) ++next;
-        const bool onlyJunkFollows = next == m_layout.chunks.size();
-        const uint64_t room = (onlyJunkFollows ? m_layout.contentEnd : m_layout.chunks[next].pos) - old->pos;
-        if (list.size() == room || list.size() + 8 <= room)
-            ok = WriteListInPlace(list, room, onlyJunkFollows);
-        else if (onlyJunkFollows)
-            ok = WriteListAsLast(list);
-        else
-            ok = MoveListToEnd(list);
+    // The chunks at the end that a save may rewrite: INFO lists, JUNK, and an empty data chunk,
+    // which must not stand before the list (a data size of 0 reads as "audio to the end of the
+    // file", and the list as audio).
+    size_t run = chunks.size();
+    for (size_t i = chunks.size(); i-- > 0;) {
+        if (IsInfoList(layout, i) || IsEmptyData(chunks[i])) run = i;
+        else if (!IsJunk(chunks[i].id)) break;
     }
-    if (!ok) return false;
-    // The other INFO lists were read into this one.
-    for (size_t i = 1; i < m_layout.infoLists.size(); ++i)
-        if (!MakeJunk(m_layout.chunks[size_t(m_layout.infoLists[i])])) return false;
+    while (run < chunks.size() && run > 0 && IsJunk(chunks[run - 1].id)) --run;
+
+    const int first = layout.infoList;
+    int kept = -1;  // the INFO list rewritten where it stands, before other chunks
+    if (first >= 0 && size_t(first) < run) {
+        // Its room: its own chunk and any JUNK right after it.
+        const RiffChunk& old = chunks[size_t(first)];
+        size_t next = size_t(first) + 1;
+        while (next < run && IsJunk(chunks[next].id)) ++next;
+        const uint64_t room = (next < chunks.size() ? chunks[next].pos : oldEnd) - old.pos;
+        if (list.size() == room || list.size() + 8 <= room) {
+            std::string bytes = list;
+            // A list of its old length is followed by the JUNK chunks that made up the room; they stay.
+            if (room > list.size() && old.pos + list.size() != old.end) {
+                // Only an odd gap (before a chunk that a writer left unpadded) gives an odd size.
+                const uint64_t gap = room - list.size() - 8;
+                bytes += "JUNK" + U32Bytes(uint32_t(gap)) + std::string(size_t(gap), '\0');
+            }
+            if (oldEnd > oldSize) {
+                // Odd audio that runs to the end of the file gets its pad byte.
+                writes.push_back({oldSize, std::string(size_t(oldEnd - oldSize), '\0')});
+                firstIsBeyond = true;
+            }
+            writes.push_back({old.pos, bytes});
+            writes.insert(writes.end(), dataSizeFix.begin(), dataSizeFix.end());
+            kept = first;
+        }
+    }
+
+    std::vector<Write> clear;  // zeros over what ends up past the new RIFF end
+    if (kept < 0) {
+        bool emptyData = false;
+        for (size_t i = run; i < chunks.size(); ++i) emptyData = emptyData || IsEmptyData(chunks[i]);
+        // Bytes right behind an empty data chunk read as the audio of a header never filled in, so
+        // with a trailer the empty data chunk stays in front of the list.
+        const bool trailer = !(layout.tailKnown && layout.trailer.empty());
+        const std::string emptyDataHeader = emptyData ? "data" + U32Bytes(0) : "";
+        std::string body = trailer ? emptyDataHeader + list : list + emptyDataHeader;
+        // Bytes after the chunks: zeros are room; what follows them stays where it is when the list
+        // fits before it, and moves behind the list when it is small enough to move.
+        const uint64_t trailerPos = oldEnd + layout.tailZeros;
+        auto withTrailer = [&](std::string bytes, uint64_t end) -> std::optional<std::string> {
+            if (!trailer || end <= trailerPos) return bytes;
+            if (!layout.tailKnown) return std::nullopt;
+            return bytes + layout.trailer;
+        };
+        const char* const tooMuch = "too many bytes follow the RIFF data to move them behind the tags";
+
+        if (run < chunks.size()) {
+            const uint64_t start = chunks[run].pos;
+            const uint64_t room = oldEnd - start;
+            // Where the body would end on a chunk that only JUNK follows, that JUNK stays (a save
+            // without changes then writes the same bytes).
+            bool junkAfter = false;
+            for (size_t i = run; i < chunks.size() && !junkAfter; ++i) {
+                junkAfter = chunks[i].end == start + body.size() && i + 1 < chunks.size();
+                for (size_t j = i + 1; junkAfter && j < chunks.size(); ++j) junkAfter = IsJunk(chunks[j].id);
+            }
+            if (junkAfter) {
+                writes.push_back({start, body});
+            } else if (body.size() == room || body.size() + 8 <= room) {
+                // Shrinks in place: the rest of the room becomes JUNK, which the RIFF size then leaves
+                // out and which is zeroed, so that the file keeps its length.
+                const uint64_t gap = room - body.size();
+                newEnd = start + body.size();
+                std::string bytes = body;
+                if (gap) {
+                    bytes += "JUNK" + U32Bytes(uint32_t(gap - 8)) + std::string(size_t(gap - 8), '\0');
+                    clear.push_back({newEnd, std::string(8, '\0')});
+                }
+                writes.push_back({start, bytes});
+            } else {
+                // Grows: the room it grows into becomes JUNK first, inside the RIFF size, then the
+                // list is written over its old room and that JUNK. A change too small for a JUNK
+                // header gets a JUNK chunk behind the list that makes it one.
+                if (start + body.size() < oldEnd + 8) {
+                    const uint64_t filler = body.size() < room ? (room - body.size() + 1) / 2 * 2 : 0;
+                    body += "JUNK" + U32Bytes(uint32_t(filler)) + std::string(size_t(filler), '\0');
+                }
+                newEnd = start + body.size();
+                const auto grown = withTrailer(
+                    "JUNK" + U32Bytes(uint32_t(newEnd - oldEnd - 8)) + std::string(size_t(newEnd - oldEnd - 8), '\0'),
+                    newEnd);
+                if (!grown) return Refuse(tooMuch);
+                writes.push_back({oldEnd, *grown});
+                firstIsBeyond = true;
+                writes.push_back({kRiffSizePos, U32Bytes(uint32_t(newEnd - 8))});
+                writes.push_back({start, body});
+            }
+        } else {
+            // Appended. The pad byte of an odd last chunk is written as zero: a missing one with the
+            // list, a stray non-zero one (which would make the list's first bytes look like the next
+            // chunk to some readers) after it.
+            std::string bytes;
+            bool strayPad = false;
+            if (last && (last->payloadEnd - last->pos - 8) % 2) {
+                if (last->end == last->payloadEnd) {
+                    bytes.push_back('\0');
+                } else {
+                    uint8_t pad = 0;
+                    strayPad = m_file.ReadAt(last->payloadEnd, &pad, 1) == 1 && pad != 0;
+                }
+            }
+            bytes += body;
+            newEnd = oldEnd + bytes.size();
+            const auto appended = withTrailer(bytes, newEnd);
+            if (!appended) return Refuse(tooMuch);
+            writes.push_back({oldEnd, *appended});
+            firstIsBeyond = true;
+            writes.insert(writes.end(), dataSizeFix.begin(), dataSizeFix.end());
+            if (strayPad) writes.push_back({last->payloadEnd, std::string(1, '\0')});
+        }
+    }
+    if (newEnd - 8 > kMaxRiffSize) return Refuse("the file would grow past the RIFF limit of 4 GiB");
+    writes.push_back({kRiffSizePos, U32Bytes(uint32_t(newEnd - 8))});
+
+    // The other INFO lists were read into this one; they become JUNK once it is on disk.
+    bool syncFirst = true;
+    for (const int index : layout.infoLists) {
+        if (index == kept || size_t(index) >= run) continue;
+        writes.push_back({chunks[size_t(index)].pos, JunkOver(chunks[size_t(index)]), syncFirst});
+        syncFirst = false;
+    }
+    writes.insert(writes.end(), clear.begin(), clear.end());
+
+    uint64_t newSize = oldSize;
+    for (const Write& w : writes) newSize = std::max<uint64_t>(newSize, w.pos + w.bytes.size());
+    if (!m_file.Reserve(newSize)) return Refuse(m_file.LastError());
+
+    for (size_t i = 0; i < writes.size(); ++i) {
+        const Write& w = writes[i];
+        if (w.syncFirst && !m_file.Sync()) return Refuse(m_file.LastError());
+        if (WriteAt(w.pos, w.bytes.data(), w.bytes.size())) continue;
+        if (i == 0 && firstIsBeyond) {
+            // Nothing of the file's chunks was touched yet: it gets its old length back, and its old
+            // tail (zeros and the trailer, both known) where it was.
+            const std::string error = m_lastError;
+            if (m_file.Truncate(oldSize) && oldSize > oldEnd) {
+                std::string tail(size_t(layout.tailZeros), '\0');
+                tail += layout.trailer;
+                tail.resize(size_t(std::min<uint64_t>(tail.size(), oldSize - oldEnd)));
+                m_file.WriteAt(oldEnd, tail.data(), tail.size());
+            }
+            m_lastError = error;
+        }
+        return false;
+    }
+    m_riffSize = uint32_t(newEnd - 8);
     // The layout now describes the file as written.
     m_layout = WalkRiff(m_file);
     return true;
-}
-
-// Overwrites the old list where it stands, within the room before the next chunk; a gap left
-// behind a shorter list becomes a zeroed JUNK chunk.
-bool WaveInfo::WriteListInPlace(const std::string& list, uint64_t room, bool roomIsTheRest) {
-    const RiffChunk& old = m_layout.chunks[size_t(m_layout.infoList)];
-    const uint64_t listEnd = old.pos + list.size();
-    uint64_t contentEnd = m_layout.contentEnd;
-    if (m_layout.contentEnd + 1 - 8 > kMaxRiffSize) return Refuse("the file is larger than the RIFF limit of 4 GiB");
-    if (!WriteAt((old.pos), list.data(), list.size())) return false;
-    // A list of its old length is followed by the JUNK chunks that made up the room; they stay.
-    if (room > list.size() && listEnd != old.end) {
-        // The JUNK chunk takes the gap's own size: only an odd gap (before a chunk that a writer
-        // left unpadded) gives an odd size, and the chunk after it then starts where it did.
-        const uint64_t gap = room - list.size() - 8;
-        std::string junk = "JUNK";
-        PutU32(junk, uint32_t(gap));
-        // As the last chunk an odd JUNK gets its pad byte, one past the room.
-        const uint64_t junkEnd = listEnd + 8 + gap + (roomIsTheRest ? gap % 2 : 0);
-        if (!WriteAt((listEnd), junk.data(), junk.size()) || !WriteZeros(listEnd + 8, junkEnd))
-            return false;
-        if (roomIsTheRest) contentEnd = junkEnd;
-    }
-    return FinishRiff(contentEnd);
-}
-
-// The list as the last chunk of the RIFF data: a longer one makes the file longer; behind a
-// shorter one the file keeps its length, and the old tail, now past the RIFF end, is zeroed, so
-// that tools that walk to the end of the file cannot bring removed tags back.
-bool WaveInfo::WriteListAsLast(const std::string& list) {
-    const RiffChunk& old = m_layout.chunks[size_t(m_layout.infoList)];
-    const uint64_t listEnd = old.pos + list.size();
-    const uint64_t oldEnd = std::min(m_layout.contentEnd, m_file.Size());
-    if (listEnd - 8 > kMaxRiffSize) return Refuse("the file would grow past the RIFF limit of 4 GiB");
-    if (!m_file.Reserve(listEnd)) return Refuse(m_file.LastError());
-    if (!WriteAt((old.pos), list.data(), list.size())) return false;
-    if (!FinishRiff(listEnd)) return false;
-    // Past the RIFF data there are only zeros (the walk made sure), so a longer list overwrites
-    // nothing of the file's.
-    return listEnd >= oldEnd || WriteZeros(listEnd, oldEnd);
-}
-
-// Appends the list after the last chunk; the old list, if any, becomes a zeroed JUNK chunk of the
-// same size once the new one is on disk, so that a failure half-way leaves the old tags readable.
-bool WaveInfo::MoveListToEnd(const std::string& list) {
-    const uint64_t fileSize = m_file.Size();
-    const RiffChunk* lastChunk = m_layout.chunks.empty() ? nullptr : &m_layout.chunks.back();
-    const uint64_t at = m_layout.contentEnd;
-    const uint64_t newEnd = at + list.size();
-    if (newEnd - 8 > kMaxRiffSize) return Refuse("the file would grow past the RIFF limit of 4 GiB");
-    if (!m_file.Reserve(newEnd)) return Refuse(m_file.LastError());
-    // The pad byte after an odd last chunk is written as zero with the list: a missing one, and a
-    // stray non-zero one, which would make the list's first bytes look like the next chunk.
-    const uint64_t from = lastChunk && lastChunk->end > lastChunk->payloadEnd ? lastChunk->payloadEnd : at;
-    std::string bytes(size_t(at - from), '\0');
-    bytes += list;
-    if (!WriteAt((from), bytes.data(), bytes.size()) || !m_file.Sync()) {
-        m_lastError = m_file.LastError();
-        m_file.Truncate(fileSize);
-        return false;
-    }
-    if (!FinishRiff(newEnd)) return false;
-    const RiffChunk* old = m_layout.Chunk(m_layout.infoList);
-    return !old || MakeJunk(*old);
-}
-
-// Turns a chunk into a zeroed JUNK chunk of the same size.
-bool WaveInfo::MakeJunk(const RiffChunk& chunk) {
-    const std::string junkId = "JUNK";
-    return WriteAt((chunk.pos), junkId.data(), 4) && WriteZeros(chunk.pos + 8, chunk.payloadEnd);
-}
-
-bool WaveInfo::WriteZeros(uint64_t from, uint64_t to) {
-    const std::string zeros(kZeroBlock, '\0');
-    for (uint64_t pos = from; pos < to;) {
-        const size_t n = size_t(std::min<uint64_t>(kZeroBlock, to - pos));
-        if (!WriteAt((pos), zeros.data(), n)) return false;
-        pos += n;
-    }
-    return true;
-}
-
-// The RIFF size counts exactly what the RIFF chunk holds, whatever it said before.
-bool WaveInfo::FinishRiff(uint64_t contentEnd) {
-    if (contentEnd > m_file.Size()) {
-        // The last chunk is odd and its pad byte was never written.
-        const std::string pad(size_t(contentEnd - m_file.Size()), '\0');
-        if (!WriteAt((m_file.Size()), pad.data(), pad.size())) return false;
-    }
-    m_riffSize = uint32_t(contentEnd - 8);
-    return WriteU32(m_riffSize, (kRiffSizePos));
 }

@@ -1,5 +1,7 @@
 #include "riff_layout.h"
 
+#include <algorithm>
+
 #include "four_cc.h"
 #include "wave_file.h"
 
@@ -8,6 +10,7 @@ namespace {
 constexpr uint64_t kFirstChunk = 12;
 // Real files have a handful of chunks; a file of millions of empty ones is hostile.
 constexpr size_t kMaxChunks = 65536;
+constexpr uint64_t kLastBlock = 4096;
 
 bool LooksLikeId(uint32_t id) {
     for (int shift = 0; shift < 32; shift += 8) {
@@ -17,23 +20,94 @@ bool LooksLikeId(uint32_t id) {
     return true;
 }
 
+// A chunk header at pos that a walk ending at limit can take: four printable characters and a
+// payload that fits.
+bool HoldsChunk(WaveFile& file, uint64_t pos, uint64_t limit) {
+    if (pos + 8 > limit) return false;
+    const uint32_t id = file.ReadU32At(pos);
+    if (!LooksLikeId(id)) return false;
+    const uint32_t size = file.ReadU32At(pos + 4);
+    if (id == FourCC("data") && size == 0xFFFFFFFF) return true;
+    return pos + 8 + size <= limit;
+}
+
+bool IsEmptyData(const RiffChunk& chunk) {
+    return chunk.id == FourCC("data") && chunk.size == 0 && !chunk.runsToEnd;
+}
+
+// What follows the chunks. One read of at most kMaxMovedTail bytes (and one of the last block
+// when the tail is longer), whatever the file's size: a save needs to know whether the room it
+// writes into is free and what it must move, not what lies far beyond.
+// False when bytes that are no chunk lie inside the declared RIFF data.
+bool ExamineTail(WaveFile& file, RiffLayout& layout) {
+    const uint64_t start = layout.contentEnd;
+    if (start >= layout.fileSize) return true;
+    const uint64_t tailSize = layout.fileSize - start;
+    std::string window(size_t(std::min(tailSize, kMaxMovedTail)), '\0');
+    window.resize(file.ReadAt(start, window.data(), window.size()));
+    const uint64_t lead = std::find_if(window.begin(), window.end(), [](char c) { return c != 0; }) - window.begin();
+    layout.tailKnown = tailSize <= kMaxMovedTail && window.size() == tailSize;
+
+    RiffChunk* last = layout.chunks.empty() ? nullptr : &layout.chunks.back();
+    if (last && IsEmptyData(*last)) {
+        bool audio = lead < window.size();
+        if (!audio && !layout.tailKnown) {
+            std::string end(size_t(std::min(tailSize, kLastBlock)), '\0');
+            end.resize(file.ReadAt(layout.fileSize - end.size(), end.data(), end.size()));
+            audio = std::any_of(end.begin(), end.end(), [](char c) { return c != 0; });
+        }
+        if (audio) {
+            // A header never filled in (a recording cut short): the audio runs to the end of the file.
+            last->runsToEnd = true;
+            last->payloadEnd = layout.fileSize;
+            last->end = layout.fileSize + (layout.fileSize - last->pos - 8) % 2;
+            layout.contentEnd = last->end;
+            return true;
+        }
+    }
+    layout.tailZeros = lead;
+    if (layout.tailKnown) layout.trailer = window.substr(size_t(lead));
+    // Zeros are free wherever they stand; other bytes inside the declared RIFF data are damage.
+    return lead == window.size() || start + lead >= layout.riffEnd;
+}
+
 }  // namespace
 
-namespace {
+uint64_t NextChunkPos(WaveFile& file, uint64_t payloadEnd, uint32_t size, uint64_t limit) {
+    if (size % 2 == 0) return payloadEnd;
+    const uint64_t padded = payloadEnd + 1;
+    if (padded == limit || HoldsChunk(file, padded, limit)) return padded;
+    if (payloadEnd == limit || HoldsChunk(file, payloadEnd, limit)) return payloadEnd;
+    return padded;
+}
 
-// Walks the chunks from pos up to limit into layout; false when something there cannot be walked.
-// With plausibleIdsOnly, a chunk id that is not four printable characters stops the walk as
-// unwalkable (zeroed or foreign bytes).
-bool WalkChunks(WaveFile& file, RiffLayout& layout, uint64_t pos, uint64_t limit, bool plausibleIdsOnly) {
+RiffLayout WalkRiff(WaveFile& file, bool forSaving) {
+    RiffLayout layout;
     const uint64_t fileSize = file.Size();
-    for (;;) {
-        if (pos + 8 > limit) return pos >= limit;  // a partial header cannot be walked over
-        if (layout.chunks.size() == kMaxChunks) return false;
+    layout.fileSize = fileSize;
+    layout.riffWave = file.ReadU32At(0) == FourCC("RIFF") && file.ReadU32At(8) == FourCC("WAVE");
+    // The declared end of the RIFF data, unless it claims more than the file holds or less than a
+    // header (0 and FFFFFFFF are what writers to a pipe leave behind). It decides only what counts
+    // as a chunk: a chunk whose header starts before it is the file's, whatever it claims.
+    const uint64_t declaredEnd = uint64_t(file.ReadU32At(4)) + 8;
+    layout.riffEnd = declaredEnd >= kFirstChunk && declaredEnd <= fileSize ? declaredEnd : fileSize;
+
+    bool whole = true;
+    for (uint64_t pos = kFirstChunk; pos + 8 <= fileSize;) {
+        if (layout.chunks.size() == kMaxChunks) {
+            whole = false;
+            break;
+        }
         RiffChunk chunk;
         chunk.pos = pos;
         chunk.id = file.ReadU32At(pos);
-        if (plausibleIdsOnly && !LooksLikeId(chunk.id)) return false;
         chunk.size = file.ReadU32At(pos + 4);
+        // Zeros where a header belongs are free room (a preallocated or shrunk file), not chunks.
+        if (chunk.id == 0 && chunk.size == 0) break;
+        // Past the declared end, and behind audio that a header never sized, only what looks like a
+        // chunk is one; the rest is a trailer or the audio itself.
+        const bool behindEmptyData = !layout.chunks.empty() && IsEmptyData(layout.chunks.back());
+        if ((pos >= layout.riffEnd || behindEmptyData) && !HoldsChunk(file, pos, fileSize)) break;
         chunk.payloadEnd = pos + 8 + chunk.size;
         if (chunk.id == FourCC("data") && chunk.size == 0xFFFFFFFF) {
             chunk.runsToEnd = true;
@@ -43,86 +117,24 @@ bool WalkChunks(WaveFile& file, RiffLayout& layout, uint64_t pos, uint64_t limit
             chunk.truncated = true;
         }
         chunk.end = chunk.runsToEnd ? fileSize + (fileSize - pos - 8) % 2
-                                    : NextChunkPos(file, chunk.payloadEnd, chunk.size);
+                                    : NextChunkPos(file, chunk.payloadEnd, chunk.size, fileSize);
 
         const int index = int(layout.chunks.size());
         if (chunk.id == FourCC("fmt ") && layout.fmt < 0) layout.fmt = index;
         if (chunk.id == FourCC("data") && layout.data < 0) layout.data = index;
-        if (chunk.id == FourCC("LIST")) {
-            if (chunk.size >= 4 && file.ReadU32At(pos + 8) == FourCC("INFO")) {
-                if (layout.infoList < 0) layout.infoList = index;
-                layout.infoLists.push_back(index);
-            }
+        if (chunk.id == FourCC("LIST") && chunk.size >= 4 && file.ReadU32At(pos + 8) == FourCC("INFO")) {
+            if (layout.infoList < 0) layout.infoList = index;
+            layout.infoLists.push_back(index);
         }
         layout.chunks.push_back(chunk);
-        layout.contentEnd = chunk.end;
-        if (chunk.truncated) return false;
-        if (chunk.runsToEnd) return true;
+        if (chunk.truncated) whole = false;
+        if (chunk.truncated || chunk.runsToEnd) break;
         pos = chunk.end;
     }
-}
-
-}  // namespace
-
-namespace {
-
-// True when the bytes from pos to the end of the file are all zero (or there are none).
-bool ZeroesToTheEnd(WaveFile& file, uint64_t pos) {
-    char block[4096];
-    while (pos < file.Size()) {
-        const size_t got = file.ReadAt(pos, block, sizeof block);
-        if (got == 0) return false;  // unreadable: not known to be free
-        for (size_t i = 0; i < got; ++i)
-            if (block[i] != 0) return false;
-        pos += got;
+    layout.contentEnd = layout.chunks.empty() ? kFirstChunk : layout.chunks.back().end;
+    if (forSaving) {
+        const bool tailFree = whole && ExamineTail(file, layout);
+        layout.walkable = layout.riffWave && whole && tailFree;
     }
-    return true;
-}
-
-}  // namespace
-
-RiffLayout WalkRiff(WaveFile& file) {
-    RiffLayout layout;
-    const uint64_t fileSize = file.Size();
-    layout.riffWave = file.ReadU32At(0) == FourCC("RIFF") && file.ReadU32At(8) == FourCC("WAVE");
-
-    // The declared end of the RIFF data, unless it claims more than the file holds or less than a
-    // header (0 and FFFFFFFF are what writers to a pipe leave behind).
-    const uint64_t declaredEnd = uint64_t(file.ReadU32At(4)) + 8;
-    const uint64_t riffEnd = declaredEnd >= kFirstChunk && declaredEnd <= fileSize ? declaredEnd : fileSize;
-    const bool clean = WalkChunks(file, layout, kFirstChunk, riffEnd, false);
-    bool foreignTail = false;
-    if (clean && layout.contentEnd < fileSize) {
-        // Chunks past the declared end that walk cleanly to the end of the file are the file's:
-        // its RIFF size is too small (some writers leave it so), and a save mends it.
-        RiffLayout beyond = layout;
-        if (WalkChunks(file, beyond, layout.contentEnd, fileSize, true)) {
-            layout = beyond;
-        } else if (RiffChunk* last = layout.chunks.empty() ? nullptr : &layout.chunks.back();
-                   last && last->id == FourCC("data") && last->size == 0 && !ZeroesToTheEnd(file, last->pos + 8)) {
-            // A header never filled in (a recording cut short): the audio runs to the end of the file.
-            last->runsToEnd = true;
-            last->payloadEnd = fileSize;
-            last->end = fileSize + (fileSize - last->pos - 8) % 2;
-            layout.contentEnd = last->end;
-        } else {
-            // Only zeros past the RIFF data (what a shorter rewritten list leaves) are free to
-            // write over; anything else (a trailer, audio of a header that was not updated) is
-            // kept, so the file cannot be saved into.
-            foreignTail = !ZeroesToTheEnd(file, layout.contentEnd);
-        }
-    }
-    layout.walkable = clean && layout.riffWave && !foreignTail;
     return layout;
-}
-
-// Where the chunk after one with this size starts: after the pad byte of an odd size. Some writers
-// leave the pad byte out; when the byte that should be the pad is not zero and an id starts right
-// there, the next chunk is taken to start there.
-uint64_t NextChunkPos(WaveFile& file, uint64_t payloadEnd, uint32_t size) {
-    if (size % 2 == 0) return payloadEnd;
-    uint8_t pad = 0;
-    if (file.ReadAt(payloadEnd, &pad, 1) == 1 && pad != 0 && LooksLikeId(file.ReadU32At(payloadEnd)))
-        return payloadEnd;
-    return payloadEnd + 1;
 }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class WaveFile;
@@ -13,15 +14,17 @@ struct RiffChunk {
     uint64_t pos = 0;         // offset of the chunk's id
     uint64_t payloadEnd = 0;  // first byte after the payload as declared (or as far as it runs)
     uint64_t end = 0;         // where the next chunk starts: after the pad byte of an odd size
-    bool runsToEnd = false;   // a data chunk sized FFFFFFFF, as written to a pipe: it ends with the file
+    bool runsToEnd = false;   // audio that ends with the file: sized FFFFFFFF (a pipe), or a header never filled in
     bool truncated = false;   // its declared payload passes the end of the file
 };
 
 struct RiffLayout {
     bool riffWave = false;  // "RIFF" at offset 0 and "WAVE" at offset 8
-    // Every chunk lies whole in the file, and past them there is nothing but zeros (or chunks
-    // that walk cleanly to the end of the file): a save can only write where nothing is lost.
+    // Every chunk lies whole in the file and nothing but zeros follows them inside the declared
+    // RIFF data: a save can write without losing anything. Only known after a walk for saving.
     bool walkable = false;
+    uint64_t fileSize = 0;
+    uint64_t riffEnd = 0;      // the declared end of the RIFF data, or the file's end when it claims more
     uint64_t contentEnd = 12;  // end of the last chunk, pad byte included
     std::vector<RiffChunk> chunks;
     int fmt = -1;        // index of the first "fmt " chunk
@@ -29,14 +32,27 @@ struct RiffLayout {
     int infoList = -1;   // index of the first "LIST" chunk of type "INFO"
     std::vector<int> infoLists;  // all of them, in file order
 
+    // What follows the chunks, as a walk for saving found it. Zeros there are free room; other
+    // bytes (a trailer such as an ID3v1 tag) are kept, and when small enough (all read into
+    // `trailer`) moved behind a list that needs their place.
+    uint64_t tailZeros = 0;    // zero bytes known to follow contentEnd
+    bool tailKnown = true;     // the whole tail was read: `trailer` is all of it past the zeros
+    std::string trailer;
+
     const RiffChunk* Chunk(int index) const { return index < 0 ? nullptr : &chunks[size_t(index)]; }
     const RiffChunk* Fmt() const { return Chunk(fmt); }
     const RiffChunk* Data() const { return Chunk(data); }
     const RiffChunk* InfoList() const { return Chunk(infoList); }
 };
 
-// Where the chunk after one of this size, whose payload ends at payloadEnd, starts.
-uint64_t NextChunkPos(WaveFile& file, uint64_t payloadEnd, uint32_t size);
+// The largest tail a save reads and moves: trailers are a few hundred bytes; more is not a trailer.
+inline constexpr uint64_t kMaxMovedTail = 64 * 1024;
+
+// Where the chunk after one of this size, whose payload ends at payloadEnd, starts, for chunks
+// that end at `limit`: after the pad byte of an odd size, unless only the unpadded position holds
+// a chunk (a writer that left the pad byte out).
+uint64_t NextChunkPos(WaveFile& file, uint64_t payloadEnd, uint32_t size, uint64_t limit);
 
 // Reads only the chunk headers (and a LIST's type), so the cost does not grow with the audio.
-RiffLayout WalkRiff(WaveFile& file);
+// forSaving also examines what follows the chunks (a bounded read) and sets `walkable`.
+RiffLayout WalkRiff(WaveFile& file, bool forSaving = false);

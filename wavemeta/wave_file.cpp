@@ -7,6 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+WaveFileProbe& FileProbe() {
+    static WaveFileProbe probe;
+    return probe;
+}
+
 WaveFile::~WaveFile() {
     if (m_fd >= 0) ::close(m_fd);
 }
@@ -22,6 +27,7 @@ bool WaveFile::Open(const std::string& path, bool readWrite) {
     m_lastError.clear();
     m_size = 0;
     m_block.clear();
+    m_head.clear();
     // O_NONBLOCK only so that opening a FIFO cannot hang; it is cleared once we know it is a file.
     const int fd = ::open(path.c_str(), (readWrite ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -47,7 +53,7 @@ bool WaveFile::Open(const std::string& path, bool readWrite) {
         ::close(fd);
         return false;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // O_NONBLOCK stays: it means nothing for a regular file, and clearing it costs two calls.
     m_fd = fd;
     m_writable = readWrite;
     m_size = uint64_t(st.st_size);
@@ -58,15 +64,20 @@ size_t WaveFile::ReadAt(uint64_t pos, void* buffer, size_t n) {
     if (m_fd < 0 || pos >= m_size) return 0;
     auto* out = static_cast<char*>(buffer);
     if (n < kBlock) {
-        const bool cached = pos >= m_blockPos && pos + n <= m_blockPos + m_block.size();
+        // The head of the file (RIFF header, format, often the list) has a block of its own, so
+        // that going back to it after a chunk far away costs nothing.
+        const bool head = pos + n <= kBlock;
+        std::string& block = head ? m_head : m_block;
+        uint64_t& blockPos = head ? m_headPos : m_blockPos;
+        const bool cached = !block.empty() && pos >= blockPos && pos + n <= blockPos + block.size();
         if (!cached) {
-            m_block.resize(kBlock);
-            m_blockPos = pos;
-            m_block.resize(ReadUncached(pos, m_block.data(), kBlock));
+            blockPos = head ? 0 : pos;
+            block.resize(kBlock);
+            block.resize(ReadUncached(blockPos, block.data(), kBlock));
         }
-        const uint64_t skip = pos - m_blockPos;
-        const size_t got = skip >= m_block.size() ? 0 : std::min<size_t>(n, m_block.size() - skip);
-        std::memcpy(out, m_block.data() + skip, got);
+        const uint64_t skip = pos - blockPos;
+        const size_t got = skip >= block.size() ? 0 : std::min<size_t>(n, block.size() - skip);
+        std::memcpy(out, block.data() + skip, got);
         return got;
     }
     return ReadUncached(pos, out, n);
@@ -85,8 +96,13 @@ uint16_t WaveFile::ReadU16At(uint64_t pos) {
 }
 
 size_t WaveFile::ReadUncached(uint64_t pos, char* out, size_t n) {
+    // No read past the size the file had when it was opened: a short read at the end would
+    // otherwise cost a second call that returns nothing.
+    if (pos >= m_size) return 0;
+    n = size_t(std::min<uint64_t>(n, m_size - pos));
     size_t done = 0;
     while (done < n) {
+        ++FileProbe().reads;
         const ssize_t got = ::pread(m_fd, out + done, n - done, off_t(pos + done));
         if (got < 0) {
             if (errno == EINTR) continue;
@@ -102,9 +118,16 @@ size_t WaveFile::ReadUncached(uint64_t pos, char* out, size_t n) {
 bool WaveFile::WriteAt(uint64_t pos, const void* data, size_t n) {
     if (m_fd < 0 || !m_writable) return false;
     m_block.clear();
+    m_head.clear();
     size_t done = 0;
     const auto* in = static_cast<const char*>(data);
     while (done < n) {
+        WaveFileProbe& probe = FileProbe();
+        if (++probe.writes == probe.failWrite) {
+            errno = ENOSPC;
+            NoteError("cannot write");
+            return false;
+        }
         const ssize_t put = ::pwrite(m_fd, in + done, n - done, off_t(pos + done));
         if (put < 0) {
             if (errno == EINTR) continue;
@@ -120,20 +143,23 @@ bool WaveFile::WriteAt(uint64_t pos, const void* data, size_t n) {
 bool WaveFile::Reserve(uint64_t size) {
     if (m_fd < 0 || !m_writable) return false;
     if (size <= m_size) return true;
-    const int rc = ::posix_fallocate(m_fd, 0, off_t(size));
-    if (rc == 0) {
-        m_size = size;  // posix_fallocate lengthens the file
-        return true;
-    }
-    if (rc == EOPNOTSUPP || rc == EINVAL) return true;
-    errno = rc;
+#ifdef __linux__
+    // Only the new part, and the length unchanged, so that a save refused later leaves the file as it
+    // was. Not posix_fallocate: where the file system cannot reserve, it writes every block.
+    if (::fallocate(m_fd, FALLOC_FL_KEEP_SIZE, off_t(m_size), off_t(size - m_size)) == 0) return true;
+    if (errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL) return true;
     NoteError("no room to grow the file");
     return false;
+#else
+    return true;
+#endif
 }
+
 
 bool WaveFile::Truncate(uint64_t size) {
     if (m_fd < 0 || !m_writable) return false;
     m_block.clear();
+    m_head.clear();
     if (::ftruncate(m_fd, off_t(size)) != 0) {
         NoteError("cannot truncate");
         return false;
@@ -161,5 +187,6 @@ bool WaveFile::Close() {
     m_fd = -1;
     m_writable = false;
     m_block.clear();
+    m_head.clear();
     return ok;
 }

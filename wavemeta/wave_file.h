@@ -7,6 +7,16 @@
 #include <string>
 
 
+// What the file layer did, for tests that count system reads and make a write fail part-way
+// through a save. Plain counters: the programs are single-threaded.
+struct WaveFileProbe {
+    uint64_t reads = 0;   // pread calls
+    uint64_t writes = 0;  // pwrite calls
+    // When not 0, the write call with this number (counted by `writes`) fails with ENOSPC.
+    uint64_t failWrite = 0;
+};
+WaveFileProbe& FileProbe();
+
 class WaveFile {
 public:
     WaveFile() = default;
@@ -29,8 +39,9 @@ public:
     uint16_t ReadU16At(uint64_t pos);
     // Writes all n bytes at pos; false when any of them could not be written.
     bool WriteAt(uint64_t pos, const void* data, size_t n);
-    // Makes sure the file can grow to size bytes without running out of space; a file system that
-    // cannot promise that is taken at its word.
+    // Makes sure the file can grow to size bytes without running out of space, reserving only
+    // what it grows by and leaving its length as it is; a file system that cannot promise that is
+    // taken at its word.
     bool Reserve(uint64_t size);
     // Cuts the file back to size bytes (used to undo a failed append).
     bool Truncate(uint64_t size);
@@ -46,10 +57,12 @@ private:
     void NoteError(const char* what);
     size_t ReadUncached(uint64_t pos, char* out, size_t n);
 
-    // One block read ahead: a parse reads many small headers close together, and each should not
+    // Blocks read ahead: a parse reads many small headers close together, and each should not
     // cost a system call.
     static constexpr size_t kBlock = 4096;
-    std::string m_block;
+    std::string m_head;  // the first block of the file
+    uint64_t m_headPos = 0;
+    std::string m_block;  // the block last read elsewhere
     uint64_t m_blockPos = 0;
 
     int m_fd = -1;

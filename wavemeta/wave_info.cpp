@@ -69,7 +69,13 @@ void WaveInfo::Parse() {
 
 void WaveInfo::ReadFormatFields() {
     m_riffSize = m_file.ReadU32At(4);
-    const RiffChunk* fmt = m_layout.Chunk(m_layout.fmt);
+    const RiffChunk* fmt = m_layout.Fmt();
+    // A header cut short before its format chunk could be walked (the file ends inside it) is read
+    // at the fixed positions of the common layout, where the missing bytes count as FF. A file that
+    // has no format chunk at all has no format: its fields stay 0.
+    const bool cutShort = m_file.Size() < kCommonFmtPayload + 16 &&
+                          (m_file.Size() < kCommonFmtPayload - 4 || m_file.ReadU32At(12) == FourCC("fmt "));
+    if (!fmt && !cutShort) return;
     const uint64_t base = fmt ? fmt->pos + 8 : kCommonFmtPayload;
     // A field that the format chunk is declared too short to hold is absent (the 14-byte
     // WAVEFORMAT has no bits per sample); one the file merely ends before reads as FF.
@@ -82,20 +88,20 @@ void WaveInfo::ReadFormatFields() {
     m_bitsPerSample = has(kFmtBitsPerSample, 2) ? m_file.ReadU16At(base + kFmtBitsPerSample) : 0;
 }
 
+// Several INFO lists read as one, and a save writes them as one. For an id found in several
+// lists the first list's text wins, as for the readers that look at the first list only; within
+// one list the later text wins.
 void WaveInfo::ReadInfoLists() {
-    // A file with several INFO lists reads as one list, later texts winning as within a list;
-    // a save then writes them as one.
-    for (const int index : m_layout.infoLists) {
-        const RiffChunk& list = m_layout.chunks[size_t(index)];
-        ReadInfoEntries(list.pos + 8, std::min(list.payloadEnd, m_file.Size()));
-    }
+    std::array<bool, kInfoTagCount> seenEarlier{};
+    for (const int index : m_layout.infoLists) ReadInfoEntries(m_layout.chunks[size_t(index)], seenEarlier);
 }
 
-void WaveInfo::ReadInfoEntries(uint64_t infoPos, uint64_t listEnd) {
-    uint64_t pos = infoPos + 4;
+void WaveInfo::ReadInfoEntries(const RiffChunk& list, std::array<bool, kInfoTagCount>& seenEarlier) {
+    const uint64_t listEnd = std::min(list.payloadEnd, m_file.Size());
+    std::array<bool, kInfoTagCount> seenHere{};
     std::string data;
     // Positions are 64-bit and each step moves at least 8 bytes, so no size can stall the walk.
-    while (pos + 8 <= listEnd) {
+    for (uint64_t pos = list.pos + 12; pos + 8 <= listEnd;) {
         const uint32_t id = m_file.ReadU32At(pos);
         const uint32_t size = m_file.ReadU32At(pos + 4);
         const uint64_t start = pos + 8;
@@ -103,12 +109,28 @@ void WaveInfo::ReadInfoEntries(uint64_t infoPos, uint64_t listEnd) {
         const uint64_t avail = std::min<uint64_t>(size, listEnd - start);
         data.resize(size_t(avail));
         data.resize(m_file.ReadAt(start, data.data(), data.size()));
-        if (FindRow(id))
-            SetTag(id, data.substr(0, data.find('\0')));
-        else
+        pos = NextChunkPos(m_file, start + size, size, listEnd);
+
+        InfoEntry* row = FindRow(id);
+        if (!row) {
             m_extraTags.push_back({id, data});
-        pos = NextChunkPos(m_file, start + size, size);
+            continue;
+        }
+        const size_t index = size_t(row - m_tags.data());
+        if (seenEarlier[index]) continue;
+        const std::string text = data.substr(0, data.find('\0'));
+        // An empty text is no text (an earlier one stays), but its sub-chunk is kept when the id
+        // has no other.
+        if (text.empty()) {
+            if (!row->present && !row->stored) row->stored = data;
+            continue;
+        }
+        row->text = text;
+        row->present = 1;
+        row->stored = data;
+        seenHere[index] = true;
     }
+    for (size_t i = 0; i < seenHere.size(); ++i) seenEarlier[i] = seenEarlier[i] || seenHere[i];
 }
 
 InfoEntry* WaveInfo::FindRow(uint32_t id) {
@@ -131,16 +153,20 @@ int WaveInfo::GetTag(uint32_t id, std::string& out) const {
 bool WaveInfo::SetTag(uint32_t id, const std::string& text) {
     InfoEntry* row = FindRow(id);
     if (!row || text.empty()) return false;
+    // Storing the text it already has is no change: the sub-chunk stays as the file holds it.
+    if (row->present && row->text == text) return true;
     row->text = text;
     row->present = 1;
+    row->stored.reset();
     return true;
 }
 
 bool WaveInfo::RemoveTag(uint32_t id) {
     bool removed = false;
-    if (InfoEntry* row = FindRow(id); row && row->present) {
+    if (InfoEntry* row = FindRow(id); row && (row->present || row->stored)) {
         row->present = 0;
         row->text.clear();
+        row->stored.reset();
         removed = true;
     }
     const auto before = m_extraTags.size();

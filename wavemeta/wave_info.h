@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct InfoEntry {
     int present = 0;   // a non-empty text is stored
     uint32_t id = 0;   // four-character INFO id
     std::string text;  // empty when not present
+    // The sub-chunk's data as the file holds it (bytes after the text's zero, an empty text), so
+    // that a save writes it back unchanged while the text stays the one read.
+    std::optional<std::string> stored;
 };
 
 // A sub-chunk of the INFO list whose id is not in the table: kept as it was read, so that a save
@@ -89,10 +93,12 @@ public:
     bool RemoveTag(uint32_t id);
 
     // Writes the tags into the open file, in place: into the file's INFO list, or as a new LIST
-    // chunk at the end of the RIFF data; chunks after the list stay as they were. False, with the
-    // file unchanged, in read-only mode and for a file that is not a RIFF WAVE file whose chunks
-    // can be walked; false when a write fails.
+    // chunk at the end of the RIFF data (bytes that follow the RIFF data, such as an ID3v1 tag,
+    // follow it). Chunks after the list stay as they were, and so does every sub-chunk whose text
+    // did not change. False, with the file unchanged, in read-only mode and for a file that is not
+    // a RIFF WAVE file whose chunks can be walked; false when a write fails.
     bool WriteInfo();
+
 
     // Syncs (after writing) and closes the file; false when any of that fails or none was open.
     bool Close();
@@ -116,20 +122,14 @@ public:
 private:
     void ReadFormatFields();
     void ReadInfoLists();
-    void ReadInfoEntries(uint64_t infoPos, uint64_t listEnd);
+    void ReadInfoEntries(const RiffChunk& list, std::array<bool, kInfoTagCount>& seenEarlier);
     void DescribeChannels();
     void DescribeSampleRate();
     void DescribeDataRate();
     void DescribeBits();
     InfoEntry* FindRow(uint32_t id);
     bool WriteAt(uint64_t pos, const void* bytes, size_t n);
-    bool WriteU32(uint32_t value, uint64_t pos);
     std::string BuildInfoList() const;
-    bool WriteListInPlace(const std::string& list, uint64_t room, bool roomIsTheRest);
-    bool WriteListAsLast(const std::string& list);
-    bool MoveListToEnd(const std::string& list);
-    bool FinishRiff(uint64_t contentEnd);
-    bool WriteZeros(uint64_t from, uint64_t to);
-    bool MakeJunk(const RiffChunk& chunk);
+    bool Save();
     bool Refuse(const std::string& reason);
 };

@@ -8,40 +8,6 @@
 
 using namespace testwav;
 
-namespace {
-
-// Opens for writing, sets the tags, saves and closes; returns WriteInfo's result.
-bool Save(const std::string& path, const std::vector<std::pair<std::string, std::string>>& tags) {
-    WaveInfo w;
-    w.SetMode(WaveInfo::kReadWrite);
-    if (!w.Open(path)) {
-        ADD_FAILURE() << "cannot open " << path << ": " << w.LastError();
-        return false;
-    }
-    w.Parse();
-    for (const auto& [id, text] : tags) w.SetTag(IdOf(id), text);
-    const bool written = w.WriteInfo();
-    EXPECT_TRUE(w.Close());
-    return written;
-}
-
-// The top-level chunks of a file as "id:size" words, to compare layouts at a glance.
-std::string Layout(const std::string& bytes) {
-    std::string out;
-    size_t pos = 12;
-    while (pos + 8 <= bytes.size()) {
-        const uint32_t size = ReadU32(bytes, pos + 4);
-        out += (out.empty() ? "" : " ") + bytes.substr(pos, 4) + ":" + std::to_string(size);
-        pos += 8 + size_t(size) + size % 2;
-    }
-    return out;
-}
-
-uint32_t RiffSize(const std::string& bytes) {
-    return ReadU32(bytes, 4);
-}
-
-}  // namespace
 
 TEST(InfoWriter, EmptyTableAppendsAListThatHoldsOnlyItsType) {
     TempDir dir;
@@ -154,7 +120,8 @@ TEST(InfoWriter, ShorterListAtTheEndKeepsTheFileLength) {
     ASSERT_TRUE(w.WriteInfo());
     ASSERT_TRUE(w.Close());
     const std::string after = ReadFile(path);
-    const std::string newList = "LIST" + U32(4 + 10) + "INFO" + "IART" + U32(1) + "X" + std::string(1, '\0');
+    // IART went unchanged: its sub-chunk stays as the file held it (size 2, its zero counted).
+    const std::string newList = "LIST" + U32(4 + 10) + "INFO" + "IART" + U32(2) + "X" + std::string(1, '\0');
     EXPECT_EQ(after.size(), before.size());
     EXPECT_EQ(RiffSize(after), RiffSize(before) - (InfoList({{"INAM", InfoText("A rather long name")},
                                                              {"IART", InfoText("X")}})
@@ -381,17 +348,26 @@ TEST(InfoWriter, SeveralInfoListsReadAsOneAndAreSavedAsOne) {
     const std::string path = dir.Write("two.wav", before);
     WaveInfo w;
     Load(w, path);
-    EXPECT_EQ(Tag(w, "INAM"), "B") << "the later text wins, as within one list";
+    EXPECT_EQ(Tag(w, "INAM"), "A") << "the first list's text wins";
     EXPECT_EQ(Tag(w, "IART"), "First");
     EXPECT_EQ(Tag(w, "IGNR"), "Later");
     ASSERT_TRUE(Save(path, {{"ICMT", "A comment long enough to move the list"}}));
     const std::string after = ReadFile(path);
-    EXPECT_EQ(Layout(after), "fmt :16 data:2 JUNK:28 JUNK:28 LIST:90");
+    EXPECT_EQ(Layout(after), "fmt :16 data:2 LIST:90") << "the two lists at the end became one";
     Load(w, path);
-    EXPECT_EQ(Tag(w, "INAM"), "B");
+    EXPECT_EQ(Tag(w, "INAM"), "A");
     EXPECT_EQ(Tag(w, "IART"), "First");
     EXPECT_EQ(Tag(w, "IGNR"), "Later");
     EXPECT_EQ(Tag(w, "ICMT"), "A comment long enough to move the list");
+
+    // Lists before other chunks: the first is rewritten, the others become JUNK.
+    const std::string middle = Riff(FmtChunk() + InfoList({{"INAM", InfoText("A")}}) + Chunk("data", Audio(2)) +
+                                    InfoList({{"INAM", InfoText("B")}}) + Chunk("id3 ", "x"));
+    const std::string middlePath = dir.Write("middle.wav", middle);
+    ASSERT_TRUE(Save(middlePath, {}));
+    EXPECT_EQ(Layout(ReadFile(middlePath)), "fmt :16 LIST:14 data:2 JUNK:14 id3 :1");
+    Load(w, middlePath);
+    EXPECT_EQ(Tag(w, "INAM"), "A");
 }
 
 TEST(InfoWriter, TheRiffSizeBoundsTheWalkUnlessItHidesTheAudio) {
@@ -453,18 +429,12 @@ TEST(InfoWriter, BytesPastTheRiffEndAreNeverLost) {
     after = ReadFile(outsidePath);
     EXPECT_EQ(RiffSize(after), after.size() - 8);
 
-    // A trailer that is no chunk (an ID3v1 tag): the save refuses rather than write over it.
-    const std::string trailer = "TAG" + std::string(125, 'x');
-    const std::string trailed = CommonWave(Audio(100), InfoList({{"INAM", InfoText("Old")}})) + trailer;
-    const std::string trailedPath = dir.Write("trailed.wav", trailed);
-    Load(w, trailedPath);
-    EXPECT_EQ(Tag(w, "INAM"), "Old") << "reading is not hindered";
-    EXPECT_FALSE(Save(trailedPath, {{"INAM", "A much longer name than before"}}));
-    EXPECT_EQ(ReadFile(trailedPath), trailed);
-
-    // Audio after a data size that was not updated: kept the same way.
-    const std::string stale = "RIFF" + U32(36 + 8 + 100) + "WAVE" + FmtChunk() + "data" + U32(100) + audio;
+    // Audio after a data size that was not updated: bytes past the RIFF end, kept byte for byte
+    // behind the list (small enough to move).
+    const std::string stale = "RIFF" + U32(36 + 100) + "WAVE" + FmtChunk() + "data" + U32(100) + audio;
     const std::string stalePath = dir.Write("stale.wav", stale);
-    EXPECT_FALSE(Save(stalePath, {{"INAM", "x"}}));
-    EXPECT_EQ(ReadFile(stalePath), stale);
+    ASSERT_TRUE(Save(stalePath, {{"INAM", "x"}}));
+    after = ReadFile(stalePath);
+    EXPECT_EQ(Layout(after.substr(0, RiffSize(after) + 8)), "fmt :16 data:100 LIST:14");
+    EXPECT_EQ(after.substr(RiffSize(after) + 8), audio.substr(100));
 }
