@@ -13,6 +13,7 @@
 
 #include "dictionary/dictionary_dlg.h"
 #include "playlist/playlist_dlg.h"
+#include "wav_builder.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ void BM_LookupName(benchmark::State& state) {
 }
 BENCHMARK(BM_LookupName)->ArgsProduct({{1000, 10000, 100000}, {32, 1024}})->ArgNames({"entries", "keys"});
 
-// The search as the original program made it, for comparison: linear, first match wins.
+// A linear search, for comparison: first match wins.
 void BM_LinearLookupForComparison(benchmark::State& state) {
     const int entries = static_cast<int>(state.range(0));
     CDictionaryDlg dlg;
@@ -155,14 +156,10 @@ int main(int argc, char** argv) {
     QApplication application(qtArgc, qtArgv);
 
     // The data files are found in the current folder: use a folder of our own.
-    std::string folder = (std::filesystem::temp_directory_path() / "ondelle-stores-bench-XXXXXX").string();
-    if (!mkdtemp(folder.data()) || chdir(folder.c_str()) != 0) {
-        std::perror("bench_player_stores: temporary folder");
-        return 2;
-    }
+    const testwav::TempDir folder;
+    const testwav::CurrentFolder inside(folder.Path());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::filesystem::remove_all(folder);
     return 0;
 }

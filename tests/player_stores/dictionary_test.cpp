@@ -31,7 +31,7 @@ void SetEntries(CDictionaryDlg& dlg, const Pairs& pairs) {
     }
 }
 
-// The lookup as the original does it: a linear search, first match, only A-Z folded.
+// A linear search, for comparison: first match, only A-Z folded.
 std::string LinearLookup(const CDictionaryDlg& dlg, const std::string& key) {
     auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
     for (int i = 0; i < dlg.m_fileNames.GetSize(); ++i) {
