@@ -4,9 +4,10 @@
 #include <QByteArray>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStringDecoder>
 #include <QVariant>
 #include <QWidget>
+
+#include "text_decode.h"
 
 namespace {
 
@@ -36,10 +37,8 @@ void SetText(QWidget* widget, const QString& text) {
 }  // namespace
 
 QString ToQt(const std::string& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-    if (!utf8.hasError()) return text;
-    return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+    const std::string text = DecodeText(bytes);
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 std::string FromQt(const QString& text) { return text.toUtf8().toStdString(); }

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-// UTF-8 as such; anything else is taken as Latin-1, so that every byte shows as some letter.
+// Bytes shown by the rule of every program (text_decode.h), so that every byte shows as some letter.
 QString ToQt(const std::string& bytes);
 std::string FromQt(const QString& text);
 

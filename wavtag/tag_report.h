@@ -5,12 +5,15 @@
 
 class WaveInfo;
 
-// "Format: PCM" ... then "ID=text" for every present tag; control bytes in texts are shown as
-// \xNN so that one tag stays one line.
+// "Format: PCM" ... then "ID=text" for every present tag, decoded as in JSON; control bytes in
+// texts are shown as \xNN so that one tag stays one line.
 std::string PlainReport(const std::string& path, const WaveInfo& wave);
 
-// One JSON object for the file. Bytes that are not UTF-8 are taken as Latin-1, so the output is
-// always valid JSON and every text stays readable.
+// Control bytes as \xNN, everything else as it is: a path or a text stays one line.
+std::string Printable(const std::string& bytes);
+
+// One JSON object for the file. Texts are decoded by the one rule of text_decode.h, so the output
+// is always valid JSON and every text stays readable.
 std::string JsonReport(const std::string& path, const WaveInfo& wave);
 std::string JsonError(const std::string& path, const std::string& reason);
 std::string JsonString(const std::string& bytes);

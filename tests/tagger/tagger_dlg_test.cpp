@@ -323,6 +323,27 @@ TEST_F(TaggerWindow, TextThatIsNotUtf8ShowsReadablyAndComesBackUnchanged) {
     EXPECT_EQ(TagOf(path, "INAM"), "Caf\xc3\xa9 au lait") << "an edited box is saved as UTF-8";
 }
 
+// One rule in every program: a text that mixes UTF-8 and Windows bytes shows the same in pravik
+// as in wavtag.
+TEST_F(TaggerWindow, TextThatMixesUtf8AndWindowsBytesShowsAsWavtagShowsIt) {
+    const std::string mixed = "\xc3\xa9 Caf\xe9";
+    const std::string quoted = "Don\x92t";
+    const std::string path = m_dir.Write("mixed.wav", CommonWave(Audio(20), InfoList({{"INAM", InfoText(mixed)},
+                                                                                      {"IART", InfoText(quoted)}})));
+    CTaggerDlg dlg;
+    Open(dlg);
+    Drop(dlg, {path});
+    EXPECT_EQ(Edit(dlg.m_editName)->text(), QString::fromUtf8("\xc3\xa9 Caf\xc3\xa9"));
+    EXPECT_EQ(Edit(dlg.m_editArtist)->text(), QString::fromUtf8("Don\xe2\x80\x99t"));
+
+    const testsupport::ProcessResult report = testsupport::Run({WAVTAG_PATH, path});
+    ASSERT_EQ(report.exitCode, 0) << report.err;
+    EXPECT_NE(report.out.find("\nINAM=" + Edit(dlg.m_editName)->text().toStdString() + "\n"), std::string::npos)
+        << report.out;
+    EXPECT_NE(report.out.find("\nIART=" + Edit(dlg.m_editArtist)->text().toStdString() + "\n"), std::string::npos)
+        << report.out;
+}
+
 TEST_F(TaggerWindow, CommandLineFileAndCtrlOTakeTheRoadOfADrop) {
     const std::string first = m_dir.Write("argument.wav", Tagged());
     const std::string chosen = m_dir.Write("chosen.wav", CommonWave(Audio(10), InfoList({{"INAM", InfoText("Chosen")}})));
