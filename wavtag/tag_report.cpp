@@ -74,11 +74,29 @@ std::string JsonReport(const std::string& path, const WaveInfo& wave) {
     out += ", \"samplesPerSec\": " + JsonString(wave.m_sampleRateDesc);
     out += ", \"dataRate\": " + JsonString(wave.m_dataRateDesc);
     out += ", \"bitsPerSample\": " + JsonString(wave.m_bitsDesc);
-    out += ", \"tags\": {";
-    bool first = true;
+    // An id that the file holds more than once (outside the table, sub-chunks are kept as they
+    // are) gets an array of its texts in file order: two equal keys would hide all but one.
+    std::vector<std::pair<std::string, std::vector<std::string>>> byId;
+    // Grouped by the key as a parser sees it: two ids of different bytes can decode alike.
     for (const auto& [id, text] : PresentTags(wave)) {
-        out += (first ? "" : ", ") + JsonString(id) + ": " + JsonString(text);
-        first = false;
+        const std::string key = JsonString(id);
+        const auto same = std::find_if(byId.begin(), byId.end(), [&](const auto& entry) { return entry.first == key; });
+        if (same == byId.end())
+            byId.push_back({key, {text}});
+        else
+            same->second.push_back(text);
+    }
+    out += ", \"tags\": {";
+    for (size_t i = 0; i < byId.size(); ++i) {
+        const auto& [key, texts] = byId[i];
+        out += (i ? ", " : "") + key + ": ";
+        if (texts.size() == 1) {
+            out += JsonString(texts[0]);
+            continue;
+        }
+        out += "[";
+        for (size_t k = 0; k < texts.size(); ++k) out += (k ? ", " : "") + JsonString(texts[k]);
+        out += "]";
     }
     return out + "}}";
 }

@@ -55,6 +55,24 @@ TEST(Wavtag, JsonIsOneDocumentAndAlwaysValidText) {
     EXPECT_NE(run.err.find(missing), std::string::npos);
 }
 
+TEST(Wavtag, AnIdHeldMoreThanOnceKeepsEveryTextInJsonAndInLines) {
+    TempDir dir;
+    // Unknown ids are kept as they are, so a file can hold one twice, even under two lists.
+    const std::string path = dir.Write(
+        "twice.wav", CommonWave(Audio(10), InfoList({{"IXYZ", InfoText("first")}, {"INAM", InfoText("Name")},
+                                                     {"IXYZ", InfoText("second")}}) +
+                                               InfoList({{"IXYZ", InfoText("third")}, {"IABC", InfoText("once")}})));
+    const Outcome json = Wavtag({"--json", path});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_NE(json.out.find(", \"tags\": {\"INAM\": \"Name\", \"IXYZ\": [\"first\", \"second\", \"third\"], "
+                            "\"IABC\": \"once\"}}"),
+              std::string::npos)
+        << json.out;
+    const Outcome lines = Wavtag({path});
+    EXPECT_NE(lines.out.find("INAM=Name\nIXYZ=first\nIXYZ=second\nIXYZ=third\nIABC=once\n"), std::string::npos)
+        << lines.out;
+}
+
 TEST(Wavtag, SetsAndRemovesTagsInEveryFile) {
     TempDir dir;
     const std::string one = dir.Write("one.wav", TaggedWave());
