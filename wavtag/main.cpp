@@ -110,8 +110,18 @@ bool EditOne(WaveInfo& wave, const std::string& path, const Options& options) {
     wave.SetMode(WaveInfo::kReadWrite);
     if (!wave.Open(path)) return Report(path, Reason(wave, "cannot open for writing"), false, unused);
     wave.Parse();
-    for (const uint32_t id : options.removals) wave.RemoveTag(id);
+    bool removedAny = false;
+    for (const uint32_t id : options.removals) removedAny = wave.RemoveTag(id) || removedAny;
     for (const auto& [id, text] : options.sets) wave.SetTag(id, text);
+    // Removing tags the file does not have leaves it alone: a save would add an empty list.
+    if (options.sets.empty() && !removedAny) {
+        const bool riffWave = wave.IsRiffWave();
+        const std::string readError = wave.LastError();
+        wave.Close();
+        if (!readError.empty()) return Report(path, readError, false, unused);
+        if (!riffWave) return Report(path, "not a RIFF WAVE file", false, unused);
+        return true;
+    }
     const bool written = wave.WriteInfo();
     const std::string writeError = wave.LastError();
     const bool closed = wave.Close();

@@ -88,6 +88,34 @@ TEST(Wavtag, SetsAndRemovesTagsInEveryFile) {
     }
 }
 
+TEST(Wavtag, RemovingTagsAFileDoesNotHaveLeavesItAsItWas) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"untagged.wav", CommonWave(Audio(99))},
+        {"tagged.wav", TaggedWave()},
+        {"odd-list.wav", Riff(FmtChunk() + InfoList({{"INAM", "odd"}}) + Chunk("data", Audio(7)))},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.Write(c.name, c.bytes);
+        const Outcome run = Wavtag({"-d", "IGNR", "-d", "ICMT", path});
+        EXPECT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
+        EXPECT_EQ(ReadFile(path), c.bytes) << c.name;
+    }
+    // The files are still checked: a file that is no WAVE file is named as in any edit.
+    const std::string notRiff = dir.Write("text.wav", "just some text\n");
+    const Outcome run = Wavtag({"-d", "IGNR", notRiff});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find(notRiff + ": not a RIFF WAVE file"), std::string::npos) << run.err;
+    // One removal that finds its tag is a save like any other.
+    const std::string tagged = dir.Write("one.wav", TaggedWave());
+    ASSERT_EQ(Wavtag({"-d", "IGNR", "-d", "ITRK", tagged}).exitCode, 0);
+    EXPECT_EQ(Wavtag({tagged}).out.find("ITRK="), std::string::npos);
+}
+
 TEST(Wavtag, UsageErrorsExitWith2AndTouchNothing) {
     TempDir dir;
     const std::string path = dir.Write("u.wav", TaggedWave());
