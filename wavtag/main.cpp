@@ -1,4 +1,5 @@
 // wavtag: reads and writes the INFO tags of WAVE files from the command line.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -35,6 +36,23 @@ bool IsTableId(uint32_t id) {
     return false;
 }
 
+// Standard output, with the first failure kept: a full disk or a closed reader must not pass
+// for success.
+int g_outputErrno = 0;
+
+void Print(const std::string& text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() && g_outputErrno == 0)
+        g_outputErrno = errno ? errno : EIO;
+}
+
+// The exit status once everything is written: a failed standard output is reported and fails.
+int Finish(int status) {
+    if (std::fflush(stdout) != 0 && g_outputErrno == 0) g_outputErrno = errno ? errno : EIO;
+    if (g_outputErrno == 0) return status;
+    std::fprintf(stderr, "wavtag: cannot write to standard output: %s\n", std::strerror(g_outputErrno));
+    return status == kExitOk ? kExitFileFailed : status;
+}
+
 int UsageError(const std::string& message) {
     std::fprintf(stderr, "wavtag: %s\n%s", message.c_str(), kUsage);
     return kExitUsage;
@@ -50,7 +68,7 @@ int ParseOptions(int argc, char** argv, Options& options) {
         } else if (arg == "--") {
             filesOnly = true;
         } else if (arg == "-h" || arg == "--help") {
-            std::fputs(kUsage, stdout);
+            Print(kUsage);
             return kExitOk;
         } else if (arg == "--json") {
             options.json = true;
@@ -101,7 +119,7 @@ bool ReadOne(WaveInfo& wave, const std::string& path, const Options& options, st
     if (options.json)
         jsonOut += JsonReport(path, wave);
     else
-        std::fputs(PlainReport(path, wave).c_str(), stdout);
+        Print(PlainReport(path, wave));
     return true;
 }
 
@@ -134,7 +152,7 @@ bool EditOne(WaveInfo& wave, const std::string& path, const Options& options) {
 
 int main(int argc, char** argv) {
     Options options;
-    if (const int status = ParseOptions(argc, argv, options); status >= 0) return status;
+    if (const int status = ParseOptions(argc, argv, options); status >= 0) return Finish(status);
 
     WaveInfo wave;
     bool allGood = true;
@@ -148,12 +166,11 @@ int main(int argc, char** argv) {
         }
         if (options.json && i > 0) json += ", ";
         // A blank line between the reports of two files.
-        if (!options.json && printedOne) std::fputs("\n", stdout);
+        if (!options.json && printedOne) Print("\n");
         const bool read = ReadOne(wave, path, options, json);
         printedOne = printedOne || read;
         allGood = read && allGood;
     }
-    if (options.json) std::printf("%s]}\n", json.c_str());
-    if (std::fflush(stdout) != 0) return kExitFileFailed;
-    return allGood ? kExitOk : kExitFileFailed;
+    if (options.json) Print(json + "]}\n");
+    return Finish(allGood ? kExitOk : kExitFileFailed);
 }

@@ -13,8 +13,9 @@ struct ProcessResult {
     std::string err;
 };
 
-// Runs argv[0] (looked up on PATH when it holds no "/") and waits for it.
-ProcessResult Run(const std::vector<std::string>& argv);
+// Runs argv[0] (looked up on PATH when it holds no "/") and waits for it. Given a path (an
+// existing file, such as /dev/full), standard output goes there instead of into `out`.
+ProcessResult Run(const std::vector<std::string>& argv, const std::string& stdoutPath = "");
 bool OnPath(const std::string& program);
 // Throws std::runtime_error, naming `what` and the child's error output, unless it exited with 0.
 void Require(const ProcessResult& result, const std::string& what);

@@ -116,6 +116,21 @@ TEST(Wavtag, RemovingTagsAFileDoesNotHaveLeavesItAsItWas) {
     EXPECT_EQ(Wavtag({tagged}).out.find("ITRK="), std::string::npos);
 }
 
+TEST(Wavtag, AFailedWriteToStandardOutputIsReportedAndFails) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "needs /dev/full";
+    TempDir dir;
+    const std::string path = dir.Write("song.wav", TaggedWave());
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{path}, {"--json", path}, {"--help"}}) {
+        std::vector<std::string> argv = {WAVTAG_PATH};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const Outcome run = testsupport::Run(argv, "/dev/full");
+        EXPECT_EQ(run.exitCode, 1) << args[0];
+        EXPECT_NE(run.err.find("wavtag: cannot write to standard output: No space left on device"), std::string::npos)
+            << args[0] << ": " << run.err;
+    }
+}
+
 TEST(Wavtag, UsageErrorsExitWith2AndTouchNothing) {
     TempDir dir;
     const std::string path = dir.Write("u.wav", TaggedWave());
