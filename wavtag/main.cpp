@@ -77,7 +77,7 @@ int ParseOptions(int argc, char** argv, Options& options) {
             const std::string value = argv[++i];
             const std::string idText = arg == "-s" ? value.substr(0, value.find('=')) : value;
             uint32_t id = 0;
-            if (!ParseFourCC(idText, id)) return UsageError("'" + idText + "' is not a four-letter INFO id");
+            if (!ParseFourCC(idText, id)) return UsageError("'" + Printable(idText) + "' is not a four-letter INFO id");
             // Any sub-chunk can go; only the ids of the table can be written.
             if (arg == "-d") {
                 options.removals.push_back(id);
@@ -89,7 +89,7 @@ int ParseOptions(int argc, char** argv, Options& options) {
             if (text.empty()) return UsageError("empty text for " + idText + " (use -d " + idText + " to remove it)");
             options.sets.emplace_back(id, text);
         } else {
-            return UsageError("unknown option " + arg);
+            return UsageError("unknown option " + Printable(arg));
         }
     }
     if (options.files.empty()) return UsageError("no file given");
@@ -102,7 +102,8 @@ std::string Reason(const WaveInfo& wave, const char* fallback) {
 }
 
 bool Report(const std::string& path, const std::string& reason, bool json, std::string& jsonOut) {
-    std::fprintf(stderr, "wavtag: %s: %s\n", path.c_str(), reason.c_str());
+    // Escaped as on standard output: a name with a line feed must not pass for two messages.
+    std::fprintf(stderr, "wavtag: %s: %s\n", Printable(path).c_str(), Printable(reason).c_str());
     if (json) jsonOut += JsonError(path, reason);
     return false;
 }

@@ -131,6 +131,23 @@ TEST(Wavtag, AFailedWriteToStandardOutputIsReportedAndFails) {
     }
 }
 
+TEST(Wavtag, PathsOnStandardErrorAreEscapedAsOnStandardOutput) {
+    TempDir dir;
+    const std::string tagged = dir.Write("line\nfeed.wav", TaggedWave());
+    const std::string broken = dir.Write("bell\a\ttab.wav", "no wave");
+    const std::string shownDir = dir.Path().string() + "/";
+    const Outcome read = Wavtag({tagged, broken});
+    EXPECT_EQ(read.exitCode, 1);
+    EXPECT_EQ(read.out.substr(0, read.out.find('\n') + 1), "File: " + shownDir + "line\\x0Afeed.wav\n");
+    EXPECT_EQ(read.err, "wavtag: " + shownDir + "bell\\x07\\x09tab.wav: not a RIFF WAVE file\n");
+
+    const Outcome edit = Wavtag({"-s", "INAM=x", broken});
+    EXPECT_EQ(edit.err, "wavtag: " + shownDir + "bell\\x07\\x09tab.wav: not a RIFF WAVE file\n");
+    const Outcome usage = Wavtag({"-d", "I\nAMX", tagged});
+    EXPECT_EQ(usage.exitCode, 2);
+    EXPECT_EQ(usage.err.find('\n'), usage.err.find("\nusage:")) << "one line before the usage: " << usage.err;
+}
+
 TEST(Wavtag, UsageErrorsExitWith2AndTouchNothing) {
     TempDir dir;
     const std::string path = dir.Write("u.wav", TaggedWave());
