@@ -108,7 +108,12 @@ void CTaggerDlg::OnDropFiles(HDROP drop) {
 }
 
 void CTaggerDlg::OnSave() {
-    if (!m_bFileOpen) return;
+    // After a failed drop the boxes still show the previous file: saving them nowhere in silence
+    // would lose the user's edits.
+    if (!m_bFileOpen) {
+        MessageBox("Error saving file\nno file is open: drop a WAVE file on the window first");
+        return;
+    }
     for (const TagBox& box : kTagBoxes) {
         m_tagText = (this->*box.edit).GetWindowText();
         m_wave.SetTag(box.id, m_tagText);

@@ -190,17 +190,30 @@ TEST_F(TaggerWindow, WhatCannotBeOpenedForWritingGivesTheMessageAndKeepsTheDispl
     EXPECT_EQ(m_boxes.size(), 1u);
     EXPECT_FALSE(dlg.m_bFileOpen);
 
-    // Save with no file open writes nothing and says nothing.
+    // Save with no file open writes nothing, and says so: the boxes still show the previous file.
     m_boxes.clear();
     Type(dlg.m_editArtist, "Nobody");
     QTest::mouseClick(SaveButton(dlg), Qt::LeftButton);
-    EXPECT_TRUE(m_boxes.empty());
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].text, "Error saving file\nno file is open: drop a WAVE file on the window first");
     EXPECT_EQ(ReadFile(good), Tagged());
 
     const std::string upper = m_dir.Write("SONG.WAV", Tagged());
     Drop(dlg, {upper});
     EXPECT_TRUE(dlg.m_bFileOpen);
     EXPECT_EQ(Shown(dlg.m_staticFileName), "SONG.WAV");
+}
+
+TEST_F(TaggerWindow, SaveBeforeAnyFileIsOpenSaysSo) {
+    CTaggerDlg dlg;
+    Open(dlg);
+    Type(dlg.m_editName, "Typed first");
+    QTest::keyClick(dlg.Widget(), Qt::Key_S, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].text, "Error saving file\nno file is open: drop a WAVE file on the window first");
+    EXPECT_EQ(m_boxes[0].caption, "pravik");
+    EXPECT_EQ(Edit(dlg.m_editName)->text(), "Typed first") << "the text stays for the user to keep";
 }
 
 TEST_F(TaggerWindow, SaveWritesTheBoxesAndAnEmptyBoxKeepsItsTag) {
