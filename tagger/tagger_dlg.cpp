@@ -93,8 +93,15 @@ void CTaggerDlg::OnDropFiles(HDROP drop) {
         MessageBox(kOpenError);
         return;
     }
-    m_bFileOpen = TRUE;
     m_wave.Parse();
+    // A name that ends in "wav" does not make a WAVE file: its "format" would be whatever bytes
+    // stand where a header would, and nothing could be saved into it.
+    if (!m_wave.IsRiffWave()) {
+        m_wave.Close();
+        MessageBox(kOpenError);
+        return;
+    }
+    m_bFileOpen = TRUE;
     m_staticFileName.SetWindowText(m_wave.m_fileName);
     m_staticFormat.SetWindowText(m_wave.m_formatName);
     m_staticSampleRate.SetWindowText(m_wave.m_sampleRateDesc);

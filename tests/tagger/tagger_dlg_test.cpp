@@ -168,9 +168,14 @@ TEST_F(TaggerWindow, WhatCannotBeOpenedForWritingGivesTheMessageAndKeepsTheDispl
     const std::string notes = m_dir.Write("notes.txt", "hello");
     const std::string locked = m_dir.Write("locked.wav", Tagged());
     std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
+    // Named .wav, but no RIFF WAVE file: refused at the drop, not shown as nonsense.
+    const std::string fake = m_dir.Write("fake.wav", "ID3 pretending to be a wave file");
+    const std::string avi = m_dir.Write("video.wav", "RIFF" + U32(4) + "AVI ");
+    const std::string rifx = m_dir.Write("big-endian.wav", "RIFX" + Tagged().substr(4));
+    const std::string empty = m_dir.Write("empty.wav", "");
     const std::vector<std::string> refused = {(m_dir.Path() / "folder.wav").string(), notes,
                                               (m_dir.Path() / "missing.wav").string(), locked,
-                                              "https://example.invalid/remote.wav"};
+                                              "https://example.invalid/remote.wav", fake, avi, rifx, empty};
     CTaggerDlg dlg;
     Open(dlg);
     Drop(dlg, {good});
@@ -183,7 +188,9 @@ TEST_F(TaggerWindow, WhatCannotBeOpenedForWritingGivesTheMessageAndKeepsTheDispl
         EXPECT_FALSE(dlg.m_bFileOpen) << path;
         EXPECT_EQ(Shown(dlg.m_staticFileName), "good.wav") << "the previous file's texts stay";
         EXPECT_EQ(Edit(dlg.m_editArtist)->text(), "Artist A");
+        EXPECT_FALSE(dlg.m_wave.m_file.IsOpen()) << path;
     }
+    EXPECT_EQ(ReadFile(fake), "ID3 pretending to be a wave file");
     // Only the first dropped item counts, also when it is no local file.
     m_boxes.clear();
     Drop(dlg, {"https://example.invalid/first.wav", good});
@@ -241,9 +248,9 @@ TEST_F(TaggerWindow, SaveWritesTheBoxesAndAnEmptyBoxKeepsItsTag) {
 }
 
 TEST_F(TaggerWindow, SaveThatTheFileRefusesIsReported) {
-    // Named .wav but not a RIFF WAVE file: it opens, but nothing may be written into it.
-    const std::string bytes = "ID3 pretending to be a wave file";
-    const std::string path = m_dir.Write("fake.wav", bytes);
+    // A WAVE file cut short inside its audio opens and shows, but nothing may be written into it.
+    const std::string bytes = Tagged().substr(0, 300);
+    const std::string path = m_dir.Write("cut.wav", bytes);
     CTaggerDlg dlg;
     Open(dlg);
     Drop(dlg, {path});
@@ -251,7 +258,7 @@ TEST_F(TaggerWindow, SaveThatTheFileRefusesIsReported) {
     Type(dlg.m_editName, "Will not stick");
     QTest::mouseClick(SaveButton(dlg), Qt::LeftButton);
     ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_EQ(m_boxes[0].text, "Error saving file\nnot a RIFF WAVE file");
+    EXPECT_TRUE(m_boxes[0].text.starts_with("Error saving file\nits chunks cannot be walked")) << m_boxes[0].text;
     EXPECT_EQ(ReadFile(path), bytes);
 }
 
