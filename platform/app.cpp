@@ -47,6 +47,8 @@ BOOL CWinApp::WriteProfileInt(const char* section, const char* entry, int value)
 }
 
 int AfxMessageBox(const std::string& text, UINT type) {
+    // As the framework's: a box that names no icon gets the warning icon.
+    if ((type & MB_ICONMASK) == 0) type |= MB_ICONWARNING;
     CWinApp* app = AfxGetApp();
     QWidget* owner = app && app->m_pMainWnd ? app->m_pMainWnd->Widget() : nullptr;
     return ShowMessageBox(owner, {text, app ? app->m_pszAppName : std::string(), type});

@@ -34,7 +34,8 @@ public:
 };
 
 CWinApp* AfxGetApp();
-// A message box with the application's name as its caption.
+// A message box with the application's name as its caption, and the warning icon unless the type
+// names another.
 int AfxMessageBox(const std::string& text, UINT type = MB_OK);
 
 // Ends the process at once with this exit code: nothing is saved, no window is closed.

@@ -56,6 +56,7 @@ constexpr UINT MB_OK = 0x0000;
 constexpr UINT MB_ICONERROR = 0x0010;
 constexpr UINT MB_ICONWARNING = 0x0030;
 constexpr UINT MB_ICONINFORMATION = 0x0040;
+constexpr UINT MB_ICONMASK = 0x00F0;
 
 // SetWindowPos.
 constexpr UINT SWP_NOSIZE = 0x0001;

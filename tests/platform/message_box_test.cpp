@@ -1,0 +1,57 @@
+// Message boxes: the framework's AfxMessageBox adds the warning icon, a window's MessageBox does not.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "app.h"
+#include "dialog.h"
+#include "ui_hooks.h"
+
+namespace {
+
+const DialogTemplate kOwnerTemplate{601, "Owner", {0, 0, 80, 40}, WS_POPUP | WS_CAPTION, 0, {}, 8, {}};
+
+class MessageBoxes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetMessageBoxHook([this](const MessageBoxRequest& request) {
+            m_types.push_back(request.type);
+            return IDOK;
+        });
+    }
+    void TearDown() override { SetMessageBoxHook(nullptr); }
+    std::vector<UINT> m_types;
+};
+
+TEST_F(MessageBoxes, AfxMessageBoxAddsTheWarningIconWhenTheTypeNamesNone) {
+    AfxMessageBox("plain");
+    AfxMessageBox("informative", MB_OK | MB_ICONINFORMATION);
+    AfxMessageBox("an error", MB_ICONERROR);
+    CDialog owner(kOwnerTemplate);
+    ASSERT_TRUE(owner.Create());
+    owner.MessageBox("a window's own");
+    EXPECT_EQ(m_types, (std::vector<UINT>{MB_OK | MB_ICONWARNING, MB_ICONINFORMATION, MB_ICONERROR, MB_OK}));
+}
+
+TEST(MessageBoxShown, ThePlainAfxMessageBoxShowsTheWarningIcon) {
+    QMessageBox::Icon shown = QMessageBox::NoIcon;
+    QString text;
+    // The box runs its own modal loop: look at it from inside that loop, then close it.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        poll.stop();
+        shown = box->icon();
+        text = box->text();
+        box->accept();
+    });
+    poll.start(10);
+    EXPECT_EQ(AfxMessageBox("Cannot open default.alb"), IDOK);
+    EXPECT_EQ(text, "Cannot open default.alb");
+    EXPECT_EQ(shown, QMessageBox::Warning);
+}
+
+}  // namespace
