@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "about_dlg.h"
 #include "process.h"
 #include "res/tagger_resources.h"
 #include "tagger_dlg.h"
@@ -87,6 +88,24 @@ protected:
     std::vector<MessageBoxRequest> m_boxes;
 };
 
+// A known font, so that pixels can be pinned: DejaVu Sans at 8 points on the offscreen platform's
+// 96 dpi has letters 353 pixels wide together and lines 13 high, which makes the dialog base
+// units 7 ((353 / 26 + 1) / 2) and 13. Windows made while it lives take it.
+class KnownFont {
+public:
+    KnownFont() { QApplication::setFont(QFont("DejaVu Sans", 9)); }
+    ~KnownFont() { QApplication::setFont(m_old); }
+    static void Check(const QWidget* window) {
+        ASSERT_EQ(QFontInfo(window->font()).family(), "DejaVu Sans") << "scripts/deps.sh installs fonts-dejavu-core";
+        const QFontMetrics metrics(window->font());
+        ASSERT_EQ(metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"), 353);
+        ASSERT_EQ(metrics.height(), 13);
+    }
+
+private:
+    const QFont m_old = QApplication::font();
+};
+
 const char kOpenError[] = "Error opening file\nMust be a WAVE file\nMust not be write-protected";
 
 std::string Tagged() {
@@ -101,21 +120,15 @@ std::string Tagged() {
 }  // namespace
 
 TEST_F(TaggerWindow, ControlsStandWhereTheTemplatePutsThemInTabOrder) {
-    // A known font, so that the pixels can be pinned: DejaVu Sans at 8 points on the offscreen
-    // platform's 96 dpi has letters 353 pixels wide together and lines 13 high, which makes the
-    // base units 7 ((353 / 26 + 1) / 2) and 13.
-    const QFont applicationFont = QApplication::font();
-    QApplication::setFont(QFont("DejaVu Sans", 9));
     CTaggerDlg dlg;
-    Open(dlg);
-    QApplication::setFont(applicationFont);
+    {
+        const KnownFont font;
+        Open(dlg);
+    }
     QWidget* window = dlg.Widget();
     EXPECT_EQ(window->windowTitle(), "Pravik");
     EXPECT_FALSE(window->windowIcon().isNull());
-    ASSERT_EQ(QFontInfo(window->font()).family(), "DejaVu Sans") << "scripts/deps.sh installs fonts-dejavu-core";
-    const QFontMetrics metrics(window->font());
-    ASSERT_EQ(metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"), 353);
-    ASSERT_EQ(metrics.height(), 13);
+    ASSERT_NO_FATAL_FAILURE(KnownFont::Check(window));
     EXPECT_EQ(window->size(), QSize(339, 263)) << "194 x 162 dialog units";
     EXPECT_EQ(dlg.m_editArtist.Widget()->geometry(), QRect(68, 112, 267, 19)) << "39, 69, 153 x 12";
     EXPECT_EQ(SaveButton(dlg)->geometry(), QRect(276, 237, 59, 22)) << "158, 146, 34 x 14";
@@ -327,6 +340,29 @@ TEST_F(TaggerWindow, TheWindowMenuHoldsTheAboutEntryWhichRunsTheAboutBox) {
     SetPopupMenuHook([](const CMenu&) { return SC_CLOSE; });
     QApplication::sendEvent(dlg.Widget(), &event);
     EXPECT_TRUE(dlg.Ended());
+}
+
+TEST_F(TaggerWindow, TheAboutBoxNoticeLinesStandAtTheirPlacesAndFitThem) {
+    CAboutDlg about;
+    {
+        const KnownFont font;
+        ASSERT_TRUE(about.Create());
+    }
+    ASSERT_NO_FATAL_FAILURE(KnownFont::Check(about.Widget()));
+    EXPECT_EQ(about.Widget()->windowTitle(), "About Pravik");
+    EXPECT_EQ(about.Widget()->size(), QSize(232, 81)) << "133 x 50 dialog units";
+    std::vector<QLabel*> texts;
+    for (QLabel* label : about.Widget()->findChildren<QLabel*>())
+        if (!label->text().isEmpty()) texts.push_back(label);
+    std::sort(texts.begin(), texts.end(), [](QLabel* a, QLabel* b) { return a->y() < b->y(); });
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0]->text(), "Pravik Version 1.0");
+    EXPECT_EQ(texts[0]->geometry(), QRect(68, 14, 145, 13)) << "39, 9, 83 x 8";
+    EXPECT_EQ(texts[1]->geometry(), QRect(68, 32, 119, 13)) << "39, 20, 68 x 8";
+    EXPECT_EQ(texts[2]->geometry(), QRect(68, 52, 54, 13)) << "39, 32, 31 x 8";
+    for (QLabel* label : texts)
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+            << label->text().toStdString() << " is cut";
 }
 
 TEST_F(TaggerWindow, TextThatIsNotUtf8ShowsReadablyAndComesBackUnchanged) {
