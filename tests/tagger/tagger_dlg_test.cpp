@@ -450,3 +450,25 @@ TEST_F(TaggerWindow, WhatPravikSavesWavtagAndFfprobeRead) {
     EXPECT_NE(probe.find("TAG:title=End to end\n"), std::string::npos) << probe;
     EXPECT_NE(probe.find("TAG:copyright=(c) 2026\n"), std::string::npos) << probe;
 }
+
+TEST(PravikCommandLine, HelpAndVersionPrintAndExitWithoutAWindow) {
+    // Should pravik start its window after all, it fails at once instead of waiting for a user.
+    const char* const was = std::getenv("QT_QPA_PLATFORM");
+    const std::string platform = was ? was : "";
+    setenv("QT_QPA_PLATFORM", "no-such-platform", 1);
+    const testsupport::ProcessResult help = testsupport::Run({PRAVIK_PATH, "--help"});
+    const testsupport::ProcessResult shortHelp = testsupport::Run({PRAVIK_PATH, "-h"});
+    const testsupport::ProcessResult version = testsupport::Run({PRAVIK_PATH, "--version"});
+    if (was)
+        setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+    else
+        unsetenv("QT_QPA_PLATFORM");
+
+    EXPECT_EQ(help.exitCode, 0) << help.err;
+    EXPECT_TRUE(help.out.starts_with("usage: pravik [FILE]\n")) << help.out;
+    EXPECT_NE(help.out.find("--version"), std::string::npos);
+    EXPECT_EQ(shortHelp.out, help.out);
+    EXPECT_EQ(version.exitCode, 0) << version.err;
+    EXPECT_EQ(version.out, "pravik 1.0\n");
+    EXPECT_EQ(help.err + version.err, "");
+}
