@@ -6,6 +6,7 @@
 #include "menu.h"
 #include "res/tagger_resources.h"
 #include "resources.h"
+#include "tool_tip.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ void CTaggerDlg::OnSysCommand(UINT nID, LPARAM lParam) {
 void CTaggerDlg::CloseFile() {
     if (!m_bFileOpen) return;
     m_bFileOpen = FALSE;
+    SetWindowText(kTaggerDialogTemplate.caption);
     // The moment saved tags reach the disk: a failure here loses them, so it is not kept quiet.
     if (!m_wave.Close()) MessageBox("Error saving file\n" + m_wave.LastError());
 }
@@ -102,7 +104,10 @@ void CTaggerDlg::OnDropFiles(HDROP drop) {
         return;
     }
     m_bFileOpen = TRUE;
+    SetWindowText(m_wave.m_fileName + " - " + kTaggerDialogTemplate.caption);
     m_staticFileName.SetWindowText(m_wave.m_fileName);
+    // The name field shows the file name only; where the file is, the pointer tells.
+    SetToolTipText(m_staticFileName, path);
     m_staticFormat.SetWindowText(m_wave.m_formatName);
     m_staticSampleRate.SetWindowText(m_wave.m_sampleRateDesc);
     m_staticBits.SetWindowText(m_wave.m_bitsDesc);

@@ -157,6 +157,8 @@ TEST_F(TaggerWindow, ADropShowsTheFirstFileItsFormatAndItsFiveTags) {
     EXPECT_TRUE(m_boxes.empty());
     EXPECT_TRUE(dlg.m_bFileOpen);
     EXPECT_EQ(Shown(dlg.m_staticFileName), "first.wav");
+    EXPECT_EQ(dlg.Widget()->windowTitle(), "first.wav - Pravik");
+    EXPECT_EQ(dlg.m_staticFileName.Widget()->toolTip().toStdString(), first) << "the full path";
     EXPECT_EQ(Shown(dlg.m_staticFormat), "PCM");
     EXPECT_EQ(Shown(dlg.m_staticSampleRate), "44100");
     EXPECT_EQ(Shown(dlg.m_staticBits), "16");
@@ -171,6 +173,8 @@ TEST_F(TaggerWindow, ADropShowsTheFirstFileItsFormatAndItsFiveTags) {
     // Dropping an untagged file empties the boxes.
     Drop(dlg, {second});
     EXPECT_EQ(Shown(dlg.m_staticFileName), "second.wav");
+    EXPECT_EQ(dlg.Widget()->windowTitle(), "second.wav - Pravik");
+    EXPECT_EQ(dlg.m_staticFileName.Widget()->toolTip().toStdString(), second);
     EXPECT_EQ(Edit(dlg.m_editArtist)->text(), "");
     EXPECT_EQ(Edit(dlg.m_editSource)->text(), "");
 }
@@ -200,6 +204,8 @@ TEST_F(TaggerWindow, WhatCannotBeOpenedForWritingGivesTheMessageAndKeepsTheDispl
         EXPECT_EQ(m_boxes[0].caption, "pravik") << "the application's name";
         EXPECT_FALSE(dlg.m_bFileOpen) << path;
         EXPECT_EQ(Shown(dlg.m_staticFileName), "good.wav") << "the previous file's texts stay";
+        EXPECT_EQ(dlg.m_staticFileName.Widget()->toolTip().toStdString(), good) << "and say where it is";
+        EXPECT_EQ(dlg.Widget()->windowTitle(), "Pravik") << "no file is open";
         EXPECT_EQ(Edit(dlg.m_editArtist)->text(), "Artist A");
         EXPECT_FALSE(dlg.m_wave.m_file.IsOpen()) << path;
     }
@@ -294,6 +300,7 @@ TEST_F(TaggerWindow, EnterAndEscapeLeaveTheWindowOpenAndTheCloseBoxClosesTheFile
     EXPECT_EQ(dlg.Result(), IDCANCEL);
     EXPECT_FALSE(dlg.m_bFileOpen);
     EXPECT_FALSE(dlg.m_wave.m_file.IsOpen());
+    EXPECT_EQ(dlg.Widget()->windowTitle(), "Pravik");
     EXPECT_EQ(TagOf(path, "INAM"), "Edited");
     EXPECT_EQ(TagOf(path, "ICMT"), "not shown");
 }
