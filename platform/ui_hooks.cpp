@@ -35,14 +35,23 @@ int ShowMessageBox(QWidget* owner, const MessageBoxRequest& request) {
     QMessageBox box(owner);
     box.setWindowTitle(ToQt(request.caption));
     box.setText(ToQt(request.text));
-    box.setStandardButtons(QMessageBox::Ok);
-    const UINT icon = request.type & 0xF0;
+    const bool yesNoCancel = (request.type & MB_TYPEMASK) == MB_YESNOCANCEL;
+    if (yesNoCancel) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    const UINT icon = request.type & MB_ICONMASK;
     box.setIcon(icon == MB_ICONERROR     ? QMessageBox::Critical
                 : icon == MB_ICONWARNING ? QMessageBox::Warning
                 : icon == MB_ICONINFORMATION ? QMessageBox::Information
                                              : QMessageBox::NoIcon);
-    box.exec();
-    return IDOK;
+    const int answer = box.exec();
+    if (!yesNoCancel) return IDOK;
+    // The close box of a question is its Cancel.
+    return answer == QMessageBox::Yes ? IDYES : answer == QMessageBox::No ? IDNO : IDCANCEL;
 }
 
 UINT ShowPopupMenu(QWidget* owner, const CMenu& menu, const QPoint& globalPos) {

@@ -14,6 +14,8 @@ constexpr BOOL FALSE = 0;
 // Command ids that dialogs know.
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
 
 // Notification codes carried by commands from controls.
 constexpr int BN_CLICKED = 0;
@@ -53,6 +55,8 @@ constexpr UINT MF_SEPARATOR = 0x0800;
 
 // Message boxes.
 constexpr UINT MB_OK = 0x0000;
+constexpr UINT MB_YESNOCANCEL = 0x0003;
+constexpr UINT MB_TYPEMASK = 0x000F;
 constexpr UINT MB_ICONERROR = 0x0010;
 constexpr UINT MB_ICONWARNING = 0x0030;
 constexpr UINT MB_ICONINFORMATION = 0x0040;

@@ -86,7 +86,29 @@ void CTaggerDlg::CloseFile() {
     if (!m_wave.Close()) MessageBox("Error saving file\n" + m_wave.LastError());
 }
 
+void CTaggerDlg::RememberShownTags() {
+    for (size_t i = 0; i < std::size(kTagBoxes); ++i) m_shownTags[i] = (this->*kTagBoxes[i].edit).GetWindowText();
+}
+
+bool CTaggerDlg::SaveEditsFirst() {
+    if (!m_bFileOpen) return true;
+    bool edited = false;
+    for (size_t i = 0; i < std::size(kTagBoxes); ++i)
+        edited = edited || (this->*kTagBoxes[i].edit).GetWindowText() != m_shownTags[i];
+    if (!edited) return true;
+    switch (MessageBox("The tags of " + m_wave.m_fileName + " were edited.\nSave the changes?", nullptr,
+                       MB_YESNOCANCEL | MB_ICONWARNING)) {
+        case IDYES: return SaveTags();
+        case IDNO: return true;
+        default: return false;
+    }
+}
+
 void CTaggerDlg::OnDropFiles(HDROP drop) {
+    if (!SaveEditsFirst()) {
+        DragFinish(drop);
+        return;
+    }
     CloseFile();
     std::string path;
     DragQueryFile(drop, 0, &path);
@@ -117,20 +139,28 @@ void CTaggerDlg::OnDropFiles(HDROP drop) {
         m_wave.GetTag(box.id, m_tagText);
         (this->*box.edit).SetWindowText(m_tagText);
     }
+    RememberShownTags();
 }
 
-void CTaggerDlg::OnSave() {
+void CTaggerDlg::OnSave() { SaveTags(); }
+
+bool CTaggerDlg::SaveTags() {
     // After a failed drop the boxes still show the previous file: saving them nowhere in silence
     // would lose the user's edits.
     if (!m_bFileOpen) {
         MessageBox("Error saving file\nno file is open: drop a WAVE file on the window first");
-        return;
+        return false;
     }
     for (const TagBox& box : kTagBoxes) {
         m_tagText = (this->*box.edit).GetWindowText();
         m_wave.SetTag(box.id, m_tagText);
     }
-    if (!m_wave.WriteInfo()) MessageBox("Error saving file\n" + m_wave.LastError());
+    if (!m_wave.WriteInfo()) {
+        MessageBox("Error saving file\n" + m_wave.LastError());
+        return false;
+    }
+    RememberShownTags();
+    return true;
 }
 
 // Ctrl+O: a chosen file takes the same road as a dropped one.
@@ -142,6 +172,7 @@ void CTaggerDlg::OnFileOpen() {
 }
 
 void CTaggerDlg::OnClose() {
+    if (!SaveEditsFirst()) return;
     CloseFile();
     CDialog::OnCancel();
 }

@@ -2,6 +2,7 @@
 // The tag editor's window: a WAVE file dropped on it shows its name, format and five INFO tags;
 // Save writes the tags back into the file.
 
+#include <array>
 #include <string>
 
 #include "dialog.h"
@@ -47,5 +48,14 @@ protected:
 
 private:
     void CloseFile();
+    // Writes the boxes into the file; false, after telling the user, when that fails.
+    bool SaveTags();
+    // Before the open file is left: when boxes were edited since the last load or save, asks
+    // whether to save them first. False when the user chose to stay, or the save failed.
+    bool SaveEditsFirst();
+    void RememberShownTags();
+
+    // What the five boxes held when the file was loaded or last saved.
+    std::array<std::string, 5> m_shownTags;
     static const MessageMap<CTaggerDlg> kMessageMap;
 };

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include "app.h"
@@ -52,6 +53,29 @@ TEST(MessageBoxShown, ThePlainAfxMessageBoxShowsTheWarningIcon) {
     EXPECT_EQ(AfxMessageBox("Cannot open default.alb"), IDOK);
     EXPECT_EQ(text, "Cannot open default.alb");
     EXPECT_EQ(shown, QMessageBox::Warning);
+}
+
+// A question with Yes, No and Cancel answers with the button pressed; Escape is Cancel.
+TEST(MessageBoxShown, AYesNoCancelQuestionAnswersWithTheButtonPressed) {
+    const std::vector<std::pair<QMessageBox::StandardButton, int>> presses = {
+        {QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}, {QMessageBox::NoButton, IDCANCEL}};
+    for (const auto& [press, expected] : presses) {
+        QMessageBox::StandardButtons offered;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&, press = press] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            poll.stop();
+            offered = box->standardButtons();
+            if (press == QMessageBox::NoButton)
+                box->reject();  // Escape or the close box
+            else
+                box->button(press)->click();
+        });
+        poll.start(10);
+        EXPECT_EQ(AfxMessageBox("Save the changes?", MB_YESNOCANCEL), expected) << int(press);
+        EXPECT_EQ(offered, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    }
 }
 
 }  // namespace

@@ -305,6 +305,94 @@ TEST_F(TaggerWindow, EnterAndEscapeLeaveTheWindowOpenAndTheCloseBoxClosesTheFile
     EXPECT_EQ(TagOf(path, "ICMT"), "not shown");
 }
 
+// Leaving a file with edited boxes asks first: Yes saves and goes on, No goes on without saving,
+// Cancel stays with the file and the edits.
+TEST_F(TaggerWindow, LeavingEditedBoxesAsksWhetherToSaveThemFirst) {
+    enum class Leave { Close, Drop, CtrlO };
+    const char* const leaveNames[] = {"close", "drop", "Ctrl+O"};
+    const std::string other = m_dir.Write("other.wav", CommonWave(Audio(10), InfoList({{"INAM", InfoText("Other")}})));
+    SetOpenFileHook([&](const std::string&, const std::string&) { return other; });
+    for (const Leave leave : {Leave::Close, Leave::Drop, Leave::CtrlO}) {
+        for (const int answer : {IDYES, IDNO, IDCANCEL}) {
+            SCOPED_TRACE(std::string(leaveNames[int(leave)]) + ", answer " + std::to_string(answer));
+            const std::string path = m_dir.Write("take.wav", Tagged());
+            std::vector<MessageBoxRequest> asked;
+            SetMessageBoxHook([&](const MessageBoxRequest& request) {
+                asked.push_back(request);
+                return answer;
+            });
+            CTaggerDlg dlg;
+            Open(dlg);
+            Drop(dlg, {path});
+            Type(dlg.m_editName, "Edited name");
+            switch (leave) {
+                case Leave::Close: dlg.Widget()->close(); break;
+                case Leave::Drop: Drop(dlg, {other}); break;
+                case Leave::CtrlO: QTest::keyClick(dlg.Widget(), Qt::Key_O, Qt::ControlModifier); break;
+            }
+            QApplication::processEvents();
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_EQ(asked[0].text, "The tags of take.wav were edited.\nSave the changes?");
+            EXPECT_EQ(asked[0].type, MB_YESNOCANCEL | MB_ICONWARNING);
+            const bool left = answer != IDCANCEL;
+            EXPECT_EQ(TagOf(path, "INAM"), answer == IDYES ? "Edited name" : "Name N");
+            EXPECT_EQ(TagOf(path, "IART"), "Artist A");
+            if (leave == Leave::Close) {
+                EXPECT_EQ(dlg.Ended(), left);
+            } else {
+                EXPECT_EQ(Shown(dlg.m_staticFileName), left ? "other.wav" : "take.wav");
+                EXPECT_EQ(Edit(dlg.m_editName)->text(), left ? "Other" : "Edited name");
+            }
+            if (!left) {
+                EXPECT_TRUE(dlg.m_bFileOpen) << "the file stays open for a later save";
+            }
+        }
+    }
+}
+
+TEST_F(TaggerWindow, NothingIsAskedWhenTheBoxesHoldWhatWasLoadedOrSaved) {
+    const std::string path = m_dir.Write("calm.wav", Tagged());
+    const std::string other = m_dir.Write("other.wav", CommonWave(Audio(10)));
+    CTaggerDlg dlg;
+    Open(dlg);
+    Drop(dlg, {path});
+    Drop(dlg, {other});  // untouched
+    Drop(dlg, {path});
+    Type(dlg.m_editName, "Name N");  // retyped as it was
+    Drop(dlg, {path});
+    Type(dlg.m_editGenre, "Saved genre");
+    QTest::mouseClick(SaveButton(dlg), Qt::LeftButton);
+    Drop(dlg, {other});  // saved before
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_EQ(TagOf(path, "IGNR"), "Saved genre");
+    // No file open: there is nothing to save into, so nothing to ask (Save itself says so).
+    Drop(dlg, {m_dir.Write("notes.txt", "text")});
+    m_boxes.clear();
+    Type(dlg.m_editName, "Typed with no file");
+    dlg.Widget()->close();
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_TRUE(dlg.Ended());
+}
+
+TEST_F(TaggerWindow, ASaveThatFailsAfterTheQuestionKeepsTheFileAndTheEdits) {
+    const std::string bytes = Tagged().substr(0, 300);
+    const std::string path = m_dir.Write("cut.wav", bytes);
+    SetMessageBoxHook([this](const MessageBoxRequest& request) {
+        m_boxes.push_back(request);
+        return (request.type & MB_TYPEMASK) == MB_YESNOCANCEL ? IDYES : IDOK;
+    });
+    CTaggerDlg dlg;
+    Open(dlg);
+    Drop(dlg, {path});
+    Type(dlg.m_editName, "Cannot be saved");
+    dlg.Widget()->close();
+    ASSERT_EQ(m_boxes.size(), 2u);
+    EXPECT_TRUE(m_boxes[1].text.starts_with("Error saving file\n")) << m_boxes[1].text;
+    EXPECT_FALSE(dlg.Ended()) << "the window stays, with the edits";
+    EXPECT_EQ(Edit(dlg.m_editName)->text(), "Cannot be saved");
+    EXPECT_EQ(ReadFile(path), bytes);
+}
+
 TEST_F(TaggerWindow, TheWindowMenuHoldsTheAboutEntryWhichRunsTheAboutBox) {
     std::vector<CMenu::Item> items;
     SetPopupMenuHook([&items](const CMenu& menu) {
