@@ -7,6 +7,8 @@ set -euo pipefail
 build_packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev
+  # the tests read JSON (ffprobe's, exiftool's, wavtag's) with a real parser
+  nlohmann-json3-dev
   # the windowed programs and their offscreen tests
   qt6-base-dev libgl-dev fonts-dejavu-core desktop-file-utils
   # the media window: libmpv, its OpenGL picture in a Qt widget, Mesa's drivers for it

@@ -1,12 +1,12 @@
 #include "peers.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <sndfile.h>
 #include <stdexcept>
 #include <taglib/infotag.h>
 #include <taglib/wavfile.h>
 
-#include "json_lite.h"
 #include "wav_builder.h"
 
 namespace interop {
@@ -85,15 +85,17 @@ std::vector<std::pair<std::string, std::string>> SubChunks(const RawChunk& list)
 
 std::string TextOf(const std::string& data) { return data.substr(0, data.find('\0')); }
 
+// A JSON value as the text it stands for: a string as it is, a number (exiftool prints numeric
+// texts such as 1999 unquoted) as nlohmann prints it, which for whole numbers is as written.
+std::string JsonText(const nlohmann::json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
+
 TagMap FfprobeTags(const std::string& path) {
     const std::vector<std::string> argv = {"ffprobe", "-v", "error", "-show_entries", "format_tags",
                                            "-of", "json", path};
-    const JsonValue doc = ParseJson(RunChecked(argv).out);
+    const nlohmann::json doc = nlohmann::json::parse(RunChecked(argv).out);
     TagMap tags;
-    const JsonValue* format = doc.Find("format");
-    const JsonValue* list = format ? format->Find("tags") : nullptr;
-    if (list)
-        for (const auto& [key, value] : list->members) tags[key] = value.text;
+    if (doc.contains("format") && doc["format"].contains("tags"))
+        for (const auto& [key, value] : doc["format"]["tags"].items()) tags[key] = JsonText(value);
     return tags;
 }
 
@@ -101,12 +103,12 @@ TagMap ExiftoolRiffTags(const std::string& path) {
     // RIFF texts are bytes; without the charset option exiftool takes them as Latin-1.
     const std::vector<std::string> argv = {"exiftool", "-json", "-n", "-G1", "-a", "-charset",
                                            "RIFF=UTF8", "--", path};
-    const JsonValue doc = ParseJson(RunChecked(argv).out);
-    if (doc.kind != JsonValue::Kind::Array || doc.items.size() != 1)
+    const nlohmann::json doc = nlohmann::json::parse(RunChecked(argv).out);
+    if (!doc.is_array() || doc.size() != 1 || !doc[0].is_object())
         throw std::runtime_error("exiftool: expected one object for " + path);
     TagMap tags;
-    for (const auto& [key, value] : doc.items[0].members)
-        if (key.starts_with("RIFF:")) tags[key.substr(5)] = value.text;
+    for (const auto& [key, value] : doc[0].items())
+        if (key.starts_with("RIFF:")) tags[key.substr(5)] = JsonText(value);
     return tags;
 }
 
