@@ -1,6 +1,10 @@
 // The command-line program, run as a user's script would run it.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+#include <set>
+#include <stdexcept>
+
 #include "process.h"
 #include "wav_builder.h"
 
@@ -9,6 +13,24 @@ using namespace testwav;
 namespace {
 
 using Outcome = testsupport::ProcessResult;
+// In document order, so that a test sees the order of the tags too.
+using Json = nlohmann::ordered_json;
+
+// wavtag's JSON read by a real parser, which throws on text that is no JSON (invalid UTF-8
+// included); a key twice in one object, which parsers take silently, throws too.
+Json ParseOutput(const std::string& text) {
+    std::vector<std::set<std::string>> open;
+    std::string twice;
+    Json doc = Json::parse(text, [&](int, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::object_start) open.emplace_back();
+        if (event == Json::parse_event_t::object_end) open.pop_back();
+        if (event == Json::parse_event_t::key && !open.back().insert(parsed.get<std::string>()).second)
+            twice = parsed.get<std::string>();
+        return true;
+    });
+    if (!twice.empty()) throw std::runtime_error("the key " + twice + " twice in one object");
+    return doc;
+}
 
 Outcome Wavtag(const std::vector<std::string>& args) {
     std::vector<std::string> argv = {WAVTAG_PATH};
@@ -44,14 +66,20 @@ TEST(Wavtag, JsonIsOneDocumentAndAlwaysValidText) {
     const std::string missing = (dir.Path() / "gone.wav").string();
     const Outcome run = Wavtag({"--json", a, missing, b});
     EXPECT_EQ(run.exitCode, 1);
-    const std::string format =
-        "\"format\": \"PCM\", \"channels\": \"Stereo\", \"samplesPerSec\": \"44100\", \"dataRate\": \"172 KB/s\", "
-        "\"bitsPerSample\": \"16\"";
-    EXPECT_EQ(run.out, "{\"files\": [{\"path\": \"" + a + "\", \"name\": \"a.wav\", " + format +
-                           ", \"tags\": {\"IART\": \"Caf\xc3\xa9\", \"INAM\": \"say \\\"hi\\\"\\\\\\u000a\"}}, "
-                           "{\"path\": \"" + missing + "\", \"error\": \"cannot open: No such file or directory\"}, "
-                           "{\"path\": \"" + b + "\", \"name\": \"b.wav\", " + format +
-                           ", \"tags\": {\"INAM\": \"\xc3\xa9t\xc3\xa9\"}}]}\n");
+    ASSERT_FALSE(run.out.empty());
+    EXPECT_EQ(run.out.back(), '\n');
+    const Json doc = ParseOutput(run.out);
+    const auto file = [](const std::string& path, const std::string& name, const Json& tags) {
+        return Json{{"path", path},          {"name", name},         {"format", "PCM"},
+                    {"channels", "Stereo"},  {"samplesPerSec", "44100"}, {"dataRate", "172 KB/s"},
+                    {"bitsPerSample", "16"}, {"tags", tags}};
+    };
+    EXPECT_EQ(doc, (Json{{"files", Json::array({
+                        file(a, "a.wav", {{"IART", "Caf\xc3\xa9"}, {"INAM", "say \"hi\"\\\n"}}),
+                        {{"path", missing}, {"error", "cannot open: No such file or directory"}},
+                        file(b, "b.wav", {{"INAM", "\xc3\xa9t\xc3\xa9"}}),
+                    })}}))
+        << run.out;
     EXPECT_NE(run.err.find(missing), std::string::npos);
 }
 
@@ -64,9 +92,9 @@ TEST(Wavtag, AnIdHeldMoreThanOnceKeepsEveryTextInJsonAndInLines) {
                                                InfoList({{"IXYZ", InfoText("third")}, {"IABC", InfoText("once")}})));
     const Outcome json = Wavtag({"--json", path});
     ASSERT_EQ(json.exitCode, 0) << json.err;
-    EXPECT_NE(json.out.find(", \"tags\": {\"INAM\": \"Name\", \"IXYZ\": [\"first\", \"second\", \"third\"], "
-                            "\"IABC\": \"once\"}}"),
-              std::string::npos)
+    const Json doc = ParseOutput(json.out);
+    EXPECT_EQ(doc["files"][0]["tags"],
+              (Json{{"INAM", "Name"}, {"IXYZ", Json::array({"first", "second", "third"})}, {"IABC", "once"}}))
         << json.out;
     const Outcome lines = Wavtag({path});
     EXPECT_NE(lines.out.find("INAM=Name\nIXYZ=first\nIXYZ=second\nIXYZ=third\nIABC=once\n"), std::string::npos)
