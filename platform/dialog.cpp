@@ -32,6 +32,7 @@
 #include "qt_text.h"
 #include <QComboBox>
 #include "ui_hooks_impl.h"
+#include "window_shown.h"
 
 namespace {
 
@@ -331,6 +332,7 @@ int CDialog::DoModal() {
     if (!m_ended) {
         PlaceOnScreen();
         m_window->show();
+        NoteWindowShown();
         if (setFocus) FocusFirstTabStop(m_window);
         m_window->exec();
     }
@@ -350,7 +352,10 @@ BOOL CDialog::Create() {
     Build();
     const BOOL setFocus = OnInitDialog();
     PlaceOnScreen();
-    if (!m_ended) m_window->show();
+    if (!m_ended) {
+        m_window->show();
+        NoteWindowShown();
+    }
     if (setFocus) FocusFirstTabStop(m_window);
     return TRUE;
 }

@@ -1,11 +1,15 @@
 #include "player_app.h"
 
+#include "media/media_engine.h"
 #include "player_dlg.h"
 
 // The profile's application name is the program's own, "Ondelle", whatever the file is called.
 CPlayerApp::CPlayerApp() : CWinApp("Ondelle") {}
 
 BOOL CPlayerApp::InitInstance() {
+    // The engine's library loads while the album is read; not before the application object,
+    // whose own plugins would wait for the loader behind it.
+    PreloadMediaEngine();
     Enable3dControlsStatic();
     SetRegistryKey("Hollowmere");
     CPlayerDlg dlg;

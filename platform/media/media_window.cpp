@@ -11,6 +11,8 @@
 #include "app.h"
 #include "media/media_engine.h"
 #include "media/mpv_engine.h"
+#include "media/mpv_library.h"
+#include "window_shown.h"
 #include "ui_hooks_impl.h"
 
 namespace {
@@ -44,6 +46,8 @@ public:
 }  // namespace
 
 void SetMediaEngineFactory(MediaEngineFactory factory) { Factory() = std::move(factory); }
+
+void PreloadMediaEngine() { AfterFirstWindowShown(StartLoadingMpv); }
 
 struct CMediaWindow::Impl {
     CWnd* owner = nullptr;

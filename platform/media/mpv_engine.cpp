@@ -1,7 +1,6 @@
 #include "media/mpv_engine.h"
 
-#include <mpv/client.h>
-#include <mpv/render_gl.h>
+#include "media/mpv_library.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -22,12 +21,12 @@ namespace {
 // How long Open waits for the engine to load a file or give up on it.
 constexpr int kOpenWaitMs = 5000;
 
-// Both platforms that Qt offers without a display have no OpenGL; elsewhere ask for a context.
+// Both platforms that Qt offers without a display have no OpenGL; elsewhere the picture widget
+// finds out when it is first shown. A probe here would load the GL driver at every start, playing
+// video or not.
 bool OpenGLAvailable() {
     const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return false;
-    QOpenGLContext probe;
-    return probe.create();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
 void* ProcAddress(void*, const char* name) {
@@ -73,7 +72,7 @@ protected:
     void paintGL() override {
         mpv_render_context* render = m_engine.RenderContext();
         if (!render) return;
-        mpv_render_context_update(render);
+        Mpv().mpv_render_context_update(render);
         const qreal ratio = devicePixelRatioF();
         mpv_opengl_fbo fbo{int(defaultFramebufferObject()), int(width() * ratio), int(height() * ratio), 0};
         int flipY = 1;
@@ -82,7 +81,7 @@ protected:
             {MPV_RENDER_PARAM_FLIP_Y, &flipY},
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
-        mpv_render_context_render(render, params);
+        Mpv().mpv_render_context_render(render, params);
     }
 
 private:
@@ -94,7 +93,8 @@ private:
 MpvEngine::MpvEngine() : m_receiver(std::make_unique<QObject>()) {
     // mpv parses numbers the C way and refuses to start under another numeric locale.
     std::setlocale(LC_NUMERIC, "C");
-    m_mpv = mpv_create();
+    if (!Mpv().loaded) return;
+    m_mpv = Mpv().mpv_create();
     if (!m_mpv) return;
     m_videoOutput = OpenGLAvailable();
 
@@ -113,33 +113,38 @@ MpvEngine::MpvEngine() : m_receiver(std::make_unique<QObject>()) {
         {"audio-fallback-to-null", "yes"},
         {"audio-display", "no"},        // cover art is not a picture to show
         {"hr-seek", "yes"},             // seeks land on the millisecond asked for
+        // One file is one track: no listing of its folder for subtitles, audio or cover art to
+        // go with it (a folder of 10,000 tracks made every open list them all).
+        {"sub-auto", "no"},
+        {"audio-file-auto", "no"},
+        {"cover-art-auto", "no"},
         {"pause", "yes"},
         // The picture goes nowhere until a render context exists (the picture widget's first
         // show): an output that cannot start would drop the video track, or the whole file.
         {"vo", "null"},
     };
-    for (const auto& [name, value] : options) mpv_set_option_string(m_mpv, name, value);
+    for (const auto& [name, value] : options) Mpv().mpv_set_option_string(m_mpv, name, value);
     // The tests and benchmarks play without a sound device.
     if (const char* audioOut = std::getenv("ONDELLE_AUDIO_OUT"); audioOut && *audioOut)
-        mpv_set_option_string(m_mpv, "ao", audioOut);
+        Mpv().mpv_set_option_string(m_mpv, "ao", audioOut);
 
-    if (mpv_initialize(m_mpv) < 0) {
-        mpv_terminate_destroy(m_mpv);
+    if (Mpv().mpv_initialize(m_mpv) < 0) {
+        Mpv().mpv_terminate_destroy(m_mpv);
         m_mpv = nullptr;
         return;
     }
-    mpv_observe_property(m_mpv, 0, "time-pos", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(m_mpv, 0, "eof-reached", MPV_FORMAT_FLAG);
-    mpv_observe_property(m_mpv, 0, "track-list", MPV_FORMAT_NODE);
-    mpv_set_wakeup_callback(m_mpv, [](void* self) { static_cast<MpvEngine*>(self)->Wake(); }, this);
+    Mpv().mpv_observe_property(m_mpv, 0, "time-pos", MPV_FORMAT_DOUBLE);
+    Mpv().mpv_observe_property(m_mpv, 0, "eof-reached", MPV_FORMAT_FLAG);
+    Mpv().mpv_observe_property(m_mpv, 0, "track-list", MPV_FORMAT_NODE);
+    Mpv().mpv_set_wakeup_callback(m_mpv, [](void* self) { static_cast<MpvEngine*>(self)->Wake(); }, this);
 }
 
 MpvEngine::~MpvEngine() {
     // Tear-down order: the picture widget (it frees the render context), then the core.
     delete m_videoWidget.data();
     if (m_mpv) {
-        mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
-        mpv_terminate_destroy(m_mpv);
+        Mpv().mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
+        Mpv().mpv_terminate_destroy(m_mpv);
     }
     // Drains still queued go with their receiver.
     m_receiver.reset();
@@ -156,7 +161,7 @@ void MpvEngine::Drain() {
     if (!m_mpv) return;
     bool changed = false;
     for (;;) {
-        const mpv_event* event = mpv_wait_event(m_mpv, 0);
+        const mpv_event* event = Mpv().mpv_wait_event(m_mpv, 0);
         if (event->event_id == MPV_EVENT_NONE) break;
         changed |= Take(*event);
     }
@@ -221,18 +226,18 @@ void MpvEngine::ReadPicture() {
     m_videoWidth = m_videoHeight = 0;
     if (!m_hasVideo) return;
     mpv_node params{};
-    if (mpv_get_property(m_mpv, "video-params", MPV_FORMAT_NODE, &params) < 0) return;
+    if (Mpv().mpv_get_property(m_mpv, "video-params", MPV_FORMAT_NODE, &params) < 0) return;
     if (params.format == MPV_FORMAT_NODE_MAP) {
         // The display size: the stored size with the pixel aspect applied.
         m_videoWidth = Int(params.u.list, "dw");
         m_videoHeight = Int(params.u.list, "dh");
     }
-    mpv_free_node_contents(&params);
+    Mpv().mpv_free_node_contents(&params);
 }
 
 void MpvEngine::SetPaused(bool paused) {
     int flag = paused ? 1 : 0;
-    if (m_mpv) mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &flag);
+    if (m_mpv) Mpv().mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &flag);
 }
 
 bool MpvEngine::Open(const std::string& path, std::string& reason) {
@@ -243,12 +248,12 @@ bool MpvEngine::Open(const std::string& path, std::string& reason) {
     m_seekTarget = -1;
     ReadTracks(nullptr);
     if (!m_mpv) {
-        reason = "the media engine did not start";
+        reason = Mpv().loaded ? "the media engine did not start" : "the media engine is missing: " + Mpv().error;
         return false;
     }
     const auto unload = [this] {
         const char* stop[] = {"stop", nullptr};
-        mpv_command(m_mpv, stop);
+        Mpv().mpv_command(m_mpv, stop);
     };
     // mpv reads a folder as a playlist and says only "loading failed" for a file it cannot read.
     std::error_code error;
@@ -266,25 +271,25 @@ bool MpvEngine::Open(const std::string& path, std::string& reason) {
     }
 
     // A video track chosen for an earlier file must not carry over.
-    mpv_set_property_string(m_mpv, "vid", "auto");
+    Mpv().mpv_set_property_string(m_mpv, "vid", "auto");
     SetPaused(true);
     const char* load[] = {"loadfile", path.c_str(), "replace", nullptr};
     mpv_node result{};
-    if (const int status = mpv_command_ret(m_mpv, load, &result); status < 0) {
-        reason = mpv_error_string(status);
+    if (const int status = Mpv().mpv_command_ret(m_mpv, load, &result); status < 0) {
+        reason = Mpv().mpv_error_string(status);
         return false;
     }
     int64_t entry = -1;
     if (result.format == MPV_FORMAT_NODE_MAP)
         if (const mpv_node* id = Find(result.u.list, "playlist_entry_id"); id && id->format == MPV_FORMAT_INT64)
             entry = id->u.int64;
-    mpv_free_node_contents(&result);
+    Mpv().mpv_free_node_contents(&result);
 
     QElapsedTimer clock;
     clock.start();
     bool started = false;
     while (clock.elapsed() < kOpenWaitMs) {
-        const mpv_event* event = mpv_wait_event(m_mpv, double(kOpenWaitMs - clock.elapsed()) / 1000.0);
+        const mpv_event* event = Mpv().mpv_wait_event(m_mpv, double(kOpenWaitMs - clock.elapsed()) / 1000.0);
         if (event->event_id == MPV_EVENT_START_FILE) {
             const auto* start = static_cast<const mpv_event_start_file*>(event->data);
             started = entry < 0 || start->playlist_entry_id == entry;
@@ -292,7 +297,7 @@ bool MpvEngine::Open(const std::string& path, std::string& reason) {
             // The file before this one ends first, with its own entry id.
             const auto* end = static_cast<const mpv_event_end_file*>(event->data);
             if (entry >= 0 && end->playlist_entry_id != entry) continue;
-            reason = end->reason == MPV_END_FILE_REASON_ERROR ? mpv_error_string(end->error) : "it ended while loading";
+            reason = end->reason == MPV_END_FILE_REASON_ERROR ? Mpv().mpv_error_string(end->error) : "it ended while loading";
             return false;
         } else if (event->event_id == MPV_EVENT_FILE_LOADED && started) {
             m_loaded = true;
@@ -308,20 +313,20 @@ bool MpvEngine::Open(const std::string& path, std::string& reason) {
     }
 
     mpv_node tracks{};
-    if (mpv_get_property(m_mpv, "track-list", MPV_FORMAT_NODE, &tracks) >= 0) {
+    if (Mpv().mpv_get_property(m_mpv, "track-list", MPV_FORMAT_NODE, &tracks) >= 0) {
         ReadTracks(&tracks);
-        mpv_free_node_contents(&tracks);
+        Mpv().mpv_free_node_contents(&tracks);
     }
     // The picture's size is known once its first frame is decoded.
     while (m_hasVideo && clock.elapsed() < kOpenWaitMs) {
-        const mpv_event* event = mpv_wait_event(m_mpv, double(kOpenWaitMs - clock.elapsed()) / 1000.0);
+        const mpv_event* event = Mpv().mpv_wait_event(m_mpv, double(kOpenWaitMs - clock.elapsed()) / 1000.0);
         if (event->event_id == MPV_EVENT_PLAYBACK_RESTART) break;
         Take(*event);
     }
     ReadPicture();
 
     double duration = 0;
-    if (mpv_get_property(m_mpv, "duration", MPV_FORMAT_DOUBLE, &duration) >= 0 && duration > 0)
+    if (Mpv().mpv_get_property(m_mpv, "duration", MPV_FORMAT_DOUBLE, &duration) >= 0 && duration > 0)
         m_lengthMs = std::llround(duration * 1000.0);
     m_timePos = 0;
     return true;
@@ -362,7 +367,7 @@ void MpvEngine::Seek(int64_t ms) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.3f", double(ms) / 1000.0);
     const char* seek[] = {"seek", seconds, "absolute+exact", nullptr};
-    mpv_command(m_mpv, seek);
+    Mpv().mpv_command(m_mpv, seek);
 }
 
 bool MpvEngine::HasVideo() const { return m_loaded && m_hasVideo; }
@@ -385,12 +390,12 @@ bool MpvEngine::CreateRenderContext(void* (*getProcAddress)(void*, const char*),
         {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    if (mpv_render_context_create(&m_render, m_mpv, params) < 0) {
+    if (Mpv().mpv_render_context_create(&m_render, m_mpv, params) < 0) {
         m_render = nullptr;
         return false;
     }
     QWidget* widget = m_videoWidget.data();
-    mpv_render_context_set_update_callback(
+    Mpv().mpv_render_context_set_update_callback(
         m_render,
         [](void* target) {
             // Any thread: repaint on the UI thread, where paintGL asks mpv what changed.
@@ -400,16 +405,16 @@ bool MpvEngine::CreateRenderContext(void* (*getProcAddress)(void*, const char*),
         widget);
     // Until now the picture went nowhere (vo=null), which keeps a file with only a picture open;
     // switching the output re-creates it on the render context and shows the current frame.
-    mpv_set_property_string(m_mpv, "vo", "libmpv");
+    Mpv().mpv_set_property_string(m_mpv, "vo", "libmpv");
     return true;
 }
 
 void MpvEngine::FreeRenderContext() {
     if (!m_render) return;
     // Freeing the context under a running output would end a file that has only a picture.
-    mpv_set_property_string(m_mpv, "vo", "null");
+    Mpv().mpv_set_property_string(m_mpv, "vo", "null");
     // No update callback may run once the context is gone.
-    mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
-    mpv_render_context_free(m_render);
+    Mpv().mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
+    Mpv().mpv_render_context_free(m_render);
     m_render = nullptr;
 }
