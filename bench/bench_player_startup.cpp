@@ -18,6 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "media/media_engine.h"
 #include "player_app.h"
 #include "player_dlg.h"
 #include "res/resource_ids.h"
@@ -36,6 +37,7 @@ int64_t NowNs() {
 // The started player: prints the milliseconds from `startedNs` to the answered click.
 int Player(int argc, char** argv, int64_t startedNs) {
     QApplication app(argc, argv);
+    PreloadMediaEngine();  // as the player's InitInstance does
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QDir::currentPath() + "/profile");
     CPlayerApp player;
     player.SetRegistryKey("Hollowmere");

@@ -3,11 +3,15 @@
 # 1 MiB chunk before the audio, then `wavtag FILE...` against a TagLib program over the same
 # 1,000 files under hyperfine; then the CPU of the media window playing a 20 s WAV against
 # `mpv --no-video --ao=null` on it (target: at most 1.2x) and of a window idle with a file open
-# and stopped for 5 s (target: nil). Exits 1 when a target is missed or a program misreads the files.
+# and stopped for 5 s (target: nil); RebuildTitles over 10,000 tracks against opening and reading
+# each once (target: at most 2x); the player's first click with a 10,000-track album (target:
+# 300 ms, and no later than Audacious shows its window with the same files). Exits 1 when a
+# target is missed or a program misreads the files.
 # Usage: bench/run.sh BUILD_DIR       (extra Google Benchmark flags: BENCH_ARGS="...")
 set -euo pipefail
 
 build=${1:?usage: bench/run.sh BUILD_DIR}
+bench_dir=$(cd "$(dirname "$0")" && pwd)
 bench_bin=$build/bench/bench_wavemeta
 make_collection=$build/bench/bench_make_collection
 taglib_tags=$build/bench/taglib_tags
@@ -87,8 +91,9 @@ echo "=== The player: RebuildTitles over 10,000 tracks against opening and readi
 "$build_abs/bench/bench_rebuild_titles" 10000 | tee "$tmp/rebuild.out" || status=1
 
 echo
-echo "=== The player: its first click answered with a 10,000-track album"
+echo "=== The player: its first click answered with a 10,000-track album, offscreen and against Audacious on X"
 "$build_abs/bench/bench_player_startup" 10000 7 | tee "$tmp/startup.out" || status=1
+"$bench_dir/startup_vs_audacious.sh" "$build_abs" 10000 7 | tee -a "$tmp/startup.out" || status=1
 
 echo
 echo "=== Summary"

@@ -16,7 +16,9 @@ build_packages=(
   # interop peers: tools and libraries that read and write WAVE tags
   ffmpeg libimage-exiftool-perl libtag1-dev libsndfile1-dev sox
 )
-bench_packages=(libbenchmark-dev hyperfine mpv time)
+bench_packages=(libbenchmark-dev hyperfine mpv time
+  # the player's start against Audacious's on a real X display
+  audacious xvfb openbox xdotool x11-utils)
 fuzz_packages=(clang-14 libclang-rt-14-dev)
 
 wanted=()
