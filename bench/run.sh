@@ -92,7 +92,7 @@ echo "=== The player: RebuildTitles over 10,000 tracks against opening and readi
 
 echo
 echo "=== The player: its first click answered with a 10,000-track album, offscreen and against Audacious on X"
-"$build_abs/bench/bench_player_startup" 10000 7 | tee "$tmp/startup.out" || status=1
+ONDELLE_AUDIO_OUT=null "$build_abs/bench/bench_player_startup" 10000 7 2>/dev/null | tee "$tmp/startup.out" || status=1
 "$bench_dir/startup_vs_audacious.sh" "$build_abs" 10000 7 | tee -a "$tmp/startup.out" || status=1
 
 echo
