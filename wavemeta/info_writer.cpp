@@ -91,8 +91,21 @@ bool WaveInfo::WriteInfo() {
     if (m_mode == kReadOnly) return Refuse("the file is open for reading only");
     if (!m_file.IsOpen()) return Refuse("no file is open");
     if (!m_file.IsWritable()) return Refuse("the file was opened for reading only");
-    return Save();
+    const bool lockedHere = !m_file.IsLocked();
+    if (lockedHere && !Lock()) return false;
+    const bool saved = Save();
+    if (lockedHere) Unlock();
+    return saved;
 }
+
+bool WaveInfo::Lock(std::chrono::milliseconds wait) {
+    if (!m_file.IsOpen()) return Refuse("no file is open");
+    if (m_mode == kReadOnly || !m_file.IsWritable()) return Refuse("the file is open for reading only");
+    if (m_file.Lock(wait)) return true;
+    return Refuse(m_file.LastError());
+}
+
+void WaveInfo::Unlock() { m_file.Unlock(); }
 
 bool WaveInfo::Save() {
     // Walk again: what is on disk now decides where the list may go.

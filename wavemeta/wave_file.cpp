@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 WaveFileProbe& FileProbe() {
@@ -155,6 +157,55 @@ bool WaveFile::Reserve(uint64_t size) {
 #endif
 }
 
+bool WaveFile::Lock(std::chrono::milliseconds wait) {
+    if (m_fd < 0 || !m_writable) return false;
+    if (m_locked) return true;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;  // start 0, length 0: the whole file, however far it grows
+    // There is no timed wait for a lock: try, and sleep a little between tries. A save takes
+    // milliseconds, so a waiter loses little.
+    constexpr auto kPause = std::chrono::milliseconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        // A lock of the open file description, not of the process: two records of one process
+        // exclude each other too, and closing another descriptor of the file does not drop it.
+        if (::fcntl(m_fd, F_OFD_SETLK, &lock) == 0) break;
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN && errno != EACCES) {
+            NoteError("cannot lock the file");
+            return false;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            const auto seconds = std::chrono::duration_cast<std::chrono::duration<double>>(wait).count();
+            char text[96];
+            std::snprintf(text, sizeof text, "another program is saving the file (gave up after %g s)", seconds);
+            m_lastError = text;
+            return false;
+        }
+        std::this_thread::sleep_for(kPause);
+    }
+    m_locked = true;
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0) {
+        NoteError("cannot examine");
+        Unlock();
+        return false;
+    }
+    m_size = uint64_t(st.st_size);
+    m_head.clear();
+    m_block.clear();
+    return true;
+}
+
+void WaveFile::Unlock() {
+    if (m_fd < 0 || !m_locked) return;
+    struct flock lock {};
+    lock.l_type = F_UNLCK;
+    lock.l_whence = SEEK_SET;
+    ::fcntl(m_fd, F_OFD_SETLK, &lock);
+    m_locked = false;
+}
 
 bool WaveFile::Truncate(uint64_t size) {
     if (m_fd < 0 || !m_writable) return false;
@@ -186,6 +237,7 @@ bool WaveFile::Close() {
     }
     m_fd = -1;
     m_writable = false;
+    m_locked = false;
     m_block.clear();
     m_head.clear();
     return ok;

@@ -2,6 +2,7 @@
 // The open WAVE file: raw bytes at 64-bit positions, no buffering of writes, so what a write
 // reports is what the file holds (short of the final sync, which Close does).
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -43,6 +44,13 @@ public:
     // what it grows by and leaving its length as it is; a file system that cannot promise that is
     // taken at its word.
     bool Reserve(uint64_t size);
+    // An exclusive lock against every other writer, in this process or another, waiting at most
+    // `wait` for one that holds it; false with the reason when it could not be had. Once held, the
+    // file is looked at afresh (its size, no cached bytes): another writer may have changed it
+    // since the open. Close releases it.
+    bool Lock(std::chrono::milliseconds wait);
+    void Unlock();
+    bool IsLocked() const { return m_locked; }
     // Cuts the file back to size bytes (used to undo a failed append).
     bool Truncate(uint64_t size);
     // Pushes written data to the device.
@@ -68,6 +76,7 @@ private:
     int m_fd = -1;
     bool m_writable = false;
     bool m_failed = false;
+    bool m_locked = false;
     uint64_t m_size = 0;
     std::string m_lastError;
 };

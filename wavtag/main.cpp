@@ -128,6 +128,12 @@ bool EditOne(WaveInfo& wave, const std::string& path, const Options& options) {
     std::string unused;
     wave.SetMode(WaveInfo::kReadWrite);
     if (!wave.Open(path)) return Report(path, Reason(wave, "cannot open for writing"), false, unused);
+    // Held from the read to the last write: two runs on one file then never lose an update.
+    if (!wave.Lock()) {
+        const std::string reason = wave.LastError();
+        wave.Close();
+        return Report(path, reason, false, unused);
+    }
     wave.Parse();
     bool removedAny = false;
     for (const uint32_t id : options.removals) removedAny = wave.RemoveTag(id) || removedAny;

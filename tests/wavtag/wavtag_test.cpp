@@ -1,12 +1,14 @@
 // The command-line program, run as a user's script would run it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
 
 #include "process.h"
 #include "wav_builder.h"
+#include "wave_info.h"
 
 using namespace testwav;
 
@@ -223,4 +225,54 @@ TEST(Wavtag, FilesThatFailAreNamedWithTheReasonAndTheOthersStillSaved) {
     EXPECT_EQ(read.exitCode, 1);
     EXPECT_NE(read.err.find(notRiff + ": not a RIFF WAVE file"), std::string::npos);
     EXPECT_EQ(read.out.substr(0, 6 + good.size()), "File: " + good);
+}
+
+// Two runs at once on one file, as "wavtag -s A f & wavtag -s B f" starts them: each holds the
+// file from its read to its save, so neither update is lost and the file always walks.
+TEST(Wavtag, TwoWritersAtOnceLoseNoUpdate) {
+    TempDir dir;
+    const std::string path = dir.Write("shared.wav", TaggedWave());
+    for (int round = 0; round < 150; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string n = std::to_string(round);
+        // Texts that grow and shrink, so that the saves append, grow, shrink and move in turn.
+        const std::string artist = "artist " + std::string(size_t(round % 7) * 9, 'a') + n;
+        const std::string comment = "comment " + n + std::string(size_t(round % 5) * 13, 'c');
+        const pid_t a = testsupport::Start({WAVTAG_PATH, "-s", "IART=" + artist, path});
+        const pid_t b = testsupport::Start({WAVTAG_PATH, "-s", "ICMT=" + comment, path});
+        ASSERT_EQ(testsupport::WaitFor(a), 0);
+        ASSERT_EQ(testsupport::WaitFor(b), 0);
+        const std::string out = Wavtag({path}).out;
+        ASSERT_NE(out.find("IART=" + artist + "\n"), std::string::npos) << out;
+        ASSERT_NE(out.find("ICMT=" + comment + "\n"), std::string::npos) << out;
+        ASSERT_NE(out.find("INAM=Intro\n"), std::string::npos) << out;
+        const std::string bytes = ReadFile(path);
+        ASSERT_EQ(bytes.substr(44, 400), Audio(400));
+    }
+}
+
+TEST(Wavtag, AFileAnotherWriterKeepsFailsWithTheReasonAndExit1) {
+    TempDir dir;
+    const std::string path = dir.Write("held.wav", TaggedWave());
+    const std::string other = dir.Write("free.wav", TaggedWave());
+    WaveInfo holder;
+    holder.SetMode(WaveInfo::kReadWrite);
+    ASSERT_TRUE(holder.Open(path));
+    ASSERT_TRUE(holder.Lock());
+    const auto start = std::chrono::steady_clock::now();
+    const Outcome held = Wavtag({"-s", "INAM=Blocked", path, other});
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(held.exitCode, 1);
+    EXPECT_EQ(held.err, "wavtag: " + path + ": another program is saving the file (gave up after 3 s)\n");
+    EXPECT_EQ(ReadFile(path), TaggedWave());
+    EXPECT_NE(Wavtag({other}).out.find("INAM=Blocked\n"), std::string::npos) << "the other files are still saved";
+    EXPECT_GE(waited, std::chrono::seconds(3));
+    EXPECT_LT(waited, std::chrono::seconds(6));
+
+    // Open as the tag editor keeps it between drops, not saving: no wait at all.
+    holder.Unlock();
+    const Outcome free = Wavtag({"-s", "INAM=Free", path});
+    EXPECT_EQ(free.exitCode, 0) << free.err;
+    EXPECT_TRUE(holder.Close());
+    EXPECT_NE(Wavtag({path}).out.find("INAM=Free\n"), std::string::npos);
 }
