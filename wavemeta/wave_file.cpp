@@ -28,8 +28,7 @@ bool WaveFile::Open(const std::string& path, bool readWrite) {
     m_failed = false;
     m_lastError.clear();
     m_size = 0;
-    m_block.clear();
-    m_head.clear();
+    DropCache();
     // O_NONBLOCK only so that opening a FIFO cannot hang; it is cleared once we know it is a file.
     const int fd = ::open(path.c_str(), (readWrite ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -69,31 +68,42 @@ size_t WaveFile::ReadAt(uint64_t pos, void* buffer, size_t n) {
         // The head of the file (RIFF header, format, often the list) has a block of its own, so
         // that going back to it after a chunk far away costs nothing.
         const bool head = pos + n <= kBlock;
-        std::string& block = head ? m_head : m_block;
-        uint64_t& blockPos = head ? m_headPos : m_blockPos;
-        const bool cached = !block.empty() && pos >= blockPos && pos + n <= blockPos + block.size();
-        if (!cached) {
-            blockPos = head ? 0 : pos;
-            block.resize(kBlock);
-            block.resize(ReadUncached(blockPos, block.data(), kBlock));
+        CachedBlock& block = head ? m_head : m_block;
+        if (!block.Holds(pos, n)) {
+            if (!block.bytes) block.bytes = std::make_unique_for_overwrite<char[]>(kBlock);
+            block.pos = head ? 0 : pos;
+            block.size = ReadUncached(block.pos, block.bytes.get(), kBlock);
         }
-        const uint64_t skip = pos - blockPos;
-        const size_t got = skip >= block.size() ? 0 : std::min<size_t>(n, block.size() - skip);
-        std::memcpy(out, block.data() + skip, got);
+        const uint64_t skip = pos - block.pos;
+        const size_t got = skip >= block.size ? 0 : std::min<size_t>(n, block.size - skip);
+        std::memcpy(out, block.bytes.get() + skip, got);
         return got;
     }
     return ReadUncached(pos, out, n);
 }
 
+const char* WaveFile::Cached(uint64_t pos, size_t n) const {
+    if (m_head.Holds(pos, n)) return m_head.bytes.get() + pos;
+    if (m_block.Holds(pos, n)) return m_block.bytes.get() + (pos - m_block.pos);
+    return nullptr;
+}
+
 uint32_t WaveFile::ReadU32At(uint64_t pos) {
     uint8_t b[4] = {0xFF, 0xFF, 0xFF, 0xFF};
-    ReadAt(pos, b, 4);
+    // A parse reads many numbers close together: most are in a block read already.
+    if (const char* cached = Cached(pos, 4))
+        std::memcpy(b, cached, 4);
+    else
+        ReadAt(pos, b, 4);
     return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
 }
 
 uint16_t WaveFile::ReadU16At(uint64_t pos) {
     uint8_t b[2] = {0xFF, 0xFF};
-    ReadAt(pos, b, 2);
+    if (const char* cached = Cached(pos, 2))
+        std::memcpy(b, cached, 2);
+    else
+        ReadAt(pos, b, 2);
     return uint16_t(b[0] | b[1] << 8);
 }
 
@@ -119,8 +129,7 @@ size_t WaveFile::ReadUncached(uint64_t pos, char* out, size_t n) {
 
 bool WaveFile::WriteAt(uint64_t pos, const void* data, size_t n) {
     if (m_fd < 0 || !m_writable) return false;
-    m_block.clear();
-    m_head.clear();
+    DropCache();
     size_t done = 0;
     const auto* in = static_cast<const char*>(data);
     while (done < n) {
@@ -193,8 +202,7 @@ bool WaveFile::Lock(std::chrono::milliseconds wait) {
         return false;
     }
     m_size = uint64_t(st.st_size);
-    m_head.clear();
-    m_block.clear();
+    DropCache();
     return true;
 }
 
@@ -209,8 +217,7 @@ void WaveFile::Unlock() {
 
 bool WaveFile::Truncate(uint64_t size) {
     if (m_fd < 0 || !m_writable) return false;
-    m_block.clear();
-    m_head.clear();
+    DropCache();
     if (::ftruncate(m_fd, off_t(size)) != 0) {
         NoteError("cannot truncate");
         return false;
@@ -238,7 +245,6 @@ bool WaveFile::Close() {
     m_fd = -1;
     m_writable = false;
     m_locked = false;
-    m_block.clear();
-    m_head.clear();
+    DropCache();
     return ok;
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 
@@ -64,14 +65,22 @@ public:
 private:
     void NoteError(const char* what);
     size_t ReadUncached(uint64_t pos, char* out, size_t n);
+    // The n bytes at pos when a cached block holds them all, else null.
+    const char* Cached(uint64_t pos, size_t n) const;
 
     // Blocks read ahead: a parse reads many small headers close together, and each should not
     // cost a system call.
     static constexpr size_t kBlock = 4096;
-    std::string m_head;  // the first block of the file
-    uint64_t m_headPos = 0;
-    std::string m_block;  // the block last read elsewhere
-    uint64_t m_blockPos = 0;
+    // Its buffer is allocated once and kept from file to file.
+    struct CachedBlock {
+        std::unique_ptr<char[]> bytes;
+        uint64_t pos = 0;
+        size_t size = 0;  // 0 when it holds nothing
+        bool Holds(uint64_t at, size_t n) const { return size && at >= pos && at + n <= pos + size; }
+    };
+    void DropCache() { m_head.size = m_block.size = 0; }
+    CachedBlock m_head;   // the first block of the file
+    CachedBlock m_block;  // the block last read elsewhere
 
     int m_fd = -1;
     bool m_writable = false;

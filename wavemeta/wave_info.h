@@ -21,7 +21,8 @@ struct InfoEntry {
     uint32_t id = 0;   // four-character INFO id
     std::string text;  // empty when not present
     // The sub-chunk's data as the file holds it (bytes after the text's zero, an empty text), so
-    // that a save writes it back unchanged while the text stays the one read.
+    // that a save writes it back unchanged while the text stays the one read. Kept only by a
+    // record open for reading and writing.
     std::optional<std::string> stored;
 };
 
