@@ -276,3 +276,38 @@ TEST(Wavtag, AFileAnotherWriterKeepsFailsWithTheReasonAndExit1) {
     EXPECT_TRUE(holder.Close());
     EXPECT_NE(Wavtag({path}).out.find("INAM=Free\n"), std::string::npos);
 }
+
+// A real file system with no room left: a small tmpfs in a mount namespace of its own, filled
+// up. A save that must grow the file is refused with the reason and leaves it byte for byte; one
+// that fits where the old list stood still works.
+TEST(Wavtag, OnAFullFileSystemASaveThatMustGrowIsRefusedAndOneThatFitsWorks) {
+    if (!testsupport::OnPath("unshare")) GTEST_SKIP() << "needs unshare (util-linux)";
+    TempDir dir;
+    const std::string original = CommonWave(Audio(4000), InfoList({{"INAM", InfoText("Old name")}}));
+    const std::string source = dir.Write("source.wav", original);
+    const std::string mountPoint = (dir.Path() / "full").string();
+    std::filesystem::create_directory(mountPoint);
+    const std::string grownCopy = (dir.Path() / "grown.wav").string();
+    const std::string inPlaceCopy = (dir.Path() / "in-place.wav").string();
+    const char* script = R"sh(
+        mount -t tmpfs -o size=64k tmpfs "$1" || exit 77
+        cp "$3" "$1/take.wav"
+        dd if=/dev/zero of="$1/filler" bs=1024 2>/dev/null
+        "$2" -s "ICMT=$(printf '%05000d' 0)" "$1/take.wav"; echo "grow=$?"
+        cp "$1/take.wav" "$4"
+        "$2" -s "INAM=New name" "$1/take.wav"; echo "in-place=$?"
+        cp "$1/take.wav" "$5"
+    )sh";
+    const Outcome run = testsupport::Run({"unshare", "--mount", "--map-root-user", "sh", "-c", script, "sh",
+                                          mountPoint, WAVTAG_PATH, source, grownCopy, inPlaceCopy});
+    if (run.exitCode == 77 || run.err.find("unshare:") != std::string::npos)
+        GTEST_SKIP() << "cannot mount a file system here: " << run.err;
+    EXPECT_NE(run.out.find("grow=1\n"), std::string::npos) << run.out << run.err;
+    EXPECT_NE(run.err.find("take.wav: no room to grow the file: No space left on device"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFile(grownCopy), original) << "a refused save changed bytes";
+    EXPECT_NE(run.out.find("in-place=0\n"), std::string::npos) << run.out << run.err;
+    const std::string inPlace = ReadFile(inPlaceCopy);
+    EXPECT_EQ(inPlace.size(), original.size());
+    EXPECT_NE(Wavtag({inPlaceCopy}).out.find("\nINAM=New name\n"), std::string::npos);
+    EXPECT_EQ(inPlace.substr(44, 4000), Audio(4000));
+}
