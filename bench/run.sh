@@ -120,5 +120,5 @@ echo "  media window ${media_ours} s, mpv --no-video --ao=null ${media_mpv} s: $
 echo "  ${media_idle}"
 
 cat "$tmp/rebuild.out" "$tmp/startup.out"
-[ "$status" -eq 0 ] || echo "bench/run.sh: the in-process benchmarks reported a failure (see above)" >&2
+[ "$status" -eq 0 ] || echo "bench/run.sh: a target was missed or a benchmark failed (see above)" >&2
 exit "$status"
