@@ -7,7 +7,10 @@
 #include <taglib/infotag.h>
 #include <taglib/wavfile.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -163,6 +166,53 @@ private:
     std::map<std::string, double> m_seconds;
 };
 
+// Reading and saving a file of `audioBytes` of audio (a hole: the file is sparse), tagged at its
+// end: the reads the file layer made and the time, for a parse and for a save that grows the list.
+struct SizedCost {
+    uint64_t parseReads = 0;
+    uint64_t saveReads = 0;
+    double parseSeconds = 0;
+    double saveSeconds = 0;
+    bool ok = false;
+};
+
+SizedCost CostAtSize(const std::filesystem::path& dir, uint64_t audioBytes) {
+    SizedCost cost;
+    const std::string path = (dir / "sized.wav").string();
+    const std::string fmt = testwav::FmtChunk();
+    const std::string list = testwav::InfoList({{"INAM", testwav::InfoText("Far away")}});
+    const std::string head = "RIFF" + testwav::U32(uint32_t(4 + fmt.size() + 8 + audioBytes + list.size())) + "WAVE" +
+                             fmt + "data" + testwav::U32(uint32_t(audioBytes));
+    benchwav::WriteFile(path, head);
+    std::filesystem::resize_file(path, head.size() + audioBytes);
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::app);
+        out << list;
+    }
+    using Clock = std::chrono::steady_clock;
+    WaveInfo info;
+    info.SetMode(WaveInfo::kReadOnly);
+    uint64_t before = FileProbe().reads;
+    auto start = Clock::now();
+    if (!info.Open(path)) return cost;
+    info.Parse();
+    info.Close();
+    cost.parseSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    cost.parseReads = FileProbe().reads - before;
+
+    info.SetMode(WaveInfo::kReadWrite);
+    if (!info.Open(path)) return cost;
+    info.Parse();
+    info.SetTag(FourCC("ICMT"), std::string(300, 'c'));
+    before = FileProbe().reads;
+    start = Clock::now();
+    cost.ok = info.WriteInfo() && info.Close();
+    cost.saveSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    cost.saveReads = FileProbe().reads - before;
+    std::filesystem::remove(path);
+    return cost;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -212,6 +262,20 @@ int main(int argc, char** argv) {
         if (ratio > kBextTarget) status = 1;
     } else {
         std::printf("  not measured (filtered out or failed)\n");
+    }
+    // A handful of reads whatever the size; a save's time is mostly its sync.
+    std::printf("Reads and saves by file size (sparse files, tagged at the end):\n");
+    for (const uint64_t audio : {uint64_t(1) << 20, uint64_t(100) << 20, uint64_t(3) << 30}) {
+        const SizedCost cost = CostAtSize(dir.Path(), audio);
+        if (!cost.ok) {
+            std::printf("  %6.0f MiB: the save failed\n", double(audio) / (1 << 20));
+            status = 1;
+            continue;
+        }
+        std::printf("  %6.0f MiB: parse %llu reads %.1f us, save %llu reads %.1f us\n", double(audio) / (1 << 20),
+                    static_cast<unsigned long long>(cost.parseReads), cost.parseSeconds * 1e6,
+                    static_cast<unsigned long long>(cost.saveReads), cost.saveSeconds * 1e6);
+        if (cost.parseReads > 2 || cost.saveReads > 6) status = 1;
     }
     return status;
 }

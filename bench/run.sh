@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the benchmarks of a Release build: WaveInfo against TagLib in one process, the cost of a
-# 1 MiB chunk before the audio, then `wavtag FILE...` against a TagLib program over the same
-# 1,000 files under hyperfine; then the CPU of the media window playing a 20 s WAV against
+# 1 MiB chunk before the audio, the reads of a parse and a save at 1 MiB to 3 GiB, then
+# `wavtag FILE...` over 1,000 files under hyperfine against the floor of open, two reads and
+# close of the same files (target: at most 1.25x) and against a TagLib program (target: faster); then the CPU of the media window playing a 20 s WAV against
 # `mpv --no-video --ao=null` on it (target: at most 1.2x) and of a window idle with a file open
 # and stopped for 5 s (target: nil); RebuildTitles over 10,000 tracks against opening and reading
 # each once (target: at most 2x); the player's first click with a 10,000-track album (target:
@@ -15,9 +16,10 @@ bench_dir=$(cd "$(dirname "$0")" && pwd)
 bench_bin=$build/bench/bench_wavemeta
 make_collection=$build/bench/bench_make_collection
 taglib_tags=$build/bench/taglib_tags
+read_floor=$build/bench/bench_read_floor
 wavtag=$build/wavtag/wavtag
 media_play=$build/bench/bench_media_play
-for bin in "$bench_bin" "$make_collection" "$taglib_tags" "$wavtag" "$media_play"; do
+for bin in "$bench_bin" "$make_collection" "$taglib_tags" "$read_floor" "$wavtag" "$media_play"; do
   [ -x "$bin" ] || { echo "bench/run.sh: $bin is missing; build $build first" >&2; exit 2; }
 done
 for tool in hyperfine mpv sox /usr/bin/time; do
@@ -26,7 +28,7 @@ done
 # Relative paths below are run from another folder.
 build_abs=$(realpath "$build")
 bench_bin=$(realpath "$bench_bin"); make_collection=$(realpath "$make_collection")
-taglib_tags=$(realpath "$taglib_tags"); wavtag=$(realpath "$wavtag"); media_play=$(realpath "$media_play")
+taglib_tags=$(realpath "$taglib_tags"); read_floor=$(realpath "$read_floor"); wavtag=$(realpath "$wavtag"); media_play=$(realpath "$media_play")
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/ondelle-bench-XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
@@ -53,9 +55,18 @@ if [ "$titles" -eq 0 ] || ! cmp -s "$tmp/taglib.titles" "$tmp/wavtag.titles"; th
   exit 1
 fi
 
-hyperfine -N --warmup 3 --min-runs 20 --export-csv "$tmp/process.csv" \
+hyperfine -N --warmup 5 --min-runs 40 --export-csv "$tmp/process.csv" \
+  -n floor "$read_floor ${files[*]}" \
   -n wavtag "$wavtag ${files[*]}" \
   -n taglib_tags "$taglib_tags ${files[*]}"
+floor_ratio=$(awk -F, 'NR > 1 { median[$1] = $4 } END { printf "%.2f", median["wavtag"] / median["floor"] }' "$tmp/process.csv")
+taglib_ratio=$(awk -F, 'NR > 1 { median[$1] = $4 } END { printf "%.2f", median["wavtag"] / median["taglib_tags"] }' "$tmp/process.csv")
+if awk -v r="$floor_ratio" 'BEGIN { exit !(r > 1.25) }'; then
+  echo "bench/run.sh: wavtag takes ${floor_ratio}x the floor of open, two reads and close (target 1.25x)" >&2; status=1
+fi
+if awk -v r="$taglib_ratio" 'BEGIN { exit !(r >= 1) }'; then
+  echo "bench/run.sh: wavtag is not faster than the TagLib program (${taglib_ratio}x)" >&2; status=1
+fi
 
 echo
 echo "=== Player data files: LookupName at 1k, 10k and 100k entries; loading 100,000 lines"
@@ -99,17 +110,20 @@ echo
 echo "=== Summary"
 sed -n '/^In-process tag reading/,$p' "$tmp/in-process.out"
 awk -F, -v files="${#files[@]}" '
-  NR > 1 { mean[$1] = $2; sd[$1] = $3 }
+  NR > 1 { mean[$1] = $2; sd[$1] = $3; median[$1] = $4 }
   END {
-    printf "Process level, %d files in one call (mean of the runs):\n", files
-    printf "  wavtag       %8.2f ms +- %.2f\n", mean["wavtag"] * 1e3, sd["wavtag"] * 1e3
-    printf "  taglib_tags  %8.2f ms +- %.2f\n", mean["taglib_tags"] * 1e3, sd["taglib_tags"] * 1e3
-    printf "  taglib_tags / wavtag = %.2fx\n", mean["taglib_tags"] / mean["wavtag"]
+    printf "Process level, %d files in one call (median of the runs; mean +- sd):\n", files
+    for (i = 1; i <= 3; ++i) {
+      name = i == 1 ? "floor" : i == 2 ? "wavtag" : "taglib_tags"
+      printf "  %-12s %8.2f ms  (%.2f +- %.2f)\n", name, median[name] * 1e3, mean[name] * 1e3, sd[name] * 1e3
+    }
+    printf "  wavtag / floor (open, two reads, close) = %.2fx (target 1.25x)\n", median["wavtag"] / median["floor"]
+    printf "  wavtag / taglib_tags = %.2fx (target below 1)\n", median["wavtag"] / median["taglib_tags"]
   }' "$tmp/process.csv"
 echo "Media window, 20 s WAV (median of 3 runs, user + sys):"
 echo "  media window ${media_ours} s, mpv --no-video --ao=null ${media_mpv} s: ${media_ratio}x (target 1.2x)"
 echo "  ${media_idle}"
 
 cat "$tmp/rebuild.out" "$tmp/startup.out"
-[ "$status" -eq 0 ] || echo "bench/run.sh: the in-process benchmarks reported a failure (see above)" >&2
+[ "$status" -eq 0 ] || echo "bench/run.sh: a target was missed or a benchmark failed (see above)" >&2
 exit "$status"

@@ -91,8 +91,21 @@ bool WaveInfo::WriteInfo() {
     if (m_mode == kReadOnly) return Refuse("the file is open for reading only");
     if (!m_file.IsOpen()) return Refuse("no file is open");
     if (!m_file.IsWritable()) return Refuse("the file was opened for reading only");
-    return Save();
+    const bool lockedHere = !m_file.IsLocked();
+    if (lockedHere && !Lock()) return false;
+    const bool saved = Save();
+    if (lockedHere) Unlock();
+    return saved;
 }
+
+bool WaveInfo::Lock(std::chrono::milliseconds wait) {
+    if (!m_file.IsOpen()) return Refuse("no file is open");
+    if (m_mode == kReadOnly || !m_file.IsWritable()) return Refuse("the file is open for reading only");
+    if (m_file.Lock(wait)) return true;
+    return Refuse(m_file.LastError());
+}
+
+void WaveInfo::Unlock() { m_file.Unlock(); }
 
 bool WaveInfo::Save() {
     // Walk again: what is on disk now decides where the list may go.
@@ -131,13 +144,13 @@ bool WaveInfo::Save() {
 
     // The chunks at the end that a save may rewrite: INFO lists, JUNK, and an empty data chunk,
     // which must not stand before the list (a data size of 0 reads as "audio to the end of the
-    // file", and the list as audio).
+    // file", and the list as audio). JUNK is room even with no list in it: a first save that
+    // appended behind it would be undone by the second, which takes both as one room.
     size_t run = chunks.size();
     for (size_t i = chunks.size(); i-- > 0;) {
-        if (IsInfoList(layout, i) || IsEmptyData(chunks[i])) run = i;
-        else if (!IsJunk(chunks[i].id)) break;
+        if (IsInfoList(layout, i) || IsEmptyData(chunks[i]) || IsJunk(chunks[i].id)) run = i;
+        else break;
     }
-    while (run < chunks.size() && run > 0 && IsJunk(chunks[run - 1].id)) --run;
 
     const int first = layout.infoList;
     int kept = -1;  // the INFO list rewritten where it stands, before other chunks

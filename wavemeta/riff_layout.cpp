@@ -83,6 +83,7 @@ uint64_t NextChunkPos(WaveFile& file, uint64_t payloadEnd, uint32_t size, uint64
 
 RiffLayout WalkRiff(WaveFile& file, bool forSaving) {
     RiffLayout layout;
+    layout.chunks.reserve(8);  // real files have a handful
     const uint64_t fileSize = file.Size();
     layout.fileSize = fileSize;
     layout.riffWave = file.ReadU32At(0) == FourCC("RIFF") && file.ReadU32At(8) == FourCC("WAVE");

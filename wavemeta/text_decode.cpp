@@ -1,5 +1,6 @@
 #include "text_decode.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -43,6 +44,9 @@ size_t Utf8SequenceLength(std::string_view s, size_t i) {
 }
 
 std::string DecodeText(std::string_view bytes) {
+    // Most tags are ASCII: nothing to decode.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(bytes);
     std::string out;
     out.reserve(bytes.size());
     for (size_t i = 0; i < bytes.size();) {

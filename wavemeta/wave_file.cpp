@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 WaveFileProbe& FileProbe() {
@@ -26,8 +28,7 @@ bool WaveFile::Open(const std::string& path, bool readWrite) {
     m_failed = false;
     m_lastError.clear();
     m_size = 0;
-    m_block.clear();
-    m_head.clear();
+    DropCache();
     // O_NONBLOCK only so that opening a FIFO cannot hang; it is cleared once we know it is a file.
     const int fd = ::open(path.c_str(), (readWrite ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -67,31 +68,42 @@ size_t WaveFile::ReadAt(uint64_t pos, void* buffer, size_t n) {
         // The head of the file (RIFF header, format, often the list) has a block of its own, so
         // that going back to it after a chunk far away costs nothing.
         const bool head = pos + n <= kBlock;
-        std::string& block = head ? m_head : m_block;
-        uint64_t& blockPos = head ? m_headPos : m_blockPos;
-        const bool cached = !block.empty() && pos >= blockPos && pos + n <= blockPos + block.size();
-        if (!cached) {
-            blockPos = head ? 0 : pos;
-            block.resize(kBlock);
-            block.resize(ReadUncached(blockPos, block.data(), kBlock));
+        CachedBlock& block = head ? m_head : m_block;
+        if (!block.Holds(pos, n)) {
+            if (!block.bytes) block.bytes = std::make_unique_for_overwrite<char[]>(kBlock);
+            block.pos = head ? 0 : pos;
+            block.size = ReadUncached(block.pos, block.bytes.get(), kBlock);
         }
-        const uint64_t skip = pos - blockPos;
-        const size_t got = skip >= block.size() ? 0 : std::min<size_t>(n, block.size() - skip);
-        std::memcpy(out, block.data() + skip, got);
+        const uint64_t skip = pos - block.pos;
+        const size_t got = skip >= block.size ? 0 : std::min<size_t>(n, block.size - skip);
+        std::memcpy(out, block.bytes.get() + skip, got);
         return got;
     }
     return ReadUncached(pos, out, n);
 }
 
+const char* WaveFile::Cached(uint64_t pos, size_t n) const {
+    if (m_head.Holds(pos, n)) return m_head.bytes.get() + pos;
+    if (m_block.Holds(pos, n)) return m_block.bytes.get() + (pos - m_block.pos);
+    return nullptr;
+}
+
 uint32_t WaveFile::ReadU32At(uint64_t pos) {
     uint8_t b[4] = {0xFF, 0xFF, 0xFF, 0xFF};
-    ReadAt(pos, b, 4);
+    // A parse reads many numbers close together: most are in a block read already.
+    if (const char* cached = Cached(pos, 4))
+        std::memcpy(b, cached, 4);
+    else
+        ReadAt(pos, b, 4);
     return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
 }
 
 uint16_t WaveFile::ReadU16At(uint64_t pos) {
     uint8_t b[2] = {0xFF, 0xFF};
-    ReadAt(pos, b, 2);
+    if (const char* cached = Cached(pos, 2))
+        std::memcpy(b, cached, 2);
+    else
+        ReadAt(pos, b, 2);
     return uint16_t(b[0] | b[1] << 8);
 }
 
@@ -117,8 +129,7 @@ size_t WaveFile::ReadUncached(uint64_t pos, char* out, size_t n) {
 
 bool WaveFile::WriteAt(uint64_t pos, const void* data, size_t n) {
     if (m_fd < 0 || !m_writable) return false;
-    m_block.clear();
-    m_head.clear();
+    DropCache();
     size_t done = 0;
     const auto* in = static_cast<const char*>(data);
     while (done < n) {
@@ -155,11 +166,58 @@ bool WaveFile::Reserve(uint64_t size) {
 #endif
 }
 
+bool WaveFile::Lock(std::chrono::milliseconds wait) {
+    if (m_fd < 0 || !m_writable) return false;
+    if (m_locked) return true;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;  // start 0, length 0: the whole file, however far it grows
+    // There is no timed wait for a lock: try, and sleep a little between tries. A save takes
+    // milliseconds, so a waiter loses little.
+    constexpr auto kPause = std::chrono::milliseconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        // A lock of the open file description, not of the process: two records of one process
+        // exclude each other too, and closing another descriptor of the file does not drop it.
+        if (::fcntl(m_fd, F_OFD_SETLK, &lock) == 0) break;
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN && errno != EACCES) {
+            NoteError("cannot lock the file");
+            return false;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            const auto seconds = std::chrono::duration_cast<std::chrono::duration<double>>(wait).count();
+            char text[96];
+            std::snprintf(text, sizeof text, "another program is saving the file (gave up after %g s)", seconds);
+            m_lastError = text;
+            return false;
+        }
+        std::this_thread::sleep_for(kPause);
+    }
+    m_locked = true;
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0) {
+        NoteError("cannot examine");
+        Unlock();
+        return false;
+    }
+    m_size = uint64_t(st.st_size);
+    DropCache();
+    return true;
+}
+
+void WaveFile::Unlock() {
+    if (m_fd < 0 || !m_locked) return;
+    struct flock lock {};
+    lock.l_type = F_UNLCK;
+    lock.l_whence = SEEK_SET;
+    ::fcntl(m_fd, F_OFD_SETLK, &lock);
+    m_locked = false;
+}
 
 bool WaveFile::Truncate(uint64_t size) {
     if (m_fd < 0 || !m_writable) return false;
-    m_block.clear();
-    m_head.clear();
+    DropCache();
     if (::ftruncate(m_fd, off_t(size)) != 0) {
         NoteError("cannot truncate");
         return false;
@@ -186,7 +244,7 @@ bool WaveFile::Close() {
     }
     m_fd = -1;
     m_writable = false;
-    m_block.clear();
-    m_head.clear();
+    m_locked = false;
+    DropCache();
     return ok;
 }

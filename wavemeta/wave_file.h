@@ -2,8 +2,10 @@
 // The open WAVE file: raw bytes at 64-bit positions, no buffering of writes, so what a write
 // reports is what the file holds (short of the final sync, which Close does).
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 
@@ -43,6 +45,13 @@ public:
     // what it grows by and leaving its length as it is; a file system that cannot promise that is
     // taken at its word.
     bool Reserve(uint64_t size);
+    // An exclusive lock against every other writer, in this process or another, waiting at most
+    // `wait` for one that holds it; false with the reason when it could not be had. Once held, the
+    // file is looked at afresh (its size, no cached bytes): another writer may have changed it
+    // since the open. Close releases it.
+    bool Lock(std::chrono::milliseconds wait);
+    void Unlock();
+    bool IsLocked() const { return m_locked; }
     // Cuts the file back to size bytes (used to undo a failed append).
     bool Truncate(uint64_t size);
     // Pushes written data to the device.
@@ -56,18 +65,27 @@ public:
 private:
     void NoteError(const char* what);
     size_t ReadUncached(uint64_t pos, char* out, size_t n);
+    // The n bytes at pos when a cached block holds them all, else null.
+    const char* Cached(uint64_t pos, size_t n) const;
 
     // Blocks read ahead: a parse reads many small headers close together, and each should not
     // cost a system call.
     static constexpr size_t kBlock = 4096;
-    std::string m_head;  // the first block of the file
-    uint64_t m_headPos = 0;
-    std::string m_block;  // the block last read elsewhere
-    uint64_t m_blockPos = 0;
+    // Its buffer is allocated once and kept from file to file.
+    struct CachedBlock {
+        std::unique_ptr<char[]> bytes;
+        uint64_t pos = 0;
+        size_t size = 0;  // 0 when it holds nothing
+        bool Holds(uint64_t at, size_t n) const { return size && at >= pos && at + n <= pos + size; }
+    };
+    void DropCache() { m_head.size = m_block.size = 0; }
+    CachedBlock m_head;   // the first block of the file
+    CachedBlock m_block;  // the block last read elsewhere
 
     int m_fd = -1;
     bool m_writable = false;
     bool m_failed = false;
+    bool m_locked = false;
     uint64_t m_size = 0;
     std::string m_lastError;
 };

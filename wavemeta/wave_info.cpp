@@ -39,7 +39,9 @@ WaveInfo::~WaveInfo() {
 void WaveInfo::SetMode(int mode) { m_mode = mode; }
 
 WaveFile* WaveInfo::Open(const std::string& path) {
-    static_cast<WaveFields&>(*this) = WaveFields{};
+    // Copied from one fresh record, so that the table's strings keep their buffers from file to file.
+    static const WaveFields kFresh;
+    static_cast<WaveFields&>(*this) = kFresh;
     if (m_file.IsOpen()) m_file.Close();
     if (!HasWaveName(path)) {
         m_lastError = "not a WAVE file name (it must end in \"wav\")";
@@ -118,16 +120,18 @@ void WaveInfo::ReadInfoEntries(const RiffChunk& list, std::array<bool, kInfoTagC
         }
         const size_t index = size_t(row - m_tags.data());
         if (seenEarlier[index]) continue;
-        const std::string text = data.substr(0, data.find('\0'));
+        const size_t textSize = std::min(data.find('\0'), data.size());
+        // Only a save writes the sub-chunks back: a record that reads only need not keep them.
+        const bool keep = m_mode != kReadOnly;
         // An empty text is no text (an earlier one stays), but its sub-chunk is kept when the id
         // has no other.
-        if (text.empty()) {
-            if (!row->present && !row->stored) row->stored = data;
+        if (textSize == 0) {
+            if (keep && !row->present && !row->stored) row->stored = data;
             continue;
         }
-        row->text = text;
+        row->text.assign(data, 0, textSize);
         row->present = 1;
-        row->stored = data;
+        if (keep) row->stored = data;
         seenHere[index] = true;
     }
     for (size_t i = 0; i < seenHere.size(); ++i) seenEarlier[i] = seenEarlier[i] || seenHere[i];

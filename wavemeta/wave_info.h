@@ -6,6 +6,7 @@
 // file positions are 64-bit.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,7 +21,8 @@ struct InfoEntry {
     uint32_t id = 0;   // four-character INFO id
     std::string text;  // empty when not present
     // The sub-chunk's data as the file holds it (bytes after the text's zero, an empty text), so
-    // that a save writes it back unchanged while the text stays the one read.
+    // that a save writes it back unchanged while the text stays the one read. Kept only by a
+    // record open for reading and writing.
     std::optional<std::string> stored;
 };
 
@@ -95,9 +97,20 @@ public:
     // Writes the tags into the open file, in place: into the file's INFO list, or as a new LIST
     // chunk at the end of the RIFF data (bytes that follow the RIFF data, such as an ID3v1 tag,
     // follow it). Chunks after the list stay as they were, and so does every sub-chunk whose text
-    // did not change. False, with the file unchanged, in read-only mode and for a file that is not
-    // a RIFF WAVE file whose chunks can be walked; false when a write fails.
+    // did not change. False, with the file unchanged, in read-only mode, for a file that is not a
+    // RIFF WAVE file whose chunks can be walked, and when another writer keeps the file longer
+    // than kLockWait; false when a write fails. Holds the file's lock from its walk to its last
+    // write (or for as long as Lock holds it).
     bool WriteInfo();
+
+    // How long a writer waits for another one's save before it gives up.
+    static constexpr std::chrono::milliseconds kLockWait{3000};
+    // Holds the file against every other writer until Unlock or Close, so that a read, a change
+    // and a save are one step that no other save can come between; Parse after it reads the file
+    // as it is now. False, with the reason, in read-only mode or when the file could not be had
+    // within `wait`. Reading takes no lock.
+    bool Lock(std::chrono::milliseconds wait = kLockWait);
+    void Unlock();
 
 
     // Syncs (after writing) and closes the file; false when any of that fails or none was open.

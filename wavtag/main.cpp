@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <unistd.h>
 #include <vector>
 
 #include "tag_report.h"
@@ -117,10 +118,15 @@ bool ReadOne(WaveInfo& wave, const std::string& path, const Options& options, st
     wave.Close();
     if (!readError.empty()) return Report(path, readError, options.json, jsonOut);
     if (!riffWave) return Report(path, "not a RIFF WAVE file", options.json, jsonOut);
-    if (options.json)
+    if (options.json) {
         jsonOut += JsonReport(path, wave);
-    else
-        Print(PlainReport(path, wave));
+        return true;
+    }
+    // One buffer for every file's report.
+    static std::string report;
+    report.clear();
+    AppendPlainReport(report, path, wave);
+    Print(report);
     return true;
 }
 
@@ -128,6 +134,12 @@ bool EditOne(WaveInfo& wave, const std::string& path, const Options& options) {
     std::string unused;
     wave.SetMode(WaveInfo::kReadWrite);
     if (!wave.Open(path)) return Report(path, Reason(wave, "cannot open for writing"), false, unused);
+    // Held from the read to the last write: two runs on one file then never lose an update.
+    if (!wave.Lock()) {
+        const std::string reason = wave.LastError();
+        wave.Close();
+        return Report(path, reason, false, unused);
+    }
     wave.Parse();
     bool removedAny = false;
     for (const uint32_t id : options.removals) removedAny = wave.RemoveTag(id) || removedAny;
@@ -152,6 +164,9 @@ bool EditOne(WaveInfo& wave, const std::string& path, const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Reports of many files in few writes; a terminal still gets each line as it comes.
+    static char outputBuffer[1 << 16];
+    if (!isatty(STDOUT_FILENO)) std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
     Options options;
     if (const int status = ParseOptions(argc, argv, options); status >= 0) return Finish(status);
 

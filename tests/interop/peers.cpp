@@ -99,6 +99,18 @@ TagMap FfprobeTags(const std::string& path) {
     return tags;
 }
 
+FfprobeAudio FfprobeTagsAndSamples(const std::string& path) {
+    const std::vector<std::string> argv = {"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
+                                           "format_tags:stream=duration_ts", "-of", "json", path};
+    const nlohmann::json doc = nlohmann::json::parse(RunChecked(argv).out);
+    FfprobeAudio audio;
+    if (doc.contains("format") && doc["format"].contains("tags"))
+        for (const auto& [key, value] : doc["format"]["tags"].items()) audio.tags[key] = JsonText(value);
+    if (doc.contains("streams") && !doc["streams"].empty() && doc["streams"][0].contains("duration_ts"))
+        audio.samples = doc["streams"][0]["duration_ts"].get<long long>();
+    return audio;
+}
+
 TagMap ExiftoolRiffTags(const std::string& path) {
     // RIFF texts are bytes; without the charset option exiftool takes them as Latin-1.
     const std::vector<std::string> argv = {"exiftool", "-json", "-n", "-G1", "-a", "-charset",

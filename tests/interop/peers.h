@@ -52,6 +52,13 @@ std::string TextOf(const std::string& data);
 
 // ffprobe's format tags (-show_entries format_tags -of json). Throws on a failed run.
 TagMap FfprobeTags(const std::string& path);
+// ffprobe's format tags and the length of the first audio stream in samples (its duration_ts,
+// -1 when it gives none), from one run. Throws on a failed run.
+struct FfprobeAudio {
+    TagMap tags;
+    long long samples = -1;
+};
+FfprobeAudio FfprobeTagsAndSamples(const std::string& path);
 // exiftool's tags of group RIFF (-json -n -G1 -a), without the group prefix; texts read as UTF-8.
 TagMap ExiftoolRiffTags(const std::string& path);
 // The MD5 of the decoded audio as ffmpeg's md5 muxer prints it ("MD5=...").

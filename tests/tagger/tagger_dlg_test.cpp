@@ -1,6 +1,8 @@
 // The tag editor's window, offscreen, driven as a user would: drops, typing, keys, clicks, menus.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -566,4 +568,28 @@ TEST(PravikCommandLine, HelpAndVersionPrintAndExitWithoutAWindow) {
     EXPECT_EQ(version.exitCode, 0) << version.err;
     EXPECT_EQ(version.out, "pravik 1.0\n");
     EXPECT_EQ(help.err + version.err, "");
+}
+
+// The window keeps its file open between drops; wavtag must not wait for it, and the window's
+// next save goes into the file as wavtag left it.
+TEST_F(TaggerWindow, AnOpenFileKeepsNoOtherWriterWaiting) {
+    const std::string path = m_dir.Write("shared.wav", Tagged());
+    CTaggerDlg dlg;
+    Open(dlg);
+    Drop(dlg, {path});
+    ASSERT_TRUE(dlg.m_bFileOpen);
+    const auto start = std::chrono::steady_clock::now();
+    const testsupport::ProcessResult other =
+        testsupport::Run({WAVTAG_PATH, "-s", "ICMT=" + std::string(700, 'w'), path});
+    EXPECT_EQ(other.exitCode, 0) << other.err;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << "wavtag waited for the window";
+
+    Type(dlg.m_editName, "From the window");
+    QTest::mouseClick(SaveButton(dlg), Qt::LeftButton);
+    EXPECT_TRUE(m_boxes.empty()) << (m_boxes.empty() ? "" : m_boxes[0].text);
+    EXPECT_EQ(TagOf(path, "INAM"), "From the window");
+    const std::string bytes = ReadFile(path);
+    EXPECT_EQ(bytes.substr(44, 800), Audio(800));
+    EXPECT_EQ(bytes.find_first_not_of('\0', testwav::ReadU32(bytes, 4) + 8), std::string::npos)
+        << "wavtag's list left behind the RIFF end";
 }

@@ -35,24 +35,41 @@ TEST(InfoWriter, TextsOfOddAndEvenLengthAreStoredAsTheReaderExpects) {
     EXPECT_EQ(Tag(w, "INAM"), "Rock");
 }
 
+// Whatever the first save had to do, the second one, with nothing changed, writes the same bytes.
 TEST(InfoWriter, SavingTwiceWithoutChangesWritesTheSameBytes) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"tagged at the end", CommonWave(Audio(33), InfoList({{"INAM", InfoText("A")}}))},
+        {"untagged, JUNK at the end", CommonWave(Audio(33), Chunk("JUNK", std::string(20, '\0')))},
+        {"untagged, JUNK too small for the list at the end", CommonWave(Audio(34), Chunk("JUNK", std::string(2, '\0')))},
+        {"JUNK in front of the file, none at the end",
+         Riff(Chunk("JUNK", std::string(12, '\0')) + FmtChunk() + Chunk("data", Audio(33)))},
+    };
     TempDir dir;
-    const std::string path = dir.Write("twice.wav", CommonWave(Audio(33), InfoList({{"INAM", InfoText("A")}})));
-    WaveInfo w;
-    w.SetMode(WaveInfo::kReadWrite);
-    ASSERT_TRUE(w.Open(path));
-    w.Parse();
-    w.SetTag(FourCC("IART"), "Someone");
-    ASSERT_TRUE(w.WriteInfo());
-    const uint32_t riffAfterFirst = w.m_riffSize;
-    const uint64_t listPos = ListPos(w);
-    const std::string first = ReadFile(path);
-    ASSERT_TRUE(w.WriteInfo());
-    EXPECT_EQ(w.m_riffSize, riffAfterFirst);
-    EXPECT_EQ(ListPos(w), listPos);
-    ASSERT_TRUE(w.Close());
-    EXPECT_EQ(ReadFile(path), first);
-    EXPECT_EQ(RiffSize(first), first.size() - 8);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.Write("twice.wav", c.bytes);
+        WaveInfo w;
+        w.SetMode(WaveInfo::kReadWrite);
+        ASSERT_TRUE(w.Open(path));
+        w.Parse();
+        w.SetTag(FourCC("IART"), "Someone");
+        ASSERT_TRUE(w.WriteInfo());
+        const uint32_t riffAfterFirst = w.m_riffSize;
+        const uint64_t listPos = ListPos(w);
+        const std::string first = ReadFile(path);
+        ASSERT_TRUE(w.WriteInfo());
+        EXPECT_EQ(w.m_riffSize, riffAfterFirst);
+        EXPECT_EQ(ListPos(w), listPos);
+        ASSERT_TRUE(w.Close());
+        EXPECT_EQ(ReadFile(path), first);
+        EXPECT_TRUE(WalksToTheRiffEnd(first));
+        // A second record, as a second run of the tag editor opens it, sees the same.
+        ASSERT_TRUE(Save(path, {}));
+        EXPECT_EQ(ReadFile(path), first);
+    }
 }
 
 TEST(InfoWriter, RowsAreWrittenInTableOrderAndOtherSubChunksKeptAfterThem) {

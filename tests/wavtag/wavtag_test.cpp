@@ -1,12 +1,14 @@
 // The command-line program, run as a user's script would run it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
 
 #include "process.h"
 #include "wav_builder.h"
+#include "wave_info.h"
 
 using namespace testwav;
 
@@ -223,4 +225,89 @@ TEST(Wavtag, FilesThatFailAreNamedWithTheReasonAndTheOthersStillSaved) {
     EXPECT_EQ(read.exitCode, 1);
     EXPECT_NE(read.err.find(notRiff + ": not a RIFF WAVE file"), std::string::npos);
     EXPECT_EQ(read.out.substr(0, 6 + good.size()), "File: " + good);
+}
+
+// Two runs at once on one file, as "wavtag -s A f & wavtag -s B f" starts them: each holds the
+// file from its read to its save, so neither update is lost and the file always walks.
+TEST(Wavtag, TwoWritersAtOnceLoseNoUpdate) {
+    TempDir dir;
+    const std::string path = dir.Write("shared.wav", TaggedWave());
+    for (int round = 0; round < 150; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string n = std::to_string(round);
+        // Texts that grow and shrink, so that the saves append, grow, shrink and move in turn.
+        const std::string artist = "artist " + std::string(size_t(round % 7) * 9, 'a') + n;
+        const std::string comment = "comment " + n + std::string(size_t(round % 5) * 13, 'c');
+        const pid_t a = testsupport::Start({WAVTAG_PATH, "-s", "IART=" + artist, path});
+        const pid_t b = testsupport::Start({WAVTAG_PATH, "-s", "ICMT=" + comment, path});
+        ASSERT_EQ(testsupport::WaitFor(a), 0);
+        ASSERT_EQ(testsupport::WaitFor(b), 0);
+        const std::string out = Wavtag({path}).out;
+        ASSERT_NE(out.find("IART=" + artist + "\n"), std::string::npos) << out;
+        ASSERT_NE(out.find("ICMT=" + comment + "\n"), std::string::npos) << out;
+        ASSERT_NE(out.find("INAM=Intro\n"), std::string::npos) << out;
+        const std::string bytes = ReadFile(path);
+        ASSERT_EQ(bytes.substr(44, 400), Audio(400));
+    }
+}
+
+TEST(Wavtag, AFileAnotherWriterKeepsFailsWithTheReasonAndExit1) {
+    TempDir dir;
+    const std::string path = dir.Write("held.wav", TaggedWave());
+    const std::string other = dir.Write("free.wav", TaggedWave());
+    WaveInfo holder;
+    holder.SetMode(WaveInfo::kReadWrite);
+    ASSERT_TRUE(holder.Open(path));
+    ASSERT_TRUE(holder.Lock());
+    const auto start = std::chrono::steady_clock::now();
+    const Outcome held = Wavtag({"-s", "INAM=Blocked", path, other});
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(held.exitCode, 1);
+    EXPECT_EQ(held.err, "wavtag: " + path + ": another program is saving the file (gave up after 3 s)\n");
+    EXPECT_EQ(ReadFile(path), TaggedWave());
+    EXPECT_NE(Wavtag({other}).out.find("INAM=Blocked\n"), std::string::npos) << "the other files are still saved";
+    EXPECT_GE(waited, std::chrono::seconds(3));
+    EXPECT_LT(waited, std::chrono::seconds(6));
+
+    // Open as the tag editor keeps it between drops, not saving: no wait at all.
+    holder.Unlock();
+    const Outcome free = Wavtag({"-s", "INAM=Free", path});
+    EXPECT_EQ(free.exitCode, 0) << free.err;
+    EXPECT_TRUE(holder.Close());
+    EXPECT_NE(Wavtag({path}).out.find("INAM=Free\n"), std::string::npos);
+}
+
+// A real file system with no room left: a small tmpfs in a mount namespace of its own, filled
+// up. A save that must grow the file is refused with the reason and leaves it byte for byte; one
+// that fits where the old list stood still works.
+TEST(Wavtag, OnAFullFileSystemASaveThatMustGrowIsRefusedAndOneThatFitsWorks) {
+    if (!testsupport::OnPath("unshare")) GTEST_SKIP() << "needs unshare (util-linux)";
+    TempDir dir;
+    const std::string original = CommonWave(Audio(4000), InfoList({{"INAM", InfoText("Old name")}}));
+    const std::string source = dir.Write("source.wav", original);
+    const std::string mountPoint = (dir.Path() / "full").string();
+    std::filesystem::create_directory(mountPoint);
+    const std::string grownCopy = (dir.Path() / "grown.wav").string();
+    const std::string inPlaceCopy = (dir.Path() / "in-place.wav").string();
+    const char* script = R"sh(
+        mount -t tmpfs -o size=64k tmpfs "$1" || exit 77
+        cp "$3" "$1/take.wav"
+        dd if=/dev/zero of="$1/filler" bs=1024 2>/dev/null
+        "$2" -s "ICMT=$(printf '%05000d' 0)" "$1/take.wav"; echo "grow=$?"
+        cp "$1/take.wav" "$4"
+        "$2" -s "INAM=New name" "$1/take.wav"; echo "in-place=$?"
+        cp "$1/take.wav" "$5"
+    )sh";
+    const Outcome run = testsupport::Run({"unshare", "--mount", "--map-root-user", "sh", "-c", script, "sh",
+                                          mountPoint, WAVTAG_PATH, source, grownCopy, inPlaceCopy});
+    if (run.exitCode == 77 || run.err.find("unshare:") != std::string::npos)
+        GTEST_SKIP() << "cannot mount a file system here: " << run.err;
+    EXPECT_NE(run.out.find("grow=1\n"), std::string::npos) << run.out << run.err;
+    EXPECT_NE(run.err.find("take.wav: no room to grow the file: No space left on device"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFile(grownCopy), original) << "a refused save changed bytes";
+    EXPECT_NE(run.out.find("in-place=0\n"), std::string::npos) << run.out << run.err;
+    const std::string inPlace = ReadFile(inPlaceCopy);
+    EXPECT_EQ(inPlace.size(), original.size());
+    EXPECT_NE(Wavtag({inPlaceCopy}).out.find("\nINAM=New name\n"), std::string::npos);
+    EXPECT_EQ(inPlace.substr(44, 4000), Audio(4000));
 }

@@ -1,0 +1,290 @@
+#include "structural_corpus.h"
+
+#include <utility>
+
+#include "wav_builder.h"
+
+namespace corpus {
+namespace {
+
+using testwav::Audio;
+using testwav::Chunk;
+using testwav::InfoList;
+using testwav::InfoText;
+using testwav::U16;
+using testwav::U32;
+using Tags = std::vector<std::pair<std::string, std::string>>;
+
+// One top-level chunk as stored, with what it holds.
+struct Piece {
+    std::string bytes;
+    Tags info;  // the texts of an INFO list
+    bool isData = false;
+    std::string audio;
+    bool unpadded = false;
+    // The bytes after this chunk are audio sized by no header: nothing may follow it.
+    bool mustBeLast = false;
+};
+
+Piece Plain(std::string bytes, bool unpadded = false) { return {std::move(bytes), {}, false, "", unpadded, false}; }
+
+Piece Info(const Tags& texts) {
+    Tags raw;
+    for (const auto& [id, text] : texts) raw.emplace_back(id, InfoText(text));
+    return {InfoList(raw), texts, false, "", false, false};
+}
+
+struct Format {
+    const char* name;
+    std::string chunk;
+    uint16_t blockAlign;
+};
+
+std::vector<Format> Formats() {
+    const std::string pcmGuid("\x01\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 16);
+    return {
+        {"pcm16", testwav::FmtChunk(), 4},
+        {"pcm8", testwav::FmtChunk(1, 1, 8000, 8000, 1, 8), 1},
+        {"fmt18", Chunk("fmt ", U16(1) + U16(1) + U32(22050) + U32(44100) + U16(2) + U16(16) + U16(0)), 2},
+        {"extensible", Chunk("fmt ", U16(0xFFFE) + U16(2) + U32(48000) + U32(192000) + U16(4) + U16(16) + U16(22) +
+                                         U16(16) + U32(3) + pcmGuid),
+         4},
+    };
+}
+
+struct Variant {
+    const char* name;
+    std::vector<Piece> pieces;
+};
+
+const Tags kBeforeTags = {{"INAM", "Before the data"}, {"ISFT", "Lavf59.27.100"}};
+const Tags kAfterTags = {{"INAM", "After the data"}, {"IART", "Some Artist"}};
+
+std::vector<Variant> Leads() {
+    return {
+        {"", {}},
+        {"JUNK", {Plain(Chunk("JUNK", std::string(28, '\0')))}},
+        {"odd", {Plain(Chunk("abcd", "hello"))}},
+    };
+}
+
+std::vector<Variant> Middles() {
+    return {
+        {"", {}},
+        {"INFO", {Info(kBeforeTags)}},
+        {"adtl", {Plain(Chunk("LIST", "adtl" + Chunk("labl", U32(1) + "Marker" + std::string(1, '\0'))))}},
+        // No count: ffprobe would take it for the length of whatever audio the file holds.
+        {"fact", {Plain(Chunk("fact", U32(0)))}},
+        {"odd", {Plain(Chunk("odd ", "seven b"))}},
+        {"odd-unpadded", {Plain(Chunk("odd ", "seven b", false), true)}},
+        {"bext", {Plain(Chunk("bext", std::string(602, 'b')))}},
+    };
+}
+
+std::vector<Variant> DataChunks() {
+    const std::string even = Audio(240, 7);
+    const std::string odd = Audio(241, 9);
+    return {
+        {"data", {{Chunk("data", even), {}, true, even, false, false}}},
+        {"odd-data", {{Chunk("data", odd), {}, true, odd, false, false}}},
+        {"odd-data-unpadded", {{Chunk("data", odd, false), {}, true, odd, true, false}}},
+        {"empty-data", {{Chunk("data", ""), {}, true, "", false, true}}},
+        {"piped-data", {{"data" + U32(0xFFFFFFFF) + even, {}, true, even, false, true}}},
+        {"unfilled-data", {{"data" + U32(0) + odd, {}, true, odd, false, true}}},
+    };
+}
+
+struct Tail {
+    const char* name;
+    std::vector<Piece> pieces;
+    std::string trailer;  // bytes after the RIFF data that are no chunks
+};
+
+std::vector<Tail> Tails() {
+    return {
+        {"", {}, ""},
+        {"INFO", {Info(kAfterTags)}, ""},
+        {"two-INFO", {Info({{"INAM", "First list"}}), Info({{"INAM", "Second list"}, {"IGNR", "Genre"}})}, ""},
+        {"JUNK", {Plain(Chunk("JUNK", std::string(20, '\0')))}, ""},
+        {"id3", {Plain(Chunk("id3 ", "ID3\x03" + std::string(7, '\x01')))}, ""},
+        {"ID3v1", {}, "TAG" + std::string(125, 't')},
+        {"zeros", {}, std::string(64, '\0')},
+    };
+}
+
+enum class RiffSize { Exact, Zero, Pipe, TooBig, TooSmall };
+constexpr RiffSize kRiffSizes[] = {RiffSize::Exact, RiffSize::Zero, RiffSize::Pipe, RiffSize::TooBig,
+                                   RiffSize::TooSmall};
+const char* Name(RiffSize size) {
+    switch (size) {
+        case RiffSize::Exact: return "";
+        case RiffSize::Zero: return "riff-0";
+        case RiffSize::Pipe: return "riff-FFFFFFFF";
+        case RiffSize::TooBig: return "riff-too-big";
+        case RiffSize::TooSmall: return "riff-too-small";
+    }
+    return "";
+}
+
+std::string RiffHeader(RiffSize kind, size_t body) {
+    const uint32_t exact = uint32_t(4 + body);
+    const uint32_t size = kind == RiffSize::Exact    ? exact
+                          : kind == RiffSize::Zero   ? 0
+                          : kind == RiffSize::Pipe   ? 0xFFFFFFFF
+                          : kind == RiffSize::TooBig ? exact + 1000
+                                                     : exact - 3;
+    return "RIFF" + U32(size) + "WAVE";
+}
+
+// What a reader of every list sees: for an id in several lists, the first list's text.
+void AddTags(Case& c, const Tags& texts) {
+    for (const auto& [id, text] : texts) c.tags.emplace(id, text);
+}
+
+Case Assemble(const std::string& name, const std::vector<Piece>& pieces, uint16_t blockAlign, RiffSize size,
+              const std::string& trailer) {
+    Case c;
+    c.name = name;
+    c.blockAlign = blockAlign;
+    std::string body;
+    for (const Piece& p : pieces) {
+        body += p.bytes;
+        AddTags(c, p.info);
+        c.padded = c.padded && !p.unpadded;
+        if (p.isData && !c.hasData) {
+            c.hasData = true;
+            c.audio = p.audio;
+        }
+    }
+    c.bytes = RiffHeader(size, body.size()) + body + trailer;
+    // A trailer inside what the RIFF size claims is no trailer but damage.
+    const bool claimsPastTheEnd = size == RiffSize::Zero || size == RiffSize::Pipe || size == RiffSize::TooBig;
+    if (trailer.find_first_not_of('\0') != std::string::npos && claimsPastTheEnd) c.outcome = Outcome::Refuses;
+    return c;
+}
+
+std::string Join(std::initializer_list<const char*> parts) {
+    std::string out;
+    for (const char* part : parts)
+        if (*part) out += (out.empty() ? "" : " ") + std::string(part);
+    return out;
+}
+
+// Every lead, middle, data chunk and tail; format and RIFF size taken in turn.
+void AddLayouts(std::vector<Case>& out) {
+    const auto formats = Formats();
+    size_t turn = 0;
+    for (const Variant& lead : Leads())
+        for (const Variant& middle : Middles())
+            for (const Variant& data : DataChunks())
+                for (const Tail& tail : Tails()) {
+                    // Audio sized by no header runs to the end of the file: nothing follows it.
+                    const bool last = data.pieces[0].mustBeLast;
+                    if (last && (!tail.pieces.empty() || !tail.trailer.empty())) continue;
+                    const Format& format = formats[turn % formats.size()];
+                    const RiffSize size = kRiffSizes[turn / formats.size() % std::size(kRiffSizes)];
+                    ++turn;
+                    std::vector<Piece> pieces = lead.pieces;
+                    pieces.push_back(Plain(format.chunk));
+                    pieces.insert(pieces.end(), middle.pieces.begin(), middle.pieces.end());
+                    pieces.insert(pieces.end(), data.pieces.begin(), data.pieces.end());
+                    pieces.insert(pieces.end(), tail.pieces.begin(), tail.pieces.end());
+                    out.push_back(Assemble(Join({lead.name, format.name, middle.name, data.name, tail.name, Name(size)}),
+                                           pieces, format.blockAlign, size, tail.trailer));
+                }
+}
+
+// Files cut short at every chunk boundary and inside every header: one that ends at a chunk's
+// end (with or without its pad byte) walks; any other cut leaves a chunk or a header short.
+void AddTruncations(std::vector<Case>& out) {
+    const auto formats = Formats();
+    const std::string audio = Audio(241, 3);
+    const Piece data{Chunk("data", audio), {}, true, audio};
+    const struct {
+        const char* name;
+        std::vector<Piece> pieces;
+        uint16_t blockAlign;
+    } bases[] = {
+        {"common", {Plain(formats[1].chunk), data, Info(kAfterTags)}, formats[1].blockAlign},
+        {"list-first", {Plain(formats[0].chunk), Info(kBeforeTags), data}, formats[0].blockAlign},
+        {"broadcast",
+         {Plain(Chunk("JUNK", std::string(12, '\0'))), Plain(formats[3].chunk),
+          Plain(Chunk("bext", std::string(602, 'b'))), data, Info(kAfterTags), Info({{"IGNR", "Genre"}})},
+         formats[3].blockAlign},
+    };
+    for (const auto& base : bases) {
+        const std::string whole = Assemble(base.name, base.pieces, base.blockAlign, RiffSize::Exact, "").bytes;
+        std::vector<size_t> cuts = {0, 4, 8, 11, 12};
+        std::vector<size_t> payloadEnds, ends;
+        size_t pos = 12;
+        for (const Piece& p : base.pieces) {
+            for (const size_t inHeader : {1u, 4u, 7u, 8u, 9u}) cuts.push_back(pos + inHeader);
+            payloadEnds.push_back(pos + 8 + testwav::ReadU32(p.bytes, 4));
+            pos += p.bytes.size();
+            ends.push_back(pos);
+            cuts.insert(cuts.end(), {payloadEnds.back() - 1, payloadEnds.back(), ends.back()});
+        }
+        for (const size_t cut : cuts) {
+            if (cut >= whole.size()) continue;
+            Case c;
+            c.name = std::string(base.name) + " cut at " + std::to_string(cut);
+            c.bytes = whole.substr(0, cut);
+            c.blockAlign = base.blockAlign;
+            bool atBoundary = cut == 12;
+            for (size_t i = 0; i < base.pieces.size(); ++i) {
+                // A chunk whose payload is whole, its pad byte cut or not.
+                if (cut < payloadEnds[i]) break;
+                atBoundary = cut == payloadEnds[i] || cut == ends[i];
+                AddTags(c, base.pieces[i].info);
+                if (base.pieces[i].isData) {
+                    c.hasData = true;
+                    c.audio = base.pieces[i].audio;
+                }
+            }
+            c.outcome = atBoundary ? Outcome::Saves : Outcome::Refuses;
+            out.push_back(c);
+        }
+    }
+}
+
+// Headers that are no RIFF WAVE file, however much else looks like one, and data that claims
+// more than the file holds: refused.
+void AddRefused(std::vector<Case>& out) {
+    const std::string fmt = testwav::FmtChunk();
+    const std::string audio = Audio(240, 5);
+    const std::string body = fmt + Chunk("data", audio);
+    const std::string ds64 = Chunk("ds64", std::string(28, '\0'));
+    const std::vector<std::pair<const char*, std::string>> foreign = {
+        {"RF64", "RF64" + U32(0xFFFFFFFF) + "WAVE" + ds64 + fmt + "data" + U32(0xFFFFFFFF) + audio},
+        {"BW64", "BW64" + U32(0xFFFFFFFF) + "WAVE" + ds64 + body},
+        {"RIFX", "RIFX" + U32(uint32_t(4 + body.size())) + "WAVE" + body},
+        {"AIFF", "FORM" + U32(uint32_t(4 + body.size())) + "AIFF" + body},
+        {"AVI", "RIFF" + U32(uint32_t(4 + body.size())) + "AVI " + body},
+        {"RIFF without a type", "RIFF" + U32(0)},
+        {"empty", ""},
+        {"text", "just some text, no RIFF at all\n"},
+        {"data longer than the file", "RIFF" + U32(uint32_t(4 + body.size())) + "WAVE" + fmt + "data" + U32(740) + audio},
+        {"list longer than the file",
+         "RIFF" + U32(uint32_t(4 + body.size() + 20)) + "WAVE" + body + "LIST" + U32(400) + "INFOINAM" + U32(4) + "abc"},
+        {"fmt longer than the file", "RIFF" + U32(100) + "WAVE" + "fmt " + U32(5000) + std::string(16, '\x01')},
+    };
+    for (const auto& [name, bytes] : foreign) {
+        Case c;
+        c.name = name;
+        c.bytes = bytes;
+        c.outcome = Outcome::Refuses;
+        out.push_back(c);
+    }
+}
+
+}  // namespace
+
+std::vector<Case> Structural() {
+    std::vector<Case> cases;
+    AddLayouts(cases);
+    AddTruncations(cases);
+    AddRefused(cases);
+    return cases;
+}
+
+}  // namespace corpus

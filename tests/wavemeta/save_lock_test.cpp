@@ -1,0 +1,116 @@
+// Saves exclude each other: a record holds the file's lock while it saves, or from its Lock on;
+// an open record that is not saving holds nothing, and a reader takes no lock.
+#include <gtest/gtest.h>
+
+#include "wav_builder.h"
+#include "wave_info.h"
+#include "wave_test_helpers.h"
+
+using namespace testwav;
+
+namespace {
+
+constexpr std::chrono::milliseconds kNoWait{0};
+
+void OpenForWriting(WaveInfo& w, const std::string& path) {
+    w.SetMode(WaveInfo::kReadWrite);
+    ASSERT_TRUE(w.Open(path)) << w.LastError();
+}
+
+bool AllZeros(const std::string& bytes) { return bytes.find_first_not_of('\0') == std::string::npos; }
+
+}  // namespace
+
+TEST(SaveLock, AWriterThatCannotHaveTheFileGivesUpWithTheReasonAndChangesNothing) {
+    TempDir dir;
+    const std::string before = CommonWave(Audio(40), InfoList({{"INAM", InfoText("Old")}}));
+    const std::string path = dir.Write("held.wav", before);
+    WaveInfo holder;
+    OpenForWriting(holder, path);
+    ASSERT_TRUE(holder.Lock());
+    holder.Parse();
+
+    WaveInfo other;
+    OpenForWriting(other, path);
+    EXPECT_FALSE(other.Lock(std::chrono::milliseconds(50)));
+    EXPECT_EQ(other.LastError(), "another program is saving the file (gave up after 0.05 s)");
+
+    WaveInfo reader;
+    Load(reader, path);
+    EXPECT_EQ(Tag(reader, "INAM"), "Old") << "reading takes no lock and waits for none";
+    EXPECT_FALSE(reader.Lock(kNoWait)) << "a reader cannot hold others off";
+
+    holder.SetTag(FourCC("INAM"), "Holder");
+    ASSERT_TRUE(holder.WriteInfo()) << "the holder's own save goes on: " << holder.LastError();
+    EXPECT_FALSE(other.Lock(kNoWait)) << "a save inside Lock and Unlock keeps the lock";
+    ASSERT_TRUE(holder.Close());
+    EXPECT_TRUE(other.Lock(kNoWait)) << "the lock goes with the close";
+    other.Close();
+}
+
+// The tag editor keeps its file open between drops; only its saves may keep wavtag waiting.
+TEST(SaveLock, AnOpenRecordHoldsTheLockOnlyWhileItSaves) {
+    TempDir dir;
+    const std::string path = dir.Write("open.wav", CommonWave(Audio(40)));
+    WaveInfo editor;
+    OpenForWriting(editor, path);
+    editor.Parse();
+    WaveInfo other;
+    OpenForWriting(other, path);
+    EXPECT_TRUE(other.Lock(kNoWait)) << "free while the editor has only read";
+    other.Unlock();
+
+    editor.SetTag(FourCC("IART"), "Editor");
+    ASSERT_TRUE(editor.WriteInfo()) << editor.LastError();
+    EXPECT_TRUE(other.Lock(kNoWait)) << "free again once the save is done";
+    other.Unlock();
+    ASSERT_TRUE(editor.Close());
+    ASSERT_TRUE(other.Close());
+}
+
+// A record that read the file before another writer changed it saves into the file as it is now,
+// not as it was at the read: its walk must see the other writer's chunks.
+TEST(SaveLock, ASaveSeesWhatAnotherWriterWroteSinceTheRead) {
+    const std::string audio = Audio(301, 3);
+    const std::string fmt = FmtChunk();
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"untagged, the other appends", Riff(fmt + Chunk("data", audio))},
+        {"tagged before the data, the other moves the list", Riff(fmt + InfoList({{"INAM", InfoText("Old")}}) +
+                                                                  Chunk("data", audio))},
+        {"tagged at the end, the other grows the list", Riff(fmt + Chunk("data", audio) +
+                                                             InfoList({{"INAM", InfoText("Old")}}))},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.Write("changed.wav", c.bytes);
+        WaveInfo editor;
+        OpenForWriting(editor, path);
+        editor.Parse();
+
+        WaveInfo other;
+        OpenForWriting(other, path);
+        ASSERT_TRUE(other.Lock(kNoWait));
+        other.Parse();
+        other.SetTag(FourCC("ICMT"), std::string(500, 'c'));
+        ASSERT_TRUE(other.WriteInfo()) << other.LastError();
+        ASSERT_TRUE(other.Close());
+
+        editor.SetTag(FourCC("IART"), "Editor");
+        ASSERT_TRUE(editor.WriteInfo()) << editor.LastError();
+        ASSERT_TRUE(editor.Close());
+
+        const std::string after = ReadFile(path);
+        EXPECT_TRUE(WalksToTheRiffEnd(after)) << Layout(after);
+        EXPECT_TRUE(AllZeros(after.substr(RiffSize(after) + 8))) << "stale bytes of the other's list past the RIFF end";
+        WaveInfo w;
+        Load(w, path);
+        EXPECT_EQ(Tag(w, "IART"), "Editor");
+        EXPECT_EQ(w.Layout().infoLists.size(), 1u) << Layout(after);
+        ASSERT_NE(w.Layout().Data(), nullptr);
+        EXPECT_EQ(after.substr(size_t(DataPos(w)) + 8, DataSize(w)), audio);
+    }
+}
