@@ -395,6 +395,10 @@ void CDialog::DefaultHandling(const Message& message) {
 
 void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
     CWnd* item = dx->Dialog().GetDlgItem(id);
-    control.Attach(item ? item->Widget() : nullptr, id);
+    QWidget* widget = item ? item->Widget() : nullptr;
+    control.Attach(widget, id);
+    // From now on GetDlgItem and the control's notifications name the member, so that a handler
+    // can tell its controls apart by comparing with its members.
+    if (widget) widget->setProperty(kHandleProperty, QVariant::fromValue<void*>(&control));
     dx->Dialog().m_bound.push_back(&control);
 }

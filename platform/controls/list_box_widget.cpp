@@ -43,6 +43,8 @@ ListBoxWidget::ListBoxWidget(CDialog& dialog, int id, uint32_t style, QWidget* p
     setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     setFrameShape((style & WS_BORDER) ? QFrame::Box : QFrame::NoFrame);
     setUniformItemSizes(true);
+    // A list box scrolls by rows: its vertical scroll position is its top row.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     if (style & LBS_NOTIFY) {
         connect(this, &QListWidget::itemSelectionChanged, this,
                 [this] { m_dialog.SendMessageToWindow({MessageKind::Command, m_id, LBN_SELCHANGE}); });
@@ -53,21 +55,26 @@ ListBoxWidget::ListBoxWidget(CDialog& dialog, int id, uint32_t style, QWidget* p
 
 void ListBoxWidget::keyPressEvent(QKeyEvent* event) {
     const UINT key = VirtualKey(event);
-    // Enter and Escape are the dialog's.
-    if (key == VK_RETURN || key == VK_ESCAPE) {
+    // Escape is the dialog's.
+    if (key == VK_ESCAPE) {
         event->ignore();
         return;
     }
     if (m_wantsKeys && key != 0) {
         Message message{MessageKind::VKeyToItem, int(key), currentRow()};
-        // The dialog made this control's handle a CListBox.
-        message.listBox = static_cast<CListBox*>(m_dialog.GetDlgItem(m_id));
+        // The member the dialog bound to this list, when it bound one.
+        message.listBox = dynamic_cast<CListBox*>(m_dialog.GetDlgItem(m_id));
         m_dialog.SendMessageToWindow(message);
         if (message.result == -2) return;
         if (message.result >= 0) {
             setCurrentRow(int(message.result), QItemSelectionModel::ClearAndSelect);
             return;
         }
+    }
+    // Enter that the dialog's handler left alone goes on to the dialog: its default button.
+    if (key == VK_RETURN) {
+        event->ignore();
+        return;
     }
     QListWidget::keyPressEvent(event);
 }

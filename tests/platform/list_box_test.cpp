@@ -38,8 +38,9 @@ protected:
     void OnDoubleClick() { events.push_back("dblclk"); }
     int OnVKeyToItem(UINT key, CListBox* list, UINT caret) {
         lastKey = key;
+        // The very member bound to the list: a handler tells its lists apart by comparing.
         events.push_back("key " + std::to_string(key) + " at " + std::to_string(caret) +
-                         (list == &m_list || list->GetDlgCtrlID() == kList ? " in the list" : ""));
+                         (list == &m_list ? " in the list" : " in something else"));
         return keyAnswer;
     }
     static const MessageMap<ListDialog> kMap;
@@ -149,10 +150,28 @@ TEST_F(ListBox, ClicksAndKeysReachTheDialog) {
     QTest::keyClick(list, Qt::Key_T);
     EXPECT_EQ(m_dlg.lastKey, UINT('T'));
     EXPECT_EQ(m_dlg.m_list.GetCaretIndex(), 0);
-    // Enter is the dialog's, not the list's.
-    m_dlg.lastKey = 0;
+    // Enter reaches the handler first; left to the list (-1), it goes on to the dialog: OK.
+    m_dlg.keyAnswer = -1;
     QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(m_dlg.lastKey, VK_RETURN);
+    EXPECT_EQ(m_dlg.Result(), IDOK);
+    // Escape is the dialog's alone.
+    m_dlg.lastKey = 0;
+    QTest::keyClick(list, Qt::Key_Escape);
     EXPECT_EQ(m_dlg.lastKey, 0u);
+}
+
+TEST_F(ListBox, EnterTakenByTheHandlerGoesNoFurther) {
+    m_dlg.m_list.AddString("one");
+    m_dlg.keyAnswer = -2;
+    QTest::keyClick(Widget(), Qt::Key_Return);
+    EXPECT_EQ(m_dlg.lastKey, VK_RETURN);
+    EXPECT_FALSE(m_dlg.Ended());
+}
+
+TEST_F(ListBox, GetDlgItemNamesTheBoundMember) {
+    EXPECT_EQ(m_dlg.GetDlgItem(kList), &m_dlg.m_list);
+    EXPECT_EQ(m_dlg.GetDlgItem(1010), &m_dlg.m_plain);
 }
 
 TEST_F(ListBox, TopIndexScrolls) {
@@ -161,6 +180,16 @@ TEST_F(ListBox, TopIndexScrolls) {
     m_dlg.m_list.SetTopIndex(40);
     QApplication::processEvents();
     EXPECT_EQ(m_dlg.m_list.GetTopIndex(), 40);
+    EXPECT_EQ(m_dlg.m_list.GetScrollPos(SB_VERT), 40) << "the vertical position is the top row";
+
+    EXPECT_EQ(m_dlg.m_list.SetScrollPos(SB_VERT, 25, TRUE), 40);
+    QApplication::processEvents();
+    EXPECT_EQ(m_dlg.m_list.GetTopIndex(), 25) << "the view follows the bar";
+    m_dlg.m_list.SetScrollPos(SB_VERT, 100000, TRUE);
+    const int last = m_dlg.m_list.GetScrollPos(SB_VERT);
+    EXPECT_GT(last, 25);
+    EXPECT_LT(last, 100) << "clamped to the bar's range";
+    EXPECT_EQ(m_dlg.m_plain.GetScrollPos(SB_VERT), 0) << "a list that does not scroll";
 }
 
 TEST_F(ListBox, ATemplateControlThatTakesFilesMakesTheDialogTakeThem) {
