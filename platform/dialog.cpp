@@ -331,6 +331,9 @@ int CDialog::DoModal() {
     const BOOL setFocus = OnInitDialog();
     if (!m_ended) {
         PlaceOnScreen();
+        // Modal from the moment it shows: exec() on a window already shown would leave the
+        // other windows taking input, and a second DoModal could then pull this one away.
+        m_window->setWindowModality(Qt::ApplicationModal);
         m_window->show();
         NoteWindowShown();
         if (setFocus) FocusFirstTabStop(m_window);
