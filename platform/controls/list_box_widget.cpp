@@ -2,8 +2,10 @@
 
 #include <QKeyEvent>
 
-#include "dialog.h"
+#include "ascii_case.h"
 #include "controls/list_box.h"
+#include "dialog.h"
+#include "qt_text.h"
 
 namespace {
 
@@ -33,6 +35,28 @@ UINT VirtualKey(const QKeyEvent* event) {
 }
 
 }  // namespace
+
+namespace {
+uint64_t g_added = 0;
+}  // namespace
+
+ListBoxItem::ListBoxItem(std::string bytes)
+    : m_bytes(std::move(bytes)), m_folded(FoldedAscii(m_bytes)), m_order(++g_added) {}
+
+QVariant ListBoxItem::data(int role) const {
+    if (role != Qt::DisplayRole) return QListWidgetItem::data(role);
+    if (!m_decoded) {
+        m_shown = ToQt(m_bytes);
+        m_decoded = true;
+    }
+    return m_shown;
+}
+
+bool ListBoxItem::operator<(const QListWidgetItem& other) const {
+    const auto& that = static_cast<const ListBoxItem&>(other);
+    if (m_folded != that.m_folded) return m_folded < that.m_folded;
+    return m_order < that.m_order;
+}
 
 ListBoxWidget::ListBoxWidget(CDialog& dialog, int id, uint32_t style, QWidget* parent)
     : QListWidget(parent), m_dialog(dialog), m_id(id) {

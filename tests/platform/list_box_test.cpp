@@ -96,6 +96,30 @@ TEST_F(ListBox, SortsWithoutCaseAndKeepsEqualTextsInTheirOrder) {
     EXPECT_EQ(m_dlg.m_plain.DeleteString(5), LB_ERR);
 }
 
+TEST_F(ListBox, ManyTextsAddedInOneGoLandWhereEachAddedAloneWould) {
+    // Equal texts in several letter cases, so that the order among equals shows.
+    std::vector<std::string> texts;
+    for (int i = 0; i < 60; ++i) texts.push_back(std::string(i % 3 == 0 ? "B" : i % 3 == 1 ? "b" : "a") + std::to_string(i % 4));
+    for (const char* first : {"b1", "A0", "z"}) m_dlg.m_list.AddString(first);
+    m_dlg.m_list.SetSel(2);  // "z"
+    m_dlg.m_list.AddStrings(texts);
+
+    m_dlg.m_plain.ResetContent();
+    ListDialog oneByOne;
+    ASSERT_TRUE(oneByOne.Create());
+    for (const char* first : {"b1", "A0", "z"}) oneByOne.m_list.AddString(first);
+    for (const std::string& text : texts) oneByOne.m_list.AddString(text);
+    EXPECT_EQ(Items(m_dlg.m_list), Items(oneByOne.m_list));
+    EXPECT_EQ(m_dlg.m_list.GetSelItems(), (std::vector<int>{m_dlg.m_list.GetCount() - 1})) << "the selection stays on z";
+    EXPECT_TRUE(m_dlg.events.empty());
+    oneByOne.EndDialog(IDCANCEL);
+
+    // An unsorted list takes them at its end, in order.
+    m_dlg.m_plain.AddString("first");
+    m_dlg.m_plain.AddStrings({"c", "a", "b"});
+    EXPECT_EQ(Items(m_dlg.m_plain), (std::vector<std::string>{"first", "c", "a", "b"}));
+}
+
 TEST_F(ListBox, PrefixSearchStartsAfterTheGivenItemAndWrapsRound) {
     for (const char* text : {"alpha.wav", "Beta.wav", "beta2.wav", "gamma.wav"}) m_dlg.m_list.AddString(text);
     EXPECT_EQ(m_dlg.m_list.FindString(-1, "BETA"), 1);
