@@ -11,14 +11,12 @@
 using DWORD = uint32_t;
 
 constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
-constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x01u;
 constexpr DWORD FILE_ATTRIBUTE_HIDDEN = 0x02u;
 constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10u;
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80u;
 
 // The attributes of what the path names, links followed; INVALID_FILE_ATTRIBUTES when it names
-// nothing that can be queried. A name starting with "." is hidden; one without the owner's write
-// permission, read-only.
+// nothing that can be queried. A name starting with "." is hidden.
 DWORD GetFileAttributes(const std::string& path);
 
 struct WIN32_FIND_DATA {

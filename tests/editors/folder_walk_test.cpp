@@ -81,7 +81,6 @@ TEST_F(FolderWalk, AReadOnlyOrHiddenFolderIsWalkedLikeAnyOther) {
     const std::string file = Make(".hidden/ro/x.wav");
     ::chmod((m_dir.Path() / ".hidden/ro").c_str(), 0555);
     EXPECT_NE(GetFileAttributes(hidden) & FILE_ATTRIBUTE_HIDDEN, 0u);
-    EXPECT_NE(GetFileAttributes((m_dir.Path() / ".hidden/ro").string()) & FILE_ATTRIBUTE_READONLY, 0u);
     EXPECT_EQ(Walk({hidden}), (Paths{file}));
     ::chmod((m_dir.Path() / ".hidden/ro").c_str(), 0755);
 }
