@@ -120,10 +120,8 @@ void CDictionaryDlg::OnOK() {
 void CDictionaryDlg::FillLists() {
     m_fileList.ResetContent();
     m_friendlyList.ResetContent();
-    for (int i = 0; i < m_fileNames.GetSize() && i < m_friendlyNames.GetSize(); ++i) {
-        m_fileList.AddString(m_fileNames[i]);
-        m_friendlyList.AddString(m_friendlyNames[i]);
-    }
+    m_fileList.AddStrings({m_fileNames.begin(), m_fileNames.end()});
+    m_friendlyList.AddStrings({m_friendlyNames.begin(), m_friendlyNames.end()});
 }
 
 void CDictionaryDlg::StoreLists() {
@@ -198,10 +196,15 @@ void CDictionaryDlg::SortEntries() {
     const int top = m_fileList.GetTopIndex();
     m_fileList.ResetContent();
     m_friendlyList.ResetContent();
+    std::vector<std::string> sortedFileNames, sortedFriendlyNames;
+    sortedFileNames.reserve(rows);
+    sortedFriendlyNames.reserve(rows);
     for (const int from : SortedEntryOrder(fileNames)) {
-        m_fileList.AddString(fileNames[size_t(from)]);
-        m_friendlyList.AddString(friendlyNames[size_t(from)]);
+        sortedFileNames.push_back(std::move(fileNames[size_t(from)]));
+        sortedFriendlyNames.push_back(std::move(friendlyNames[size_t(from)]));
     }
+    m_fileList.AddStrings(sortedFileNames);
+    m_friendlyList.AddStrings(sortedFriendlyNames);
     // The same rows stay in view in both lists.
     m_fileList.SetTopIndex(top);
     m_friendlyList.SetTopIndex(top);
@@ -214,6 +217,9 @@ void CDictionaryDlg::OnDropFiles(HDROP drop) {
     m_walk.WalkDrop(drop);
     m_dropping = false;
     m_listed.Clear();
+    m_fileList.AddStrings(m_added);
+    m_friendlyList.AddStrings(m_added);
+    m_added.clear();
     for (CListBox* list : {&m_fileList, &m_friendlyList})
         if (list->GetCurSel() == LB_ERR) list->SetCurSel(0);
     m_modified = 1;
@@ -228,8 +234,12 @@ void CDictionaryDlg::AddFolderEntry(const std::string& folder, const std::string
 void CDictionaryDlg::AddFileEntry(const std::string& path) {
     const std::string name = GetFileNamePart(path);
     // A prefix search would refuse a.wav beside a.wav.bak: only the whole name counts.
-    const bool listed = m_dropping ? !m_listed.Add(name) : m_fileList.FindStringExact(-1, name) != LB_ERR;
-    if (listed) return;
+    if (m_dropping) {
+        // Both lists get the new entries in one go when the drop ends.
+        if (m_listed.Add(name)) m_added.push_back(name);
+        return;
+    }
+    if (m_fileList.FindStringExact(-1, name) != LB_ERR) return;
     m_fileList.AddString(name);
     m_friendlyList.AddString(name);
 }

@@ -75,6 +75,7 @@ private:
 
     CFolderWalk m_walk;
     CListedNames m_listed;  // what m_fileList holds, while a drop adds to it
+    std::vector<std::string> m_added;  // the new file names of the drop, in the order they came
     bool m_dropping = false;
     static const MessageMap<CDictionaryDlg> kMessageMap;
 

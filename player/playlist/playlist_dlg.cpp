@@ -85,12 +85,14 @@ void CPlaylistDlg::OnDropFiles(HDROP drop) {
     m_walk.WalkDrop(drop);
     m_dropping = false;
     m_listed.Clear();
+    m_list.AddStrings(m_added);
+    m_added.clear();
     m_modified = 1;
 }
 
 void CPlaylistDlg::FillList() {
     m_list.ResetContent();
-    for (const std::string& entry : m_album) m_list.AddString(entry);
+    m_list.AddStrings(m_album);
 }
 
 void CPlaylistDlg::StoreList() {
@@ -120,6 +122,10 @@ void CPlaylistDlg::AddFolderEntry(const std::string& folder, const std::string& 
 
 void CPlaylistDlg::AddFileEntry(const std::string& path) {
     // A prefix search would refuse a.wav beside a.wav.bak: only the whole path counts.
-    const bool listed = m_dropping ? !m_listed.Add(path) : m_list.FindStringExact(-1, path) != LB_ERR;
-    if (!listed) m_list.AddString(path);
+    if (!m_dropping) {
+        if (m_list.FindStringExact(-1, path) == LB_ERR) m_list.AddString(path);
+        return;
+    }
+    // Sorted into the list in one go when the drop ends.
+    if (m_listed.Add(path)) m_added.push_back(path);
 }

@@ -62,6 +62,7 @@ protected:
 private:
     CFolderWalk m_walk;
     CListedNames m_listed;  // what m_list holds, while a drop adds to it
+    std::vector<std::string> m_added;  // what the drop adds, in the order it came
     bool m_dropping = false;
     static const MessageMap<CPlaylistDlg> kMessageMap;
 };
