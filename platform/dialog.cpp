@@ -1,5 +1,7 @@
 #include "dialog.h"
 
+#include <memory>
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -185,13 +187,18 @@ void DialogWindow::dragMoveEvent(QDragMoveEvent* event) {
 
 void DialogWindow::dropEvent(QDropEvent* event) {
     if (!acceptDrops() || !event->mimeData()->hasUrls()) return;
-    DropFiles drop;
+    auto drop = std::make_shared<DropFiles>();
     // A dropped item that is no local file keeps its place, as its address: it opens as no file.
     for (const QUrl& url : event->mimeData()->urls())
-        drop.paths.push_back(url.isLocalFile() ? QFile::encodeName(url.toLocalFile()).toStdString()
-                                               : url.toString().toStdString());
+        drop->paths.push_back(url.isLocalFile() ? QFile::encodeName(url.toLocalFile()).toStdString()
+                                                : url.toString().toStdString());
     event->acceptProposedAction();
-    m_owner.SendMessageToWindow({MessageKind::DropFiles, 0, 0, &drop});
+    // Posted, as the shell posts its drop message: the drag ends first. A handler that runs a
+    // modal dialog inside the window system's drop, which takes a second drop, crashed the
+    // toolkit when the first one came to its end.
+    QMetaObject::invokeMethod(
+        this, [this, drop] { m_owner.SendMessageToWindow({MessageKind::DropFiles, 0, 0, drop.get()}); },
+        Qt::QueuedConnection);
 }
 
 void DialogWindow::contextMenuEvent(QContextMenuEvent* event) {

@@ -176,5 +176,7 @@ TEST_F(PlaylistEditor, TheWindowTakesFilesDroppedFromTheShell) {
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window, &drop);
+    EXPECT_TRUE(Items(m_dlg.m_list).empty()) << "the drop message is posted, as the shell posts it";
+    QApplication::processEvents();
     EXPECT_EQ(Items(m_dlg.m_list), (Texts{file}));
 }
