@@ -52,15 +52,19 @@ int CListBox::AddString(const std::string& text) {
     return at;
 }
 
-void CListBox::AddStrings(const std::vector<std::string>& texts) {
+void CListBox::AddStrings(std::vector<std::string> texts) {
     ListBoxWidget* list = List(m_widget);
     if (!list) return;
-    if (!list->m_sorted || texts.size() <= kPlacedOneByOne) {
+    const QSignalBlocker quiet(list);  // only the user's changes notify
+    if (!list->m_sorted) {
+        for (std::string& text : texts) list->addItem(new ListBoxItem(std::move(text)));
+        return;
+    }
+    if (texts.size() <= kPlacedOneByOne) {
         for (const std::string& text : texts) AddString(text);
         return;
     }
-    const QSignalBlocker quiet(list);
-    for (const std::string& text : texts) list->addItem(new ListBoxItem(text));
+    for (std::string& text : texts) list->addItem(new ListBoxItem(std::move(text)));
     // By folded text, then by the order they were added in: what placing each would give. The
     // sort keeps the selection and the current item on their items.
     list->sortItems(Qt::AscendingOrder);

@@ -203,8 +203,8 @@ void CDictionaryDlg::SortEntries() {
         sortedFileNames.push_back(std::move(fileNames[size_t(from)]));
         sortedFriendlyNames.push_back(std::move(friendlyNames[size_t(from)]));
     }
-    m_fileList.AddStrings(sortedFileNames);
-    m_friendlyList.AddStrings(sortedFriendlyNames);
+    m_fileList.AddStrings(std::move(sortedFileNames));
+    m_friendlyList.AddStrings(std::move(sortedFriendlyNames));
     // The same rows stay in view in both lists.
     m_fileList.SetTopIndex(top);
     m_friendlyList.SetTopIndex(top);
@@ -218,7 +218,7 @@ void CDictionaryDlg::OnDropFiles(HDROP drop) {
     m_dropping = false;
     m_listed.Clear();
     m_fileList.AddStrings(m_added);
-    m_friendlyList.AddStrings(m_added);
+    m_friendlyList.AddStrings(std::move(m_added));
     m_added.clear();
     for (CListBox* list : {&m_fileList, &m_friendlyList})
         if (list->GetCurSel() == LB_ERR) list->SetCurSel(0);

@@ -85,7 +85,7 @@ void CPlaylistDlg::OnDropFiles(HDROP drop) {
     m_walk.WalkDrop(drop);
     m_dropping = false;
     m_listed.Clear();
-    m_list.AddStrings(m_added);
+    m_list.AddStrings(std::move(m_added));
     m_added.clear();
     m_modified = 1;
 }
