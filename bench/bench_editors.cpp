@@ -137,7 +137,8 @@ int main(int argc, char** argv) {
     MakeTree(top, files);
     FindTime(top);  // the page cache is warm for both
     std::vector<double> finds, playlistDrops, dictionaryDrops;
-    for (int round = 0; round < 7; ++round) {
+    // The fastest of the rounds: the machine is shared, and what others do only ever adds.
+    for (int round = 0; round < 9; ++round) {
         testwav::WriteFile(dir.Path() / "default.alb", "");
         testwav::WriteFile(dir.Path() / "default.dic", "");
         finds.push_back(FindTime(top));
@@ -146,8 +147,9 @@ int main(int argc, char** argv) {
         CDictionaryDlg dictionary;
         dictionaryDrops.push_back(DropTime(dictionary, top, int(files), dictionary.m_fileList));
     }
-    const double find = Median(finds), toPlaylist = Median(playlistDrops), toDictionary = Median(dictionaryDrops);
-    std::printf("A drop of a folder tree of %zu files (median of 7 rounds):\n", files);
+    const auto fastest = [](const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); };
+    const double find = fastest(finds), toPlaylist = fastest(playlistDrops), toDictionary = fastest(dictionaryDrops);
+    std::printf("A drop of a folder tree of %zu files (fastest of 9 rounds):\n", files);
     std::printf("  find DIR > /dev/null         %8.2f ms\n", find * 1e3);
     std::printf("  into the Playlist Editor     %8.2f ms  %.2fx find (target: at most 3x)\n", toPlaylist * 1e3, toPlaylist / find);
     std::printf("  into the Dictionary Editor   %8.2f ms  %.2fx find (target: at most 3x)\n", toDictionary * 1e3, toDictionary / find);
