@@ -22,7 +22,7 @@ int Find(const ListBoxWidget* list, int start, const Test& test) {
     const int first = (start < 0 || start >= count) ? 0 : start + 1;
     for (int n = 0; n < count; ++n) {
         const int i = (first + n) % count;
-        if (test(Item(list, i).m_folded)) return i;
+        if (test(Item(list, i).Folded())) return i;
     }
     return LB_ERR;
 }
@@ -43,7 +43,7 @@ int CListBox::AddString(const std::string& text) {
         int low = 0, high = list->count();
         while (low < high) {
             const int mid = (low + high) / 2;
-            if (Item(list, mid).m_folded <= item->m_folded) low = mid + 1;
+            if (Item(list, mid).Folded() <= item->Folded()) low = mid + 1;
             else high = mid;
         }
         at = low;
@@ -56,18 +56,26 @@ void CListBox::AddStrings(std::vector<std::string> texts) {
     ListBoxWidget* list = List(m_widget);
     if (!list) return;
     const QSignalBlocker quiet(list);  // only the user's changes notify
-    if (!list->m_sorted) {
-        for (std::string& text : texts) list->addItem(new ListBoxItem(std::move(text)));
-        return;
-    }
-    if (texts.size() <= kPlacedOneByOne) {
+    if (list->m_sorted && texts.size() <= kPlacedOneByOne) {
         for (const std::string& text : texts) AddString(text);
         return;
     }
-    for (std::string& text : texts) list->addItem(new ListBoxItem(std::move(text)));
-    // By folded text, then by the order they were added in: what placing each would give. The
-    // sort keeps the selection and the current item on their items.
-    list->sortItems(Qt::AscendingOrder);
+    QAbstractItemModel* model = list->model();
+    {
+        // The view and the selection hear of the new rows once, below, not row by row: that
+        // halved the cost of a long drop. The model still keeps its own indexes right.
+        const QSignalBlocker unheard(model);
+        for (std::string& text : texts) list->addItem(new ListBoxItem(std::move(text)));
+    }
+    if (list->m_sorted) {
+        // By folded text, then by the order they were added in: what placing each would give.
+        // The sort keeps the selection and the current item on their items.
+        list->sortItems(Qt::AscendingOrder);
+    } else {
+        // Rows added at the end move no row the view or the selection know.
+        emit model->layoutAboutToBeChanged();
+        emit model->layoutChanged();
+    }
 }
 
 int CListBox::InsertString(int index, const std::string& text) {

@@ -41,7 +41,15 @@ uint64_t g_added = 0;
 }  // namespace
 
 ListBoxItem::ListBoxItem(std::string bytes)
-    : m_bytes(std::move(bytes)), m_folded(FoldedAscii(m_bytes)), m_order(++g_added) {}
+    : m_bytes(std::move(bytes)), m_order(++g_added) {}
+
+const std::string& ListBoxItem::Folded() const {
+    if (!m_isFolded) {
+        m_folded = FoldedAscii(m_bytes);
+        m_isFolded = true;
+    }
+    return m_folded;
+}
 
 QVariant ListBoxItem::data(int role) const {
     if (role != Qt::DisplayRole) return QListWidgetItem::data(role);
@@ -54,7 +62,9 @@ QVariant ListBoxItem::data(int role) const {
 
 bool ListBoxItem::operator<(const QListWidgetItem& other) const {
     const auto& that = static_cast<const ListBoxItem&>(other);
-    if (m_folded != that.m_folded) return m_folded < that.m_folded;
+    const std::string& mine = Folded();
+    const std::string& theirs = that.Folded();
+    if (mine != theirs) return mine < theirs;
     return m_order < that.m_order;
 }
 
