@@ -116,8 +116,17 @@ TEST_F(ListBox, ManyTextsAddedInOneGoLandWhereEachAddedAloneWould) {
 
     // An unsorted list takes them at its end, in order.
     m_dlg.m_plain.AddString("first");
+    m_dlg.m_plain.SetCurSel(0);
     m_dlg.m_plain.AddStrings({"c", "a", "b"});
     EXPECT_EQ(Items(m_dlg.m_plain), (std::vector<std::string>{"first", "c", "a", "b"}));
+    EXPECT_EQ(m_dlg.m_plain.GetCurSel(), 0);
+    // The view knows the new rows: a click on the last one selects it.
+    auto* plain = qobject_cast<QListWidget*>(m_dlg.m_plain.Widget());
+    QApplication::processEvents();
+    const QRect last = plain->visualItemRect(plain->item(3));
+    ASSERT_FALSE(last.isEmpty());
+    QTest::mouseClick(plain->viewport(), Qt::LeftButton, Qt::NoModifier, last.center());
+    EXPECT_EQ(m_dlg.m_plain.GetCurSel(), 3);
 }
 
 TEST_F(ListBox, PrefixSearchStartsAfterTheGivenItemAndWrapsRound) {
