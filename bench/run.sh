@@ -6,8 +6,9 @@
 # `mpv --no-video --ao=null` on it (target: at most 1.2x) and of a window idle with a file open
 # and stopped for 5 s (target: nil); RebuildTitles over 10,000 tracks against opening and reading
 # each once (target: at most 2x); the player's first click with a 10,000-track album (target:
-# 300 ms, and no later than Audacious shows its window with the same files). Exits 1 when a
-# target is missed or a program misreads the files.
+# 300 ms, and no later than Audacious shows its window with the same files); then the editors: a
+# drop of a 20,000-file folder tree against `find` (target: at most 3x), Sort's order and growth,
+# lists of 100,000 rows. Exits 1 when a target is missed or a program misreads the files.
 # Usage: bench/run.sh BUILD_DIR       (extra Google Benchmark flags: BENCH_ARGS="...")
 set -euo pipefail
 
@@ -107,6 +108,10 @@ ONDELLE_AUDIO_OUT=null "$build_abs/bench/bench_player_startup" 10000 7 2>/dev/nu
 "$bench_dir/startup_vs_audacious.sh" "$build_abs" 10000 7 | tee -a "$tmp/startup.out" || status=1
 
 echo
+echo "=== The editors: a 20,000-file folder drop against find, Sort, lists of 100,000 rows"
+(cd "$tmp" && QT_QPA_PLATFORM=offscreen "$build_abs/bench/bench_editors" 20000) | tee "$tmp/editors.out" || status=1
+
+echo
 echo "=== Summary"
 sed -n '/^In-process tag reading/,$p' "$tmp/in-process.out"
 awk -F, -v files="${#files[@]}" '
@@ -124,6 +129,6 @@ echo "Media window, 20 s WAV (median of 3 runs, user + sys):"
 echo "  media window ${media_ours} s, mpv --no-video --ao=null ${media_mpv} s: ${media_ratio}x (target 1.2x)"
 echo "  ${media_idle}"
 
-cat "$tmp/rebuild.out" "$tmp/startup.out"
+cat "$tmp/rebuild.out" "$tmp/startup.out" "$tmp/editors.out"
 [ "$status" -eq 0 ] || echo "bench/run.sh: a target was missed or a benchmark failed (see above)" >&2
 exit "$status"

@@ -1,5 +1,7 @@
 #include "dialog.h"
 
+#include <memory>
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -185,13 +187,18 @@ void DialogWindow::dragMoveEvent(QDragMoveEvent* event) {
 
 void DialogWindow::dropEvent(QDropEvent* event) {
     if (!acceptDrops() || !event->mimeData()->hasUrls()) return;
-    DropFiles drop;
+    auto drop = std::make_shared<DropFiles>();
     // A dropped item that is no local file keeps its place, as its address: it opens as no file.
     for (const QUrl& url : event->mimeData()->urls())
-        drop.paths.push_back(url.isLocalFile() ? QFile::encodeName(url.toLocalFile()).toStdString()
-                                               : url.toString().toStdString());
+        drop->paths.push_back(url.isLocalFile() ? QFile::encodeName(url.toLocalFile()).toStdString()
+                                                : url.toString().toStdString());
     event->acceptProposedAction();
-    m_owner.SendMessageToWindow({MessageKind::DropFiles, 0, 0, &drop});
+    // Posted, as the shell posts its drop message: the drag ends first. A handler that runs a
+    // modal dialog inside the window system's drop, which takes a second drop, crashed the
+    // toolkit when the first one came to its end.
+    QMetaObject::invokeMethod(
+        this, [this, drop] { m_owner.SendMessageToWindow({MessageKind::DropFiles, 0, 0, drop.get()}); },
+        Qt::QueuedConnection);
 }
 
 void DialogWindow::contextMenuEvent(QContextMenuEvent* event) {
@@ -331,6 +338,9 @@ int CDialog::DoModal() {
     const BOOL setFocus = OnInitDialog();
     if (!m_ended) {
         PlaceOnScreen();
+        // Modal from the moment it shows: exec() on a window already shown would leave the
+        // other windows taking input, and a second DoModal could then pull this one away.
+        m_window->setWindowModality(Qt::ApplicationModal);
         m_window->show();
         NoteWindowShown();
         if (setFocus) FocusFirstTabStop(m_window);
@@ -395,6 +405,10 @@ void CDialog::DefaultHandling(const Message& message) {
 
 void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
     CWnd* item = dx->Dialog().GetDlgItem(id);
-    control.Attach(item ? item->Widget() : nullptr, id);
+    QWidget* widget = item ? item->Widget() : nullptr;
+    control.Attach(widget, id);
+    // From now on GetDlgItem and the control's notifications name the member, so that a handler
+    // can tell its controls apart by comparing with its members.
+    if (widget) widget->setProperty(kHandleProperty, QVariant::fromValue<void*>(&control));
     dx->Dialog().m_bound.push_back(&control);
 }

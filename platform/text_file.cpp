@@ -67,13 +67,15 @@ Fd CreateTempBeside(const std::string& target, mode_t mode, std::string& tempPat
 }  // namespace
 
 std::optional<std::string> ReadFileBytes(const std::string& path) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.Get() < 0) return std::nullopt;
     struct stat info {};
-    // A folder opens for reading here but not on the original platform; it is no data file.
-    if (::fstat(fd.Get(), &info) != 0 || S_ISDIR(info.st_mode)) return std::nullopt;
+    // Only a regular file is a data file: a folder, a FIFO or a device (whose reads may never end)
+    // is one that cannot be read.
+    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
     std::string bytes;
-    if (S_ISREG(info.st_mode)) bytes.reserve(static_cast<size_t>(info.st_size));
+    bytes.reserve(static_cast<size_t>(info.st_size));
     char chunk[1 << 16];
     for (;;) {
         const ssize_t n = ::read(fd.Get(), chunk, sizeof chunk);

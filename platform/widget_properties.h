@@ -4,6 +4,8 @@
 #include <QPoint>
 #include <QWidget>
 
+// The CWnd the layer hands out for a widget: a member bound by DDX_Control once there is one.
+constexpr char kHandleProperty[] = "ondelle_handle";
 // The control id a widget was made with (0 when none).
 constexpr char kControlIdProperty[] = "ondelle_control_id";
 // Set once a window was placed by SetWindowPos: a dialog that placed itself is not centred.

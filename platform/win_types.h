@@ -46,6 +46,10 @@ constexpr UINT VK_INSERT = 0x2D;
 constexpr UINT VK_DELETE = 0x2E;
 constexpr UINT VK_F2 = 0x71;
 
+// Scroll bars.
+constexpr int SB_HORZ = 0;
+constexpr int SB_VERT = 1;
+
 // System commands.
 constexpr UINT SC_CLOSE = 0xF060;
 

@@ -18,10 +18,6 @@
 #include "window_shown.h"
 
 namespace {
-constexpr char kHandle[] = "ondelle_handle";
-}  // namespace
-
-namespace {
 CWnd* g_capture = nullptr;
 }
 
@@ -153,8 +149,8 @@ void CWnd::Attach(QWidget* widget, int id) {
             m_ownsWidget = false;
         });
     }
-    if (widget && !widget->property(kHandle).isValid()) {
-        widget->setProperty(kHandle, QVariant::fromValue<void*>(this));
+    if (widget && !widget->property(kHandleProperty).isValid()) {
+        widget->setProperty(kHandleProperty, QVariant::fromValue<void*>(this));
         widget->setProperty(kControlIdProperty, id);
     }
 }
@@ -199,7 +195,7 @@ CWnd* CWnd::GetDlgItem(int id) const {
     for (QObject* child : m_widget->children()) {
         const QVariant childId = child->property(kControlIdProperty);
         if (childId.isValid() && childId.toInt() == id)
-            return static_cast<CWnd*>(child->property(kHandle).value<void*>());
+            return static_cast<CWnd*>(child->property(kHandleProperty).value<void*>());
     }
     return nullptr;
 }

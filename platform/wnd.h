@@ -61,6 +61,12 @@ public:
     UINT SetTimer(UINT id, UINT periodMs, const void* unused = nullptr);
     BOOL KillTimer(UINT id);
 
+    // The position of a scroll bar (SB_VERT, SB_HORZ) of a window that scrolls, 0 for one that
+    // does not; for a list box the vertical position is its top row. Setting it scrolls the view
+    // there, clamped to the bar's range; the previous position is returned.
+    int GetScrollPos(int bar) const;
+    int SetScrollPos(int bar, int pos, BOOL redraw = TRUE);
+
     // Files dropped on the window arrive as DropFiles messages.
     void DragAcceptFiles(BOOL accept = TRUE);
     // The window menu, which the layer offers as the context menu of the window's face.

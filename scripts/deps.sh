@@ -13,6 +13,8 @@ build_packages=(
   qt6-base-dev libgl-dev fonts-dejavu-core desktop-file-utils
   # the media window: libmpv, its OpenGL picture in a Qt widget, Mesa's drivers for it
   libmpv-dev libqt6opengl6-dev libgl1-mesa-dri
+  # the desktop tests: a real X display with a window manager, driven by xdotool
+  xvfb openbox xdotool x11-utils
   # interop peers: tools and libraries that read and write WAVE tags
   ffmpeg libimage-exiftool-perl libtag1-dev libsndfile1-dev sox
 )

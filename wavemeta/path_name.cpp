@@ -24,6 +24,13 @@ std::string GetFolderPart(std::string_view path) {
     return std::string(cut == std::string_view::npos ? std::string_view() : path.substr(0, cut + 1));
 }
 
+std::string JoinPath(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    if (path.empty() || LastSeparator(path) != path.size() - 1) path += '/';
+    path.append(name);
+    return path;
+}
+
 std::string GetExtensionPart(std::string_view path) {
     const auto dot = path.find_last_of('.');
     return std::string(dot == std::string_view::npos ? path : path.substr(dot + 1));

@@ -10,6 +10,10 @@ std::string GetFileNamePart(std::string_view path);
 // GetFileNamePart(path) == path.
 std::string GetFolderPart(std::string_view path);
 
+// The folder and a name in it as one path, with one separator between them (none is added to a
+// folder that ends with one, such as the root).
+std::string JoinPath(std::string_view folder, std::string_view name);
+
 // The text after the last "." of the path, or the whole path when it has none. A dot in a folder
 // name counts too: the caller decides what such a "extension" means.
 std::string GetExtensionPart(std::string_view path);

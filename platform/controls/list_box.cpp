@@ -11,15 +11,10 @@ namespace {
 
 ListBoxWidget* List(QWidget* widget) { return dynamic_cast<ListBoxWidget*>(widget); }
 
-std::string ItemBytes(const QListWidgetItem* item) { return item->data(Qt::UserRole).toByteArray().toStdString(); }
+// Every item of a list box is one of ours.
+const ListBoxItem& Item(const ListBoxWidget* list, int row) { return *static_cast<const ListBoxItem*>(list->item(row)); }
 
-QListWidgetItem* MakeItem(const std::string& text) {
-    auto* item = new QListWidgetItem(ToQt(text));
-    item->setData(Qt::UserRole, QByteArray(text.data(), qsizetype(text.size())));
-    return item;
-}
-
-// The first item after start, wrapping round, whose lowered text passes the test.
+// The first item after start, wrapping round, whose folded text passes the test.
 template <class Test>
 int Find(const ListBoxWidget* list, int start, const Test& test) {
     const int count = list->count();
@@ -27,10 +22,13 @@ int Find(const ListBoxWidget* list, int start, const Test& test) {
     const int first = (start < 0 || start >= count) ? 0 : start + 1;
     for (int n = 0; n < count; ++n) {
         const int i = (first + n) % count;
-        if (test(FoldedAscii(ItemBytes(list->item(i))))) return i;
+        if (test(Item(list, i).Folded())) return i;
     }
     return LB_ERR;
 }
+
+// Past the more texts added in one go, sorting them all beats placing each.
+constexpr size_t kPlacedOneByOne = 16;
 
 }  // namespace
 
@@ -38,20 +36,46 @@ int CListBox::AddString(const std::string& text) {
     ListBoxWidget* list = List(m_widget);
     if (!list) return LB_ERR;
     const QSignalBlocker quiet(list);  // only the user's changes notify
+    auto* item = new ListBoxItem(text);
     int at = list->count();
     if (list->m_sorted) {
         // After every item that does not sort after it: equal texts keep their order.
-        const std::string key = FoldedAscii(text);
         int low = 0, high = list->count();
         while (low < high) {
             const int mid = (low + high) / 2;
-            if (FoldedAscii(ItemBytes(list->item(mid))) <= key) low = mid + 1;
+            if (Item(list, mid).Folded() <= item->Folded()) low = mid + 1;
             else high = mid;
         }
         at = low;
     }
-    list->insertItem(at, MakeItem(text));
+    list->insertItem(at, item);
     return at;
+}
+
+void CListBox::AddStrings(std::vector<std::string> texts) {
+    ListBoxWidget* list = List(m_widget);
+    if (!list) return;
+    const QSignalBlocker quiet(list);  // only the user's changes notify
+    if (list->m_sorted && texts.size() <= kPlacedOneByOne) {
+        for (const std::string& text : texts) AddString(text);
+        return;
+    }
+    QAbstractItemModel* model = list->model();
+    {
+        // The view and the selection hear of the new rows once, below, not row by row: that
+        // halved the cost of a long drop. The model still keeps its own indexes right.
+        const QSignalBlocker unheard(model);
+        for (std::string& text : texts) list->addItem(new ListBoxItem(std::move(text)));
+    }
+    if (list->m_sorted) {
+        // By folded text, then by the order they were added in: what placing each would give.
+        // The sort keeps the selection and the current item on their items.
+        list->sortItems(Qt::AscendingOrder);
+    } else {
+        // Rows added at the end move no row the view or the selection know.
+        emit model->layoutAboutToBeChanged();
+        emit model->layoutChanged();
+    }
 }
 
 int CListBox::InsertString(int index, const std::string& text) {
@@ -59,7 +83,7 @@ int CListBox::InsertString(int index, const std::string& text) {
     if (!list || index > list->count()) return LB_ERR;
     const QSignalBlocker quiet(list);  // only the user's changes notify
     const int at = index < 0 ? list->count() : index;
-    list->insertItem(at, MakeItem(text));
+    list->insertItem(at, new ListBoxItem(text));
     return at;
 }
 
@@ -86,7 +110,7 @@ int CListBox::GetCount() const {
 int CListBox::GetText(int index, std::string& out) const {
     ListBoxWidget* list = List(m_widget);
     if (!list || index < 0 || index >= list->count()) return LB_ERR;
-    out = ItemBytes(list->item(index));
+    out = Item(list, index).m_bytes;
     return int(out.size());
 }
 
@@ -97,8 +121,9 @@ std::string CListBox::GetText(int index) const {
 }
 
 int CListBox::GetTextLen(int index) const {
-    std::string out;
-    return GetText(index, out);
+    ListBoxWidget* list = List(m_widget);
+    if (!list || index < 0 || index >= list->count()) return LB_ERR;
+    return int(Item(list, index).m_bytes.size());
 }
 
 int CListBox::FindString(int start, const std::string& prefix) const {

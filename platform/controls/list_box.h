@@ -11,6 +11,8 @@
 class CListBox : public CWnd {
 public:
     int AddString(const std::string& text);          // its index, LB_ERR on failure
+    // The texts, each as AddString adds it, in one go: cheap for thousands of texts at once.
+    void AddStrings(std::vector<std::string> texts);
     int InsertString(int index, const std::string& text);  // -1: at the end; never sorted
     int DeleteString(int index);                     // the items left, or LB_ERR
     void ResetContent();

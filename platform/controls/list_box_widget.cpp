@@ -2,8 +2,10 @@
 
 #include <QKeyEvent>
 
-#include "dialog.h"
+#include "ascii_case.h"
 #include "controls/list_box.h"
+#include "dialog.h"
+#include "qt_text.h"
 
 namespace {
 
@@ -34,6 +36,38 @@ UINT VirtualKey(const QKeyEvent* event) {
 
 }  // namespace
 
+namespace {
+uint64_t g_added = 0;
+}  // namespace
+
+ListBoxItem::ListBoxItem(std::string bytes)
+    : m_bytes(std::move(bytes)), m_order(++g_added) {}
+
+const std::string& ListBoxItem::Folded() const {
+    if (!m_isFolded) {
+        m_folded = FoldedAscii(m_bytes);
+        m_isFolded = true;
+    }
+    return m_folded;
+}
+
+QVariant ListBoxItem::data(int role) const {
+    if (role != Qt::DisplayRole) return QListWidgetItem::data(role);
+    if (!m_decoded) {
+        m_shown = ToQt(m_bytes);
+        m_decoded = true;
+    }
+    return m_shown;
+}
+
+bool ListBoxItem::operator<(const QListWidgetItem& other) const {
+    const auto& that = static_cast<const ListBoxItem&>(other);
+    const std::string& mine = Folded();
+    const std::string& theirs = that.Folded();
+    if (mine != theirs) return mine < theirs;
+    return m_order < that.m_order;
+}
+
 ListBoxWidget::ListBoxWidget(CDialog& dialog, int id, uint32_t style, QWidget* parent)
     : QListWidget(parent), m_dialog(dialog), m_id(id) {
     m_sorted = (style & LBS_SORT) != 0;
@@ -43,6 +77,8 @@ ListBoxWidget::ListBoxWidget(CDialog& dialog, int id, uint32_t style, QWidget* p
     setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     setFrameShape((style & WS_BORDER) ? QFrame::Box : QFrame::NoFrame);
     setUniformItemSizes(true);
+    // A list box scrolls by rows: its vertical scroll position is its top row.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     if (style & LBS_NOTIFY) {
         connect(this, &QListWidget::itemSelectionChanged, this,
                 [this] { m_dialog.SendMessageToWindow({MessageKind::Command, m_id, LBN_SELCHANGE}); });
@@ -53,21 +89,26 @@ ListBoxWidget::ListBoxWidget(CDialog& dialog, int id, uint32_t style, QWidget* p
 
 void ListBoxWidget::keyPressEvent(QKeyEvent* event) {
     const UINT key = VirtualKey(event);
-    // Enter and Escape are the dialog's.
-    if (key == VK_RETURN || key == VK_ESCAPE) {
+    // Escape is the dialog's.
+    if (key == VK_ESCAPE) {
         event->ignore();
         return;
     }
     if (m_wantsKeys && key != 0) {
         Message message{MessageKind::VKeyToItem, int(key), currentRow()};
-        // The dialog made this control's handle a CListBox.
-        message.listBox = static_cast<CListBox*>(m_dialog.GetDlgItem(m_id));
+        // The member the dialog bound to this list, when it bound one.
+        message.listBox = dynamic_cast<CListBox*>(m_dialog.GetDlgItem(m_id));
         m_dialog.SendMessageToWindow(message);
         if (message.result == -2) return;
         if (message.result >= 0) {
             setCurrentRow(int(message.result), QItemSelectionModel::ClearAndSelect);
             return;
         }
+    }
+    // Enter that the dialog's handler left alone goes on to the dialog: its default button.
+    if (key == VK_RETURN) {
+        event->ignore();
+        return;
     }
     QListWidget::keyPressEvent(event);
 }

@@ -2,8 +2,31 @@
 // Inside the layer only: the widget behind a CListBox.
 
 #include <QListWidget>
+#include <cstdint>
+#include <string>
 
 class CDialog;
+
+// An item as the list box holds it: its bytes, their folded form for sorting and searching
+// without case, and the order it was added in, which keeps equal texts as they came. The folded
+// form is made at its first use and what it shows the first time it is painted, so filling a
+// long list is cheap.
+class ListBoxItem : public QListWidgetItem {
+public:
+    explicit ListBoxItem(std::string bytes);
+    QVariant data(int role) const override;
+    bool operator<(const QListWidgetItem& other) const override;
+    const std::string& Folded() const;
+
+    const std::string m_bytes;
+    const uint64_t m_order;
+
+private:
+    mutable std::string m_folded;
+    mutable bool m_isFolded = false;
+    mutable QString m_shown;
+    mutable bool m_decoded = false;
+};
 
 class ListBoxWidget : public QListWidget {
 public:

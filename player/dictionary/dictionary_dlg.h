@@ -7,8 +7,12 @@
 #include <string>
 #include <unordered_map>
 
+#include "controls/list_box.h"
 #include "dialog.h"
 #include "dictionary/name_array.h"
+#include "drop.h"
+#include "folder_walk.h"
+#include "listed_names.h"
 
 class CDictionaryDlg : public CDialog {
 public:
@@ -25,15 +29,56 @@ public:
     // The friendly name of the first entry whose file name equals `fileName` when the ASCII
     // letters are folded (other bytes as they are); `fileName` itself when none does.
     std::string LookupName(std::string fileName) const;
-    // The last run changed the entries.
+    // The last run changed the entries: a drop (even one that added nothing), a Delete or a
+    // confirmed edit. Sort alone does not count.
     BOOL IsModified() const { return m_modified; }
+
+    // The editor: the file names on the left, the friendly names on the right, row by row.
+    void OnFileSelChange();      // the right list follows the left one's selection and scrolling
+    void OnFriendlySelChange();  // and the other way round
+    void EditFileName();         // the entry editor on the selected row of one list
+    void EditFriendlyName();
+    // Enter or Space edits the row of the list that has the key, Delete deletes the entry.
+    int OnVKeyToItem(UINT key, CListBox* list, UINT caret);
+    // Deletes the entry selected in the file-name list (nothing with none), then selects the row
+    // that took its place, or the new last one.
+    void DeleteEntry();
+    // Orders the entries by file name; the selection is cleared and the flag left as it was.
+    void SortEntries();
+    // Each dropped file, and every file below each dropped folder, whose name the file-name list
+    // does not hold yet (whole names, letter case ignored) becomes a new last entry, named after
+    // itself; then a list with no selection gets its first row selected.
+    void OnDropFiles(HDROP drop);
+    BOOL ScanFolder(const std::string& folder);
+    void AddFolderEntry(const std::string& folder, const std::string& name);
+    void AddFileEntry(const std::string& path);
+    void FillLists();
+    void StoreLists();
 
     // Entry i is (m_fileNames[i], m_friendlyNames[i]); both always hold the same number.
     CNameArray m_fileNames;
     CNameArray m_friendlyNames;
+    CListBox m_fileList;
+    CListBox m_friendlyList;
     int m_modified = 0;
 
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    const MessageMapBase* GetMessageMap() const override { return &kMessageMap; }
+
 private:
+    // The selected row and the scroll position of one list, given to the other.
+    static void FollowSelection(const CListBox& from, CListBox& to);
+    void EditRow(CListBox& list);
+
+    CFolderWalk m_walk;
+    CListedNames m_listed;  // what m_fileList holds, while a drop adds to it
+    std::vector<std::string> m_added;  // the new file names of the drop, in the order they came
+    bool m_dropping = false;
+    static const MessageMap<CDictionaryDlg> kMessageMap;
+
     // LookupName's index: the folded file name -> the first entry that has it. It is rebuilt on
     // the first lookup after m_fileNames changed, which its stamp tells in constant time, so no
     // change can leave it stale; friendly names are read at lookup time and need no index.

@@ -3,14 +3,20 @@
 #include "app.h"
 #include "res/dialog_templates.h"
 #include "data_file.h"
-#include "drop.h"
 #include "text_lines.h"
 
 namespace {
 constexpr char kAlbumFile[] = "default.alb";
 }  // namespace
 
-CPlaylistDlg::CPlaylistDlg(CWnd* parent) : CDialog(kPlaylistDialogTemplate, parent) {}
+const MessageMap<CPlaylistDlg> CPlaylistDlg::kMessageMap{
+    OnCommandId(IDC_PLAYLIST_DELETE, &CPlaylistDlg::OnDelete),
+    OnVKeyToItemMsg(&CPlaylistDlg::OnVKeyToItem),
+    OnDropFilesMsg(&CPlaylistDlg::OnDropFiles),
+};
+
+CPlaylistDlg::CPlaylistDlg(CWnd* parent)
+    : CDialog(kPlaylistDialogTemplate, parent), m_walk([this](const std::string& path) { AddFileEntry(path); }) {}
 
 void CPlaylistDlg::LoadAlbum() {
     CWaitCursor wait;
@@ -39,7 +45,87 @@ std::string CPlaylistDlg::GetAlbumEntry(int index) const {
 }
 
 int CPlaylistDlg::EditAlbum(HDROP drop) {
-    m_modified = 0;
+    m_pendingDrop = drop;
+    const int result = DoModal();
+    // A dialog that could not be made never took the drop; it is released all the same.
     if (drop) DragFinish(drop);
-    return DoModal();
+    m_pendingDrop = nullptr;
+    return result;
+}
+
+void CPlaylistDlg::DoDataExchange(CDataExchange* dx) { DDX_Control(dx, IDC_PLAYLIST_LIST, m_list); }
+
+BOOL CPlaylistDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    m_modified = 0;
+    DragAcceptFiles(TRUE);
+    LoadAlbum();
+    FillList();
+    if (m_pendingDrop) OnDropFiles(m_pendingDrop);
+    return TRUE;
+}
+
+void CPlaylistDlg::OnOK() {
+    StoreList();
+    SaveAlbum();
+    EndDialog(IDOK);
+}
+
+void CPlaylistDlg::OnDelete() { DeleteSelected(m_list); }
+
+int CPlaylistDlg::OnVKeyToItem(UINT key, CListBox* list, UINT) {
+    if (key == VK_DELETE && list) DeleteSelected(*list);
+    return -1;
+}
+
+void CPlaylistDlg::OnDropFiles(HDROP drop) {
+    CWaitCursor wait;
+    m_listed.Fill(m_list);
+    m_dropping = true;
+    m_walk.WalkDrop(drop);
+    m_dropping = false;
+    m_listed.Clear();
+    m_list.AddStrings(std::move(m_added));
+    m_added.clear();
+    m_modified = 1;
+}
+
+void CPlaylistDlg::FillList() {
+    m_list.ResetContent();
+    m_list.AddStrings(m_album);
+}
+
+void CPlaylistDlg::StoreList() {
+    m_album.clear();
+    const int count = m_list.GetCount();
+    m_album.reserve(size_t(count > 0 ? count : 0));
+    for (int i = 0; i < count; ++i) m_album.push_back(m_list.GetText(i));
+}
+
+void CPlaylistDlg::DeleteSelected(CListBox& list) {
+    const std::vector<int> selected = list.GetSelItems();
+    if (selected.empty()) return;
+    for (auto i = selected.rbegin(); i != selected.rend(); ++i) list.DeleteString(*i);
+    m_modified = 1;
+    const int count = list.GetCount();
+    if (count == 0) return;
+    const int at = selected.front() < count ? selected.front() : count - 1;
+    list.SetSel(at, TRUE);
+    list.SetCaretIndex(at);
+}
+
+BOOL CPlaylistDlg::ScanFolder(const std::string& folder) { return m_walk.ScanFolder(folder); }
+
+void CPlaylistDlg::AddFolderEntry(const std::string& folder, const std::string& name) {
+    m_walk.AddFolderEntry(folder, name);
+}
+
+void CPlaylistDlg::AddFileEntry(const std::string& path) {
+    // A prefix search would refuse a.wav beside a.wav.bak: only the whole path counts.
+    if (!m_dropping) {
+        if (m_list.FindStringExact(-1, path) == LB_ERR) m_list.AddString(path);
+        return;
+    }
+    // Sorted into the list in one go when the drop ends.
+    if (m_listed.Add(path)) m_added.push_back(path);
 }

@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "controls/list_box.h"
 #include "dialog.h"
+#include "drop.h"
+#include "folder_walk.h"
+#include "listed_names.h"
 
 class CPlaylistDlg : public CDialog {
 public:
@@ -17,16 +21,48 @@ public:
     // Replaces "default.alb" with the album, whole, or reports "Cannot open default.alb" and
     // leaves the file as it was. Entries the file cannot hold are left out and named to the user.
     void SaveAlbum();
-    // Runs the editor over the album, with the files of a drop added as it opens (none: null);
-    // IDOK or IDCANCEL.
-    int EditAlbum(HDROP drop);
-    // The last run changed the album.
+    // Runs the editor over the album as "default.alb" holds it, with the files of a drop (or
+    // none: null) added as it opens, and releases the drop; IDOK (the album is then the list,
+    // saved), IDCANCEL, or -1 when the dialog cannot be made.
+    virtual int EditAlbum(HDROP drop);
+    // The last run changed the list: a drop (even one that added nothing) or a deletion.
     BOOL IsModified() const { return m_modified; }
     int GetAlbumCount() const;
     // The entry at `index`; "" when the album is empty or the index lies outside it.
     std::string GetAlbumEntry(int index) const;
 
+    void OnDelete();
+    // Delete deletes the selected items of the list that has the key; every key then gets the
+    // list's own handling.
+    int OnVKeyToItem(UINT key, CListBox* list, UINT caret);
+    // Adds each dropped file's full path, and those of all files below each dropped folder, that
+    // the list does not hold yet (whole paths, letter case ignored), each in its sorted place.
+    void OnDropFiles(HDROP drop);
+    void FillList();
+    void StoreList();
+    // Deletes every selected item, then selects the one that took the first one's place (or
+    // the new last one).
+    void DeleteSelected(CListBox& list);
+    BOOL ScanFolder(const std::string& folder);
+    void AddFolderEntry(const std::string& folder, const std::string& name);
+    void AddFileEntry(const std::string& path);
+
     // Full paths exactly as read or added: not trimmed, not folded, duplicates kept.
     std::vector<std::string> m_album;
+    CListBox m_list;
     int m_modified = 0;
+    HDROP m_pendingDrop = nullptr;
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    const MessageMapBase* GetMessageMap() const override { return &kMessageMap; }
+
+private:
+    CFolderWalk m_walk;
+    CListedNames m_listed;  // what m_list holds, while a drop adds to it
+    std::vector<std::string> m_added;  // what the drop adds, in the order it came
+    bool m_dropping = false;
+    static const MessageMap<CPlaylistDlg> kMessageMap;
 };

@@ -45,6 +45,23 @@ const DialogTemplate kDictionaryDialogTemplate{
     {},
 };
 
+// No length limit on the edit box: a file name can be as long as a path.
+const DialogTemplate kEditEntryDialogTemplate{
+    IDD_EDIT_ENTRY,
+    "Edit Entry",
+    {0, 0, 185, 33},
+    kEditorStyle,
+    0,
+    {
+        {IDOK, Control::DefPushButton, "OK", {133, 2, 50, 14}, WS_TABSTOP},
+        {IDCANCEL, Control::PushButton, "Cancel", {133, 17, 50, 14}, WS_TABSTOP},
+        {IDC_ENTRY_EDIT, Control::Edit, "", {2, 18, 128, 12}, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
+        {-1, Control::LeftStatic, "Please type in new text", {5, 6, 116, 8}},
+    },
+    8,
+    {},
+};
+
 // A popup with a thin border and no caption; every control is made at run time.
 const DialogTemplate kPlayerDialogTemplate{
     IDD_ONDELLE_DIALOG,

@@ -8,3 +8,4 @@ extern const DialogTemplate kPlayerDialogTemplate;
 extern const DialogTemplate kChooserDialogTemplate;
 extern const DialogTemplate kPlaylistDialogTemplate;
 extern const DialogTemplate kDictionaryDialogTemplate;
+extern const DialogTemplate kEditEntryDialogTemplate;

@@ -34,6 +34,7 @@ constexpr int IDC_POSITION_BAR = 121;
 // The editors' templates and their controls.
 constexpr int IDD_PLAYLIST_DIALOG = 236;
 constexpr int IDD_DICTIONARY_DIALOG = 235;
+constexpr int IDD_EDIT_ENTRY = 237;
 
 constexpr int IDC_PLAYLIST_DELETE = 3;
 constexpr int IDC_PLAYLIST_LIST = 1009;
@@ -42,3 +43,5 @@ constexpr int IDC_DICTIONARY_DELETE = 3;
 constexpr int IDC_DICTIONARY_SORT = 4;
 constexpr int IDC_FILE_LIST = 1011;
 constexpr int IDC_FRIENDLY_LIST = 1012;
+
+constexpr int IDC_ENTRY_EDIT = 1011;

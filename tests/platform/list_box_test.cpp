@@ -38,8 +38,9 @@ protected:
     void OnDoubleClick() { events.push_back("dblclk"); }
     int OnVKeyToItem(UINT key, CListBox* list, UINT caret) {
         lastKey = key;
+        // The very member bound to the list: a handler tells its lists apart by comparing.
         events.push_back("key " + std::to_string(key) + " at " + std::to_string(caret) +
-                         (list == &m_list || list->GetDlgCtrlID() == kList ? " in the list" : ""));
+                         (list == &m_list ? " in the list" : " in something else"));
         return keyAnswer;
     }
     static const MessageMap<ListDialog> kMap;
@@ -93,6 +94,39 @@ TEST_F(ListBox, SortsWithoutCaseAndKeepsEqualTextsInTheirOrder) {
     EXPECT_EQ(Items(m_dlg.m_plain), (std::vector<std::string>{"c", "b", "a"}));
     EXPECT_EQ(m_dlg.m_plain.DeleteString(1), 2);
     EXPECT_EQ(m_dlg.m_plain.DeleteString(5), LB_ERR);
+}
+
+TEST_F(ListBox, ManyTextsAddedInOneGoLandWhereEachAddedAloneWould) {
+    // Equal texts in several letter cases, so that the order among equals shows.
+    std::vector<std::string> texts;
+    for (int i = 0; i < 60; ++i) texts.push_back(std::string(i % 3 == 0 ? "B" : i % 3 == 1 ? "b" : "a") + std::to_string(i % 4));
+    for (const char* first : {"b1", "A0", "z"}) m_dlg.m_list.AddString(first);
+    m_dlg.m_list.SetSel(2);  // "z"
+    m_dlg.m_list.AddStrings(texts);
+
+    m_dlg.m_plain.ResetContent();
+    ListDialog oneByOne;
+    ASSERT_TRUE(oneByOne.Create());
+    for (const char* first : {"b1", "A0", "z"}) oneByOne.m_list.AddString(first);
+    for (const std::string& text : texts) oneByOne.m_list.AddString(text);
+    EXPECT_EQ(Items(m_dlg.m_list), Items(oneByOne.m_list));
+    EXPECT_EQ(m_dlg.m_list.GetSelItems(), (std::vector<int>{m_dlg.m_list.GetCount() - 1})) << "the selection stays on z";
+    EXPECT_TRUE(m_dlg.events.empty());
+    oneByOne.EndDialog(IDCANCEL);
+
+    // An unsorted list takes them at its end, in order.
+    m_dlg.m_plain.AddString("first");
+    m_dlg.m_plain.SetCurSel(0);
+    m_dlg.m_plain.AddStrings({"c", "a", "b"});
+    EXPECT_EQ(Items(m_dlg.m_plain), (std::vector<std::string>{"first", "c", "a", "b"}));
+    EXPECT_EQ(m_dlg.m_plain.GetCurSel(), 0);
+    // The view knows the new rows: a click on the last one selects it.
+    auto* plain = qobject_cast<QListWidget*>(m_dlg.m_plain.Widget());
+    QApplication::processEvents();
+    const QRect last = plain->visualItemRect(plain->item(3));
+    ASSERT_FALSE(last.isEmpty());
+    QTest::mouseClick(plain->viewport(), Qt::LeftButton, Qt::NoModifier, last.center());
+    EXPECT_EQ(m_dlg.m_plain.GetCurSel(), 3);
 }
 
 TEST_F(ListBox, PrefixSearchStartsAfterTheGivenItemAndWrapsRound) {
@@ -149,10 +183,28 @@ TEST_F(ListBox, ClicksAndKeysReachTheDialog) {
     QTest::keyClick(list, Qt::Key_T);
     EXPECT_EQ(m_dlg.lastKey, UINT('T'));
     EXPECT_EQ(m_dlg.m_list.GetCaretIndex(), 0);
-    // Enter is the dialog's, not the list's.
-    m_dlg.lastKey = 0;
+    // Enter reaches the handler first; left to the list (-1), it goes on to the dialog: OK.
+    m_dlg.keyAnswer = -1;
     QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(m_dlg.lastKey, VK_RETURN);
+    EXPECT_EQ(m_dlg.Result(), IDOK);
+    // Escape is the dialog's alone.
+    m_dlg.lastKey = 0;
+    QTest::keyClick(list, Qt::Key_Escape);
     EXPECT_EQ(m_dlg.lastKey, 0u);
+}
+
+TEST_F(ListBox, EnterTakenByTheHandlerGoesNoFurther) {
+    m_dlg.m_list.AddString("one");
+    m_dlg.keyAnswer = -2;
+    QTest::keyClick(Widget(), Qt::Key_Return);
+    EXPECT_EQ(m_dlg.lastKey, VK_RETURN);
+    EXPECT_FALSE(m_dlg.Ended());
+}
+
+TEST_F(ListBox, GetDlgItemNamesTheBoundMember) {
+    EXPECT_EQ(m_dlg.GetDlgItem(kList), &m_dlg.m_list);
+    EXPECT_EQ(m_dlg.GetDlgItem(1010), &m_dlg.m_plain);
 }
 
 TEST_F(ListBox, TopIndexScrolls) {
@@ -161,6 +213,16 @@ TEST_F(ListBox, TopIndexScrolls) {
     m_dlg.m_list.SetTopIndex(40);
     QApplication::processEvents();
     EXPECT_EQ(m_dlg.m_list.GetTopIndex(), 40);
+    EXPECT_EQ(m_dlg.m_list.GetScrollPos(SB_VERT), 40) << "the vertical position is the top row";
+
+    EXPECT_EQ(m_dlg.m_list.SetScrollPos(SB_VERT, 25, TRUE), 40);
+    QApplication::processEvents();
+    EXPECT_EQ(m_dlg.m_list.GetTopIndex(), 25) << "the view follows the bar";
+    m_dlg.m_list.SetScrollPos(SB_VERT, 100000, TRUE);
+    const int last = m_dlg.m_list.GetScrollPos(SB_VERT);
+    EXPECT_GT(last, 25);
+    EXPECT_LT(last, 100) << "clamped to the bar's range";
+    EXPECT_EQ(m_dlg.m_plain.GetScrollPos(SB_VERT), 0) << "a list that does not scroll";
 }
 
 TEST_F(ListBox, ATemplateControlThatTakesFilesMakesTheDialogTakeThem) {

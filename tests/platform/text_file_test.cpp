@@ -92,6 +92,11 @@ TEST_F(TextFile, OnlyAReadableFileOpens) {
     EXPECT_FALSE(ReadFileBytes("missing.alb").has_value());
     fs::create_directory("folder.alb");
     EXPECT_FALSE(ReadFileBytes("folder.alb").has_value());
+    // Neither a FIFO with no writer (opening it would wait for one) nor a device whose reads
+    // never end is a file that can be read.
+    ASSERT_EQ(::mkfifo("fifo.alb", 0600), 0);
+    EXPECT_FALSE(ReadFileBytes("fifo.alb").has_value());
+    EXPECT_FALSE(ReadFileBytes("/dev/zero").has_value());
 
     // Larger than one read, so the pieces must join exactly.
     std::string big;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
 #include "dialog.h"
 
@@ -98,4 +99,21 @@ TEST(Window, SetWindowPosPlacesAndSizesAndShowWindowHides) {
     EXPECT_TRUE(dlg.ShowWindow(SW_HIDE));
     EXPECT_FALSE(dlg.IsWindowVisible());
     dlg.EndDialog(IDCANCEL);
+}
+
+TEST(Window, ADialogRunsModalFromTheMomentItShows) {
+    PointerDialog owner;
+    ASSERT_TRUE(owner.Create());
+    CDialog modal(kPopupTemplate, &owner);
+    QWidget* active = nullptr;
+    QWidget* shown = nullptr;
+    QTimer::singleShot(20, [&] {
+        active = QApplication::activeModalWidget();
+        shown = modal.Widget();
+        modal.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(modal.DoModal(), IDCANCEL);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(active, shown) << "the other windows kept taking input while it ran";
+    owner.EndDialog(IDCANCEL);
 }

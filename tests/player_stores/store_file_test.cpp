@@ -169,7 +169,8 @@ TEST_P(StoreUncreatable, EndsTheProcessWithOneAfterBothMessages) {
 INSTANTIATE_TEST_SUITE_P(Ways, StoreUncreatable,
                          ::testing::Combine(::testing::Values(kAlbum, kDictionary),
                                             ::testing::Values(Uncreatable::FolderOfThatName,
-                                                              Uncreatable::CurrentFolderRemoved)),
+                                                              Uncreatable::CurrentFolderRemoved,
+                                                              Uncreatable::FifoOfThatName)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" +
                                     UncreatableName({std::get<1>(info.param), info.index});

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "ui_hooks.h"
 
 void StoreTest::SetUp() {
@@ -46,11 +48,18 @@ void MakeUncreatable(Uncreatable how, const std::string& fileName, const std::fi
         case Uncreatable::CurrentFolderRemoved:
             std::filesystem::remove_all(folder);  // stays the current folder, with no way to add to it
             break;
+        case Uncreatable::FifoOfThatName:
+            ASSERT_EQ(::mkfifo((folder / fileName).c_str(), 0600), 0);
+            break;
     }
 }
 
 void PrintTo(Uncreatable how, std::ostream* out) {
-    *out << (how == Uncreatable::FolderOfThatName ? "FolderOfThatName" : "CurrentFolderRemoved");
+    switch (how) {
+        case Uncreatable::FolderOfThatName: *out << "FolderOfThatName"; break;
+        case Uncreatable::CurrentFolderRemoved: *out << "CurrentFolderRemoved"; break;
+        case Uncreatable::FifoOfThatName: *out << "FifoOfThatName"; break;
+    }
 }
 
 std::string UncreatableName(const ::testing::TestParamInfo<Uncreatable>& info) {

@@ -40,8 +40,9 @@ void PrintMessageBoxes();
 
 using testsupport::FileSizeLimit;
 
-// The ways to make a data file impossible to create, root or not.
-enum class Uncreatable { FolderOfThatName, CurrentFolderRemoved };
+// The ways to make a data file impossible to create, root or not. A FIFO is also one that must
+// never be waited on: nothing writes to it.
+enum class Uncreatable { FolderOfThatName, CurrentFolderRemoved, FifoOfThatName };
 void MakeUncreatable(Uncreatable how, const std::string& fileName, const std::filesystem::path& folder);
 void PrintTo(Uncreatable how, std::ostream* out);
 std::string UncreatableName(const ::testing::TestParamInfo<Uncreatable>& info);

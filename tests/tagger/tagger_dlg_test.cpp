@@ -60,6 +60,7 @@ protected:
         ASSERT_TRUE(enter.isAccepted()) << "the window takes file drops";
         QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(window, &drop);
+        QApplication::processEvents();  // the drop message is posted
     }
 
     static QLineEdit* Edit(const CEdit& edit) { return qobject_cast<QLineEdit*>(edit.Widget()); }

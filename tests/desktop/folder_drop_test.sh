@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# On a real X display with a window manager (Xvfb, openbox, xdotool): a folder tree dragged from
+# another program onto the player opens the Playlist Editor with every file below it; a second
+# drag onto the open editor adds a file; OK stores them all and the player lives on.
+# Usage: folder_drop_test.sh ONDELLE DRAG_SOURCE
+set -euo pipefail
+ondelle=$(realpath "$1")
+drag_source=$(realpath "$2")
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    [ -n "${DESKTOP_SHOT:-}" ] && import -window root "$DESKTOP_SHOT"
+    exit 1
+}
+
+for n in $(seq 60 99); do [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || break; done
+export DISPLAY=:$n
+Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 & pids+=($!)
+sleep 0.5
+
+# Drags the paths from a program of its own onto the screen point (X, Y).
+drag() {
+    local x=$1 y=$2; shift 2
+    "$drag_source" 900 650 "$@" >/dev/null 2>&1 &
+    local source=$!
+    pids+=($source)
+    timeout 10 xdotool search --sync --onlyvisible --name '^drag source$' >/dev/null || fail "no drag source"
+    xdotool mousemove --sync 920 670 mousedown 1
+    sleep 0.3
+    for step in 1 2 3 4; do
+        xdotool mousemove --sync $((920 + (x - 920) * step / 4)) $((670 + (y - 670) * step / 4))
+        sleep 0.15
+    done
+    sleep 0.3
+    xdotool mouseup 1
+    sleep 0.8
+    kill "$source" 2>/dev/null || true
+}
+
+run="$work/run"
+mkdir -p "$run" "$work/music/disc 1/extra" "$work/music/disc 2" "$work/more"
+for file in "disc 1/a.wav" "disc 1/extra/b.mp3" "disc 2/c.wav" "disc 2/.hidden"; do : > "$work/music/$file"; done
+: > "$work/more/Z.wav"
+# The album's first track, before and after, is one the media window can open.
+sox -n -r 8000 -c 1 -b 16 "$work/aaa.wav" synth 0.5 sine 440
+echo "$work/aaa.wav" > "$run/default.alb"
+: > "$run/default.dic"
+cd "$run"
+XDG_CONFIG_HOME="$run/config" XDG_RUNTIME_DIR="$run" ONDELLE_AUDIO_OUT=null "$ondelle" >"$run/log" 2>&1 &
+player=$!
+pids+=($player)
+window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Ondelle$' | head -1) || { cat "$run/log"; fail "no player window"; }
+sleep 0.5
+read -r x y < <(xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p')
+
+drag $((x + 40)) $((y + 70)) "$work/music"
+editor=$(timeout 10 xdotool search --sync --onlyvisible --name '^Playlist Editor$' | head -1) || fail "the drop opened no Playlist Editor"
+read -r ex ey < <(xdotool getwindowgeometry "$editor" | sed -n 's/.*Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p')
+drag $((ex + 200)) $((ey + 150)) "$work/more/Z.wav" "$work/music/disc 2/c.wav"
+kill -0 "$player" 2>/dev/null || { cat "$run/log"; fail "the player ended during the second drop"; }
+# OK has the focus.
+xdotool windowactivate --sync "$editor" key Return
+for _ in $(seq 30); do xdotool search --onlyvisible --name '^Playlist Editor$' >/dev/null 2>&1 || break; sleep 0.1; done
+
+expected=$(printf '%s\r\n' "$work/more/Z.wav" "$work/music/disc 1/a.wav" "$work/music/disc 1/extra/b.mp3" \
+    "$work/music/disc 2/.hidden" "$work/music/disc 2/c.wav" "$work/aaa.wav" | LC_ALL=C sort -f)
+[ "$(LC_ALL=C sort -f "$run/default.alb")" = "$expected" ] || { cat -A "$run/default.alb"; fail "the album is not the old track and every dropped file"; }
+sleep 0.5
+kill -0 "$player" 2>/dev/null || { cat "$run/log"; fail "the player ended after OK"; }
+echo "ok: the dropped tree reached the Playlist Editor and the album"
