@@ -40,7 +40,7 @@ bool NextMatch(FindState& state, WIN32_FIND_DATA* data) {
         if (data) data->cFileName = entry->d_name;
         g_listed.folder = &state.folderPath;
         g_listed.name = entry->d_name;
-        g_listed.type = state.folderPath.empty() ? DT_UNKNOWN : entry->d_type;
+        g_listed.type = state.folderPath.empty() ? static_cast<unsigned char>(DT_UNKNOWN) : entry->d_type;
         return true;
     }
     return false;

@@ -62,7 +62,9 @@ TEST_F(PlaylistEditor, ADroppedPathIsAddedUnlessTheListHoldsItInAnyLetterCase) {
         Open(std::string(c.listed) + "\n");
         EXPECT_TRUE(Drop(m_dlg, {c.dropped}));
         EXPECT_EQ(m_dlg.m_list.GetCount(), c.added ? 2 : 1);
-        if (c.added) EXPECT_NE(m_dlg.m_list.FindStringExact(-1, c.dropped), LB_ERR);
+        if (c.added) {
+            EXPECT_NE(m_dlg.m_list.FindStringExact(-1, c.dropped), LB_ERR);
+        }
         EXPECT_EQ(m_dlg.IsModified(), 1) << "a drop counts as a change, whatever it added";
         m_dlg.EndDialog(IDCANCEL);
     }
@@ -112,7 +114,9 @@ TEST_F(PlaylistEditor, DeletingSelectsTheItemThatTookTheFirstOnesPlace) {
         Click(m_dlg, IDC_PLAYLIST_DELETE);
         EXPECT_EQ(m_dlg.m_list.GetCount(), c.left);
         EXPECT_EQ(m_dlg.m_list.GetSelItems(), c.selectedAfter);
-        if (c.selectedTrack >= 0) EXPECT_EQ(m_dlg.m_list.GetText(c.selectedAfter[0]), track(c.selectedTrack));
+        if (c.selectedTrack >= 0) {
+            EXPECT_EQ(m_dlg.m_list.GetText(c.selectedAfter[0]), track(c.selectedTrack));
+        }
         EXPECT_EQ(m_dlg.IsModified(), any ? 1 : 0) << "deleting nothing is no change";
         m_dlg.EndDialog(IDCANCEL);
     }
