@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "about_dlg.h"
 #include "controls/static_control.h"
 #include "dialog.h"
 #include "dictionary/dictionary_dlg.h"
@@ -75,6 +76,8 @@ public:
     void OnLoop();
     void OnRandom();
     void OnShade();
+    void OnAbout();
+    void OnHelp();
     void OnIgnore() {}
     void OnClose();
     void OnTimer(UINT id);
@@ -96,6 +99,7 @@ public:
     CPlaylistDlg m_playlistDlg;
     CDictionaryDlg m_dictionaryDlg;
     CChooserDlg m_chooserDlg;
+    CAboutDlg m_aboutDlg;
     WaveInfo m_waveInfo;
     std::array<CSkinButton, 17> m_buttons;  // in the order of kSkinButtons
     CStatic m_titleStrip, m_textDisplay, m_timeDisplay, m_positionBar;
