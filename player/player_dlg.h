@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "about_dlg.h"
 #include "controls/static_control.h"
@@ -100,6 +101,8 @@ public:
     CDictionaryDlg m_dictionaryDlg;
     CChooserDlg m_chooserDlg;
     CAboutDlg m_aboutDlg;
+    // Named on the command line: dropped on the window once it shows.
+    std::vector<std::string> m_startFiles;
     WaveInfo m_waveInfo;
     std::array<CSkinButton, 17> m_buttons;  // in the order of kSkinButtons
     CStatic m_titleStrip, m_textDisplay, m_timeDisplay, m_positionBar;
