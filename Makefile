@@ -22,9 +22,10 @@ test:
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The player, in a working folder of its own: its data files land there, not in the tree.
+# The player, in a working folder of its own: its data files land there, not in the tree. The
+# first time, that folder gets an album of the demo tracks that the build makes.
 run: build
-	mkdir -p $(BUILD)/run-player
+	scripts/run-folder.sh $(BUILD) $(BUILD)/run-player
 	cd $(BUILD)/run-player && ../player/ondelle
 
 # wavtag at work on a demo tone that the build makes.
