@@ -85,6 +85,7 @@ BOOL CPlayerDlg::OnInitDialog() {
     RebuildTitles();
     CreateMediaWindow();
     LoadCurrentTrack();
+    RegisterMediaControls();
     if (!m_startFiles.empty()) PostDropFiles(m_startFiles);
     return TRUE;
 }

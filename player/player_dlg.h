@@ -15,6 +15,7 @@
 #include "media/media_window.h"
 #include "playlist/chooser_dlg.h"
 #include "playlist/playlist_dlg.h"
+#include "shell/media_player_service.h"
 #include "skin/skin_button.h"
 #include "wave_info.h"
 
@@ -111,6 +112,12 @@ public:
     std::array<CBitmap, 10> m_bmpDigits;  // 0 to 9
     std::array<CBitmap, 8> m_bmpLamps;    // bitmaps 240 to 247
     HICON m_hIcon = nullptr;
+
+    // Media keys and desktop widgets (MPRIS): the player's state as they see it, and their hold
+    // on the buttons. Last, so that it goes before what it reads.
+    MediaPlayerState DesktopState();
+    void RegisterMediaControls();
+    CMediaPlayerService m_mediaControls;
 
 protected:
     BOOL OnInitDialog() override;
