@@ -1,4 +1,4 @@
-// The document launcher: the desktop's opener, detached, with the target as its one argument.
+// LaunchDocument: the desktop's opener, detached, with the target as its one argument.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
