@@ -59,7 +59,7 @@ endforeach()
 # data folder; it then waits at its first message, and the timeout ends it.
 set(data ${PREFIX}-data)
 file(REMOVE_RECURSE ${data})
-execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_DATA_HOME=${data} HOME=${data} XDG_CONFIG_HOME=${data}
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DBUS_SESSION_BUS_ADDRESS XDG_DATA_HOME=${data} HOME=${data} XDG_CONFIG_HOME=${data}
                         QT_QPA_PLATFORM=offscreen ONDELLE_AUDIO_OUT=null ${PREFIX}/bin/ondelle --data-folder
                 TIMEOUT 3 RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
 file(READ ${PREFIX}/share/ondelle/help/help.html shipped)
