@@ -7,7 +7,7 @@
 #   bench  build, and the benchmarks with what they measure against (`make bench`)
 #   fuzz   build, and clang's libFuzzer (`make fuzz`)
 # A second run with nothing missing costs one dpkg-query call. When another program holds the
-# package lock, apt waits for it (up to 10 minutes) instead of failing.
+# package lock or the package lists, this waits for it (up to 10 minutes) instead of failing.
 set -euo pipefail
 
 build_packages=(
@@ -60,5 +60,17 @@ sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
 wait_for_lock=(-o DPkg::Lock::Timeout=600)
-$sudo apt-get "${wait_for_lock[@]}" update -qq
+# apt-get update does not wait for the lock of the package lists (apt 2.6): try again, up to the
+# same 10 minutes, while another program holds it.
+for ((try = 1; ; try++)); do
+  if out=$($sudo apt-get "${wait_for_lock[@]}" update -qq 2>&1); then break; fi
+  if [[ $out == *"Could not get lock"* ]] && ((try < 120)); then
+    [ "$try" -eq 1 ] && echo "deps.sh: waiting for another program's hold on the package lists"
+    sleep 5
+    continue
+  fi
+  echo "$out" >&2
+  exit 1
+done
+[ -z "$out" ] || echo "$out"
 $sudo apt-get "${wait_for_lock[@]}" install -y -qq --no-install-recommends "${missing[@]}"
