@@ -2,12 +2,15 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
 #include <QTimer>
@@ -23,6 +26,8 @@ const QString kRoot = QStringLiteral("org.mpris.MediaPlayer2");
 const QString kPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 constexpr int kWatchMs = 250;
+// More than the media window's position reports lag behind its clock.
+constexpr qint64 kJumpMs = 1500;
 
 const char kInterfaces[] = R"(<interface name="org.mpris.MediaPlayer2">
   <method name="Raise"/><method name="Quit"/>
@@ -86,6 +91,7 @@ struct CMediaPlayerService::Impl : QDBusVirtualObject {
     MediaPlayerCommands commands;
     std::function<MediaPlayerState()> state;
     MediaPlayerState announced;
+    QElapsedTimer sinceAnnounced;
     QTimer watch;
 
     ~Impl() override {
@@ -144,9 +150,19 @@ struct CMediaPlayerService::Impl : QDBusVirtualObject {
                 {"CanControl", true}};
     }
 
-    // Tells the desktop what changed since it was last told.
+    // Tells the desktop what changed since it was last told. Widgets move their own clock on while
+    // the player plays; a jump their clock cannot know (a wind, a seek, back to the start) is said.
     void Announce() {
         const MediaPlayerState now = state();
+        const qint64 elapsed = sinceAnnounced.restart();
+        if (SameTrack(now, announced)) {
+            const qint64 expected = announced.positionMs + (announced.status == MediaPlayerState::kPlaying ? elapsed : 0);
+            if (std::abs(now.positionMs - expected) > kJumpMs) {
+                QDBusMessage seeked = QDBusMessage::createSignal(kPath, kPlayer, QStringLiteral("Seeked"));
+                seeked << qlonglong(now.positionMs) * 1000;
+                bus.send(seeked);
+            }
+        }
         QVariantMap changed;
         if (now.status != announced.status) changed["PlaybackStatus"] = StatusName(now.status);
         if (!SameTrack(now, announced)) changed["Metadata"] = Metadata(now);
@@ -234,6 +250,7 @@ BOOL CMediaPlayerService::Register(const std::string& name, const std::string& i
     impl->commands = commands;
     impl->state = std::move(state);
     impl->announced = impl->state();
+    impl->sinceAnnounced.start();
     if (!impl->bus.registerVirtualObject(kPath, impl.get())) return FALSE;
     // The desktop's rule for a second running copy: the name with an instance of its own.
     const QString wanted = kRoot + "." + QString::fromStdString(name);

@@ -36,7 +36,8 @@ public:
     // Takes the bus name org.mpris.MediaPlayer2.NAME (with ".instancePID" added when another
     // program holds it). The desktop's Play, Pause, PlayPause, Stop, Next and Previous send the
     // matching command to window; state() is asked whenever the desktop reads the player, and
-    // often enough that a change is announced within a quarter of a second. FALSE, and nothing
+    // often enough that a change (and a jump of the position) is announced within a quarter of a
+    // second. FALSE, and nothing
     // else happens, when there is no session bus.
     BOOL Register(const std::string& name, const std::string& identity, CWnd* window, const MediaPlayerCommands& commands,
                   std::function<MediaPlayerState()> state);

@@ -24,15 +24,17 @@ const QString kName = "org.mpris.MediaPlayer2.ondelle";
 const QString kPath = "/org/mpris/MediaPlayer2";
 const QString kPlayer = "org.mpris.MediaPlayer2.Player";
 
-// Keeps every PropertiesChanged of the player interface, in order.
+// Keeps every PropertiesChanged of the player interface, and every Seeked, in order.
 class ChangeRecorder : public QObject {
     Q_OBJECT
 public:
     std::vector<QVariantMap> changes;
+    std::vector<qlonglong> seeks;
 public slots:
     void Changed(const QString& interface, const QVariantMap& changed, const QStringList&) {
         if (interface == kPlayer) changes.push_back(changed);
     }
+    void Seeked(qlonglong position) { seeks.push_back(position); }
 };
 
 class Mpris : public PlayerWindow {
@@ -49,11 +51,11 @@ protected:
         QDBusConnection::disconnectFromBus("mpris-test-client");
         PlayerWindow::TearDown();
     }
-    // Tracks of two seconds, titled by their name tags.
-    void Album(const std::vector<std::string>& titles) {
+    // Tracks titled by their name tags.
+    void Album(const std::vector<std::string>& titles, int seconds = 2) {
         std::string album;
         for (const std::string& title : titles)
-            album += m_dir.Write(title + ".wav", CommonWave(Audio(2 * 176400), InfoList({{"INAM", InfoText(title)}}))) + "\n";
+            album += m_dir.Write(title + ".wav", CommonWave(Audio(size_t(seconds) * 176400), InfoList({{"INAM", InfoText(title)}}))) + "\n";
         WriteFile("default.alb", album);
         WriteFile("default.dic", "");
     }
@@ -175,6 +177,23 @@ TEST_F(Mpris, ButtonsPressedOnThePlayerAreAnnouncedToTheDesktop) {
     QVariantMap metadata;
     recorder.changes[0].value("Metadata").value<QDBusArgument>() >> metadata;
     EXPECT_EQ(metadata["xesam:title"].toString(), "Two");
+    dlg.EndDialog(IDCANCEL);
+}
+
+TEST_F(Mpris, AJumpOfThePositionIsSaidButPlayingOnIsNot) {
+    Album({"Long"}, 12);
+    CPlayerDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    ChangeRecorder recorder;
+    ASSERT_TRUE(m_client->connect(kName, kPath, kPlayer, "Seeked", &recorder, SLOT(Seeked(qlonglong))));
+    Call("org.freedesktop.DBus.Peer", "Ping");
+    Call(kPlayer, "Play");
+    QTest::qWait(1800);
+    EXPECT_EQ(recorder.seeks, std::vector<qlonglong>{}) << "the widget's own clock keeps up with playing";
+    dlg.SendMessageToWindow({MessageKind::Command, IDC_FASTFORWARD, BN_CLICKED});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.seeks.empty(); }, 2500)) << "the wind's first step, 3 s on";
+    EXPECT_GE(recorder.seeks[0], 4000000) << "microseconds, from about 1.8 s to about 4.8 s";
+    EXPECT_NEAR(double(recorder.seeks[0]), double(dlg.m_hMediaWnd.GetPosition()) * 1000, 1000000) << "where the track now is";
     dlg.EndDialog(IDCANCEL);
 }
 
