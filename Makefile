@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 120
 
-.PHONY: all deps build test run demo bench fuzz clean
+.PHONY: all deps build test run demo package bench fuzz clean
 
 all: build
 
@@ -14,17 +14,27 @@ build: deps
 	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: build
+# The tests need more packages than the programs do, and a build tree first made without them
+# (by `make run`) is told to build them now.
+test:
+	@scripts/deps.sh test
+	cmake -S . -B $(BUILD) -G Ninja -DONDELLE_TESTS=ON
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The player, in a working folder of its own: its data files land there, not in the tree.
+# The player, in a working folder of its own: its data files land there, not in the tree. The
+# first time, that folder gets an album of the demo tracks that the build makes.
 run: build
-	mkdir -p $(BUILD)/run-player
+	scripts/run-folder.sh $(BUILD) $(BUILD)/run-player
 	cd $(BUILD)/run-player && ../player/ondelle
 
 # wavtag at work on a demo tone that the build makes.
 demo: build
 	scripts/demo.sh $(BUILD)
+
+# A Debian package of the three programs, in $(BUILD)/.
+package: build
+	cmake --build $(BUILD) --target package
 
 bench:
 	@scripts/deps.sh bench

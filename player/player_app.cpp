@@ -1,5 +1,6 @@
 #include "player_app.h"
 
+#include "desktop/working_folder.h"
 #include "media/media_engine.h"
 #include "player_dlg.h"
 
@@ -12,7 +13,11 @@ BOOL CPlayerApp::InitInstance() {
     PreloadMediaEngine();
     Enable3dControlsStatic();
     SetRegistryKey("Hollowmere");
+    // Started from a shell the player works where the shell is; from the desktop menu, in a
+    // folder of its own that outlives the session's current folder.
+    if (m_commandLine.dataFolder) EnterPlayerDataFolder(ShippedHelpPage());
     CPlayerDlg dlg;
+    dlg.m_startFiles = m_commandLine.paths;
     m_pMainWnd = &dlg;
     dlg.DoModal();
     m_pMainWnd = nullptr;

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "app.h"
+#include "desktop/command_line.h"
 
 // The player's application object: names the profile key and runs the skinned main window.
 class CPlayerApp : public CWinApp {
 public:
     CPlayerApp();
     BOOL InitInstance() override;
+
+    // What main() read from the command line before the toolkit started.
+    PlayerCommandLine m_commandLine;
 };

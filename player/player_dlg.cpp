@@ -33,6 +33,8 @@ const MessageMap<CPlayerDlg> CPlayerDlg::kMessageMap{
     OnCommandId(IDC_CONTINUOUS, &CPlayerDlg::OnContinuous),
     OnCommandId(IDC_LOOP, &CPlayerDlg::OnLoop),
     OnCommandId(IDC_RANDOM, &CPlayerDlg::OnRandom),
+    OnCommandId(IDC_ABOUT, &CPlayerDlg::OnAbout),
+    OnCommandId(IDC_HELP, &CPlayerDlg::OnHelp),
     OnCommandId(IDC_PREVIOUS, &CPlayerDlg::OnPrevious),
     OnCommandId(IDC_REWIND, &CPlayerDlg::OnRewind),
     OnCommandId(IDC_PLAY, &CPlayerDlg::OnPlay),
@@ -83,6 +85,8 @@ BOOL CPlayerDlg::OnInitDialog() {
     RebuildTitles();
     CreateMediaWindow();
     LoadCurrentTrack();
+    RegisterMediaControls();
+    if (!m_startFiles.empty()) PostDropFiles(m_startFiles);
     return TRUE;
 }
 

@@ -5,7 +5,9 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
+#include "about_dlg.h"
 #include "controls/static_control.h"
 #include "dialog.h"
 #include "dictionary/dictionary_dlg.h"
@@ -13,6 +15,7 @@
 #include "media/media_window.h"
 #include "playlist/chooser_dlg.h"
 #include "playlist/playlist_dlg.h"
+#include "shell/media_player_service.h"
 #include "skin/skin_button.h"
 #include "wave_info.h"
 
@@ -75,6 +78,8 @@ public:
     void OnLoop();
     void OnRandom();
     void OnShade();
+    void OnAbout();
+    void OnHelp();
     void OnIgnore() {}
     void OnClose();
     void OnTimer(UINT id);
@@ -96,6 +101,9 @@ public:
     CPlaylistDlg m_playlistDlg;
     CDictionaryDlg m_dictionaryDlg;
     CChooserDlg m_chooserDlg;
+    CAboutDlg m_aboutDlg;
+    // Named on the command line: dropped on the window once it shows.
+    std::vector<std::string> m_startFiles;
     WaveInfo m_waveInfo;
     std::array<CSkinButton, 17> m_buttons;  // in the order of kSkinButtons
     CStatic m_titleStrip, m_textDisplay, m_timeDisplay, m_positionBar;
@@ -104,6 +112,12 @@ public:
     std::array<CBitmap, 10> m_bmpDigits;  // 0 to 9
     std::array<CBitmap, 8> m_bmpLamps;    // bitmaps 240 to 247
     HICON m_hIcon = nullptr;
+
+    // Media keys and desktop widgets (MPRIS): the player's state as they see it, and their hold
+    // on the buttons. Last, so that it goes before what it reads.
+    MediaPlayerState DesktopState();
+    void RegisterMediaControls();
+    CMediaPlayerService m_mediaControls;
 
 protected:
     BOOL OnInitDialog() override;

@@ -1,24 +1,36 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the programs and the tests need, when any is missing.
-# Usage: scripts/deps.sh [build|bench|fuzz]...   (no argument: build)
-# A second run with nothing missing costs one dpkg-query call.
+# Installs the Debian packages that are missing for what is asked.
+# Usage: scripts/deps.sh [build|test|bench|fuzz]...   (no argument: build)
+#   build  building the three programs and running them (`make run`)
+#   test   build, and what the tests need: GoogleTest, a JSON reader, the interop peers, a private
+#          session bus, the desktop-entry checker (`make test`)
+#   bench  build, and the benchmarks with what they measure against (`make bench`)
+#   fuzz   build, and clang's libFuzzer (`make fuzz`)
+# A second run with nothing missing costs one dpkg-query call. When another program holds the
+# package lock or the package lists, this waits for it (up to 10 minutes) instead of failing.
 set -euo pipefail
 
 build_packages=(
   build-essential cmake ninja-build pkg-config
+  # the windowed programs: Qt 6 Widgets, its window-system plug-ins, a font to draw text with
+  qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
+  # the media window: libmpv, its OpenGL picture in a Qt widget, Mesa's drivers for it
+  libmpv-dev libqt6opengl6-dev libgl1-mesa-dri
+  # the player's help page and its links open in the desktop's programs
+  xdg-utils
+)
+test_packages=(
   libgtest-dev libgmock-dev
   # the tests read JSON (ffprobe's, exiftool's, wavtag's) with a real parser
   nlohmann-json3-dev
-  # the windowed programs and their offscreen tests
-  qt6-base-dev libgl-dev fonts-dejavu-core desktop-file-utils
-  # the media window: libmpv, its OpenGL picture in a Qt widget, Mesa's drivers for it
-  libmpv-dev libqt6opengl6-dev libgl1-mesa-dri
   # the desktop tests: a real X display with a window manager, driven by xdotool
   xvfb openbox xdotool x11-utils
   # interop peers: tools and libraries that read and write WAVE tags
   ffmpeg libimage-exiftool-perl libtag1-dev libsndfile1-dev sox
+  # the installed desktop entries are checked; MPRIS is tried on a private session bus
+  desktop-file-utils dbus-daemon
 )
-bench_packages=(libbenchmark-dev hyperfine mpv time
+bench_packages=(libbenchmark-dev libtag1-dev hyperfine mpv sox time
   # the player's start against Audacious's on a real X display
   audacious xvfb openbox xdotool x11-utils)
 fuzz_packages=(clang-14 libclang-rt-14-dev)
@@ -29,6 +41,7 @@ groups=("$@")
 for group in "${groups[@]}"; do
   case "$group" in
     build) wanted+=("${build_packages[@]}") ;;
+    test)  wanted+=("${build_packages[@]}" "${test_packages[@]}") ;;
     bench) wanted+=("${build_packages[@]}" "${bench_packages[@]}") ;;
     fuzz)  wanted+=("${build_packages[@]}" "${fuzz_packages[@]}") ;;
     *) echo "deps.sh: unknown group '$group'" >&2; exit 2 ;;
@@ -48,5 +61,18 @@ echo "deps.sh: installing ${missing[*]}"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+wait_for_lock=(-o DPkg::Lock::Timeout=600)
+# apt-get update does not wait for the lock of the package lists (apt 2.6): try again, up to the
+# same 10 minutes, while another program holds it.
+for ((try = 1; ; try++)); do
+  if out=$($sudo apt-get "${wait_for_lock[@]}" update -qq 2>&1); then break; fi
+  if [[ $out == *"Could not get lock"* ]] && ((try < 120)); then
+    [ "$try" -eq 1 ] && echo "deps.sh: waiting for another program's hold on the package lists"
+    sleep 5
+    continue
+  fi
+  echo "$out" >&2
+  exit 1
+done
+[ -z "$out" ] || echo "$out"
+$sudo apt-get "${wait_for_lock[@]}" install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,5 +1,9 @@
 #include "res/dialog_templates.h"
 
+#include <string>
+
+#include "res/maker.h"
+
 namespace {
 constexpr uint32_t kEditorStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
 constexpr uint32_t kNameListStyle =
@@ -82,6 +86,25 @@ const DialogTemplate kChooserDialogTemplate{
     0,
     {
         {IDC_CHOOSER_COMBO, Control::ComboBox, "", {2, 2, 184, 143}, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
+    },
+    8,
+    {},
+};
+
+const DialogTemplate kAboutDialogTemplate{
+    IDD_ABOUTBOX,
+    "About Ondelle",
+    {0, 0, 160, 74},
+    WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT,  // no system menu
+    0,
+    {
+        {-1, Control::IconStatic, std::to_string(IDR_MAINFRAME), {2, 2, 20, 20}},
+        {-1, Control::LeftStatic, "Ondelle 1.1", {30, 2, 51, 8}},
+        {-1, Control::LeftStatic, "Copyright (C) 2026", {29, 11, 67, 8}},
+        {IDOK, Control::DefPushButton, "OK", {124, 2, 32, 14}, WS_TABSTOP},
+        {-1, Control::LeftStatic, kMakerName, {29, 20, 37, 8}},
+        {IDC_ABOUT_URL, Control::PushButton, std::string("URL: ") + kMakerSite, {9, 30, 110, 12}, WS_TABSTOP},
+        {IDC_ABOUT_EMAIL, Control::PushButton, std::string("E-MAIL: ") + kMakerEmail, {9, 44, 110, 12}, WS_TABSTOP},
     },
     8,
     {},

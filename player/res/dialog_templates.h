@@ -1,5 +1,6 @@
 #pragma once
-// The player's dialog templates: the main window, the track chooser and the two editors.
+// The player's dialog templates: the main window, the track chooser, the two editors and the
+// about box.
 
 #include "dialog_template.h"
 #include "res/resource_ids.h"
@@ -9,3 +10,4 @@ extern const DialogTemplate kChooserDialogTemplate;
 extern const DialogTemplate kPlaylistDialogTemplate;
 extern const DialogTemplate kDictionaryDialogTemplate;
 extern const DialogTemplate kEditEntryDialogTemplate;
+extern const DialogTemplate kAboutDialogTemplate;

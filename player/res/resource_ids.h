@@ -3,6 +3,7 @@
 
 constexpr int IDD_ONDELLE_DIALOG = 102;
 constexpr int IDD_CHOOSER = 239;
+constexpr int IDD_ABOUTBOX = 233;
 constexpr int IDR_MAINFRAME = 234;
 constexpr int IDC_CHOOSER_COMBO = 1002;
 
@@ -45,3 +46,7 @@ constexpr int IDC_FILE_LIST = 1011;
 constexpr int IDC_FRIENDLY_LIST = 1012;
 
 constexpr int IDC_ENTRY_EDIT = 1011;
+
+// The about box's link buttons.
+constexpr int IDC_ABOUT_URL = 1015;
+constexpr int IDC_ABOUT_EMAIL = 1016;

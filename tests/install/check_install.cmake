@@ -1,26 +1,73 @@
-# Installs into a scratch prefix and checks that a desktop finds pravik there.
+# Installs into a scratch prefix and checks that a desktop finds both programs there, and that the
+# installed player finds its help page.
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX} RESULT_VARIABLE rc OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "cmake --install failed: ${rc}")
 endif()
-foreach(path bin/pravik bin/wavtag share/applications/pravik.desktop share/icons/hicolor/32x32/apps/pravik.png)
+foreach(path bin/ondelle bin/pravik bin/wavtag
+             share/applications/ondelle.desktop share/applications/pravik.desktop
+             share/icons/hicolor/32x32/apps/ondelle.png share/icons/hicolor/32x32/apps/pravik.png
+             share/ondelle/help/help.html)
     if(NOT EXISTS ${PREFIX}/${path})
         message(FATAL_ERROR "not installed: ${path}")
     endif()
 endforeach()
-file(READ ${PREFIX}/share/applications/pravik.desktop entry)
-foreach(line "Exec=pravik %f" "Icon=pravik" "MimeType=audio/x-wav;audio/wav;audio/vnd.wave;audio/wave;")
-    string(FIND "${entry}" "${line}" found)
-    if(found EQUAL -1)
-        message(FATAL_ERROR "pravik.desktop lacks: ${line}")
+
+function(require_lines file)
+    file(READ ${PREFIX}/${file} entry)
+    foreach(line ${ARGN})
+        string(FIND "${entry}" "\n${line}\n" found)
+        if(found EQUAL -1)
+            message(FATAL_ERROR "${file} lacks: ${line}")
+        endif()
+    endforeach()
+endfunction()
+require_lines(share/applications/pravik.desktop "Exec=pravik %f" "Icon=pravik"
+    "MimeType=audio/x-wav\\;audio/wav\\;audio/vnd.wave\\;audio/wave\\;")
+require_lines(share/applications/ondelle.desktop "Exec=ondelle --data-folder %F" "Icon=ondelle")
+file(READ ${PREFIX}/share/applications/ondelle.desktop entry)
+string(REGEX MATCH "\nMimeType=[^\n]*" mime "${entry}")
+foreach(type audio/x-wav audio/mpeg video/x-msvideo video/quicktime video/mpeg)
+    string(FIND "${mime};" "=${type};" at_start)
+    string(FIND "${mime};" ";${type};" inside)
+    if(at_start EQUAL -1 AND inside EQUAL -1)
+        message(FATAL_ERROR "ondelle.desktop does not offer ${type}: ${mime}")
     endif()
 endforeach()
-find_program(VALIDATE desktop-file-validate)
-if(VALIDATE)
-    execute_process(COMMAND ${VALIDATE} ${PREFIX}/share/applications/pravik.desktop RESULT_VARIABLE rc
+
+find_program(VALIDATE desktop-file-validate REQUIRED)
+foreach(entry ondelle pravik)
+    execute_process(COMMAND ${VALIDATE} ${PREFIX}/share/applications/${entry}.desktop RESULT_VARIABLE rc
                     OUTPUT_VARIABLE out ERROR_VARIABLE out)
     if(NOT rc EQUAL 0 OR NOT out STREQUAL "")
-        message(FATAL_ERROR "desktop-file-validate: ${out}")
+        message(FATAL_ERROR "desktop-file-validate ${entry}.desktop: ${out}")
     endif()
+endforeach()
+
+# Icons are PNG images of the size their folder names.
+foreach(icon ondelle pravik)
+    file(READ ${PREFIX}/share/icons/hicolor/32x32/apps/${icon}.png head LIMIT 24 HEX)
+    string(SUBSTRING "${head}" 0 16 magic)
+    string(SUBSTRING "${head}" 32 16 size)
+    if(NOT magic STREQUAL "89504e470d0a1a0a" OR NOT size STREQUAL "0000002000000020")
+        message(FATAL_ERROR "${icon}.png is no 32 x 32 PNG image: ${head}")
+    endif()
+endforeach()
+
+# Started as the menu starts it, the installed player copies the installed help page into its
+# data folder; it then waits at its first message, and the timeout ends it.
+set(data ${PREFIX}-data)
+file(REMOVE_RECURSE ${data})
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DBUS_SESSION_BUS_ADDRESS XDG_DATA_HOME=${data} HOME=${data} XDG_CONFIG_HOME=${data}
+                        QT_QPA_PLATFORM=offscreen ONDELLE_AUDIO_OUT=null ${PREFIX}/bin/ondelle --data-folder
+                TIMEOUT 3 RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+file(READ ${PREFIX}/share/ondelle/help/help.html shipped)
+if(NOT EXISTS ${data}/ondelle/help/help.html)
+    message(FATAL_ERROR "the installed player made no help page in its data folder (${rc})")
 endif()
+file(READ ${data}/ondelle/help/help.html copied)
+if(NOT copied STREQUAL shipped)
+    message(FATAL_ERROR "the data folder's help page is not the installed one")
+endif()
+file(REMOVE_RECURSE ${data})

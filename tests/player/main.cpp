@@ -1,15 +1,18 @@
-// The player's application object, with a profile store of the tests' own that goes away after
-// the last test.
+// The player's application object, with a profile store and a session bus of the tests' own that
+// go away after the last test.
 #include <QDir>
 #include <QSettings>
 #include <unistd.h>
 
 #include "player_app.h"
+#include "private_session_bus.h"
 #include "qt_test_main.h"
 
 namespace {
 
 struct PlayerUnderTest {
+    // First: every player a test makes offers itself on this bus, not on the desktop's.
+    testsupport::PrivateSessionBus bus;
     QString profiles = QDir::temp().filePath(QStringLiteral("ondelle-test-profile-%1").arg(getpid()));
     std::unique_ptr<CPlayerApp> player;
 

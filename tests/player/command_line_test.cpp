@@ -1,0 +1,166 @@
+// The player on the desktop: its command line, and the working folder the desktop menu gives it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <cstdlib>
+#include <filesystem>
+
+#include "desktop/command_line.h"
+#include "desktop/working_folder.h"
+#include "player_fixture.h"
+#include "process.h"
+
+namespace fs = std::filesystem;
+using testwav::ReadFile;
+using testwav::WriteFile;
+
+namespace {
+
+// While it lives, an environment variable holds another value (null: unset).
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        const char* old = std::getenv(name);
+        m_had = old != nullptr;
+        if (old) m_old = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnv() { m_had ? setenv(m_name, m_old.c_str(), 1) : unsetenv(m_name); }
+
+private:
+    const char* m_name;
+    bool m_had = false;
+    std::string m_old;
+};
+
+}  // namespace
+
+TEST(PlayerCommandLine, ReadsOptionsAndMakesEveryPathFull) {
+    testwav::TempDir dir;
+    const testwav::CurrentFolder here(dir.Path());
+    const std::string cwd = fs::current_path().string();
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> paths;
+        bool help = false, version = false, dataFolder = false;
+        bool error = false;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{"a b.wav", "/abs/x.wav"}, {cwd + "/a b.wav", "/abs/x.wav"}},
+        // "." and a trailing slash read as a drop gives them; ".." is kept, it may go through a link.
+        {{"./music/", "sub/./t.wav", "../up.wav"}, {cwd + "/music", cwd + "/sub/t.wav", cwd + "/../up.wav"}},
+        {{"--data-folder", "t.wav"}, {cwd + "/t.wav"}, false, false, true},
+        {{"-h"}, {}, true},
+        {{"--help"}, {}, true},
+        {{"--version"}, {}, false, true},
+        // After "--" everything is a file, even one named like an option; "-" alone is a file too.
+        {{"--", "--help", "-x"}, {cwd + "/--help", cwd + "/-x"}},
+        {{"-"}, {cwd + "/-"}},
+        {{"t.wav", "--bogus"}, {}, false, false, false, true},
+        {{"-x"}, {}, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        const PlayerCommandLine line = ParsePlayerCommandLine(c.args);
+        std::string shown;
+        for (const std::string& a : c.args) shown += "[" + a + "] ";
+        EXPECT_EQ(!line.error.empty(), c.error) << shown << line.error;
+        if (c.error) continue;
+        EXPECT_EQ(line.paths, c.paths) << shown;
+        EXPECT_EQ(line.help, c.help) << shown;
+        EXPECT_EQ(line.version, c.version) << shown;
+        EXPECT_EQ(line.dataFolder, c.dataFolder) << shown;
+    }
+}
+
+TEST(PlayerCommandLine, HelpVersionAndUnknownOptionsAnswerWithoutAWindow) {
+    // Should the player start its window after all, it fails at once instead of waiting for a user.
+    const ScopedEnv platform("QT_QPA_PLATFORM", "no-such-platform");
+    const testsupport::ProcessResult help = testsupport::Run({ONDELLE_PATH, "--help"});
+    const testsupport::ProcessResult shortHelp = testsupport::Run({ONDELLE_PATH, "-h"});
+    const testsupport::ProcessResult version = testsupport::Run({ONDELLE_PATH, "--version"});
+    const testsupport::ProcessResult unknown = testsupport::Run({ONDELLE_PATH, "--bogus", "a.wav"});
+    EXPECT_EQ(help.exitCode, 0) << help.err;
+    EXPECT_TRUE(help.out.starts_with("usage: ondelle [--data-folder] [FILE-OR-FOLDER...]\n")) << help.out;
+    EXPECT_EQ(shortHelp.out, help.out);
+    EXPECT_EQ(version.exitCode, 0) << version.err;
+    EXPECT_EQ(version.out, "ondelle 1.1\n");
+    EXPECT_EQ(help.err + version.err, "");
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_EQ(unknown.out, "");
+    EXPECT_TRUE(unknown.err.starts_with("ondelle: unknown option '--bogus'\nusage: ondelle")) << unknown.err;
+    const testsupport::ProcessResult full = testsupport::Run({ONDELLE_PATH, "--version"}, "/dev/full");
+    EXPECT_EQ(full.exitCode, 1) << "a version that could not be written is no success";
+}
+
+TEST_F(PlayerWindow, FilesNamedOnTheCommandLineAreDroppedOnTheWindowOnceItShows) {
+    WriteFile(m_dir.Path() / "default.alb", "/music/kept.wav\n");
+    CPlayerDlg dlg;
+    dlg.m_startFiles = ParsePlayerCommandLine({"one.wav", "a folder"}).paths;
+    bool editorOpened = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* editor = dlg.m_playlistDlg.Widget();
+        if (!editor || !editor->isVisible()) return;
+        editorOpened = true;
+        dlg.m_playlistDlg.EndDialog(IDCANCEL);
+    });
+    poll.start(5);
+    ASSERT_TRUE(dlg.Create());
+    EXPECT_FALSE(editorOpened) << "the window is up and its album loaded before the drop arrives";
+    for (int i = 0; i < 200 && !editorOpened; ++i) QTest::qWait(5);
+    EXPECT_TRUE(editorOpened) << "the Playlist Editor opened with the drop";
+    EXPECT_EQ(ReadFile(m_dir.Path() / "default.alb"), "/music/kept.wav\n") << "Cancel kept the album";
+    dlg.EndDialog(IDCANCEL);
+}
+
+TEST(PlayerWorkingFolder, TheDataFolderIsMadeOnFirstUseWithTheHelpPageAndKeptAfter) {
+    testwav::TempDir dir;
+    const testwav::CurrentFolder start(dir.Path());
+    const fs::path shipped = dir.Path() / "shipped.html";
+    WriteFile(shipped, "<p>shipped</p>");
+    const fs::path data = dir.Path() / "data home";
+    const ScopedEnv xdg("XDG_DATA_HOME", data.c_str());
+
+    ASSERT_TRUE(EnterPlayerDataFolder(shipped.string()));
+    EXPECT_EQ(fs::current_path(), data / "ondelle");
+    EXPECT_EQ(ReadFile(data / "ondelle/help/help.html"), "<p>shipped</p>");
+
+    // The user's own page stays; a shipped page that is missing keeps no one out.
+    WriteFile(data / "ondelle/help/help.html", "<p>mine</p>");
+    fs::current_path(dir.Path());
+    ASSERT_TRUE(EnterPlayerDataFolder(shipped.string()));
+    EXPECT_EQ(ReadFile(data / "ondelle/help/help.html"), "<p>mine</p>");
+    fs::remove(data / "ondelle/help/help.html");
+    fs::current_path(dir.Path());
+    EXPECT_TRUE(EnterPlayerDataFolder((dir.Path() / "gone.html").string()));
+    EXPECT_EQ(fs::current_path(), data / "ondelle");
+}
+
+TEST(PlayerWorkingFolder, AFolderThatCannotBeMadeLeavesThePlayerWhereItWas) {
+    testwav::TempDir dir;
+    const testwav::CurrentFolder start(dir.Path());
+    WriteFile(dir.Path() / "not a folder", "");
+    const ScopedEnv xdg("XDG_DATA_HOME", (dir.Path() / "not a folder").c_str());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(EnterPlayerDataFolder((dir.Path() / "shipped.html").string()));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(fs::current_path(), dir.Path());
+    EXPECT_NE(said.find("not a folder/ondelle"), std::string::npos) << said;
+}
+
+TEST(PlayerWorkingFolder, StartedAsTheDesktopMenuStartsItThePlayerWorksInItsDataFolder) {
+    testwav::TempDir dir;
+    const fs::path data = dir.Path() / "data";
+    const fs::path home = dir.Path() / "home";
+    // The player waits at its first "Cannot open" message for ever; timeout ends it.
+    const testsupport::ProcessResult run = testsupport::Run(
+        {"env", "XDG_DATA_HOME=" + data.string(), "HOME=" + home.string(), "XDG_CONFIG_HOME=" + home.string(),
+         "QT_QPA_PLATFORM=offscreen", "timeout", "3", ONDELLE_PATH, "--data-folder"});
+    EXPECT_EQ(run.exitCode, 124) << "still running when stopped: " << run.err;
+    EXPECT_EQ(ReadFile(data / "ondelle/help/help.html"), ReadFile(ONDELLE_HELP_PAGE)) << "the shipped page, copied";
+    EXPECT_FALSE(fs::exists(home / "Hollowmere")) << "nothing stored before Close";
+}
