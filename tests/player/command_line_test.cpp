@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "desktop/command_line.h"
 #include "desktop/working_folder.h"
@@ -98,14 +99,19 @@ TEST(PlayerCommandLine, HelpVersionAndUnknownOptionsAnswerWithoutAWindow) {
 
 TEST_F(PlayerWindow, FilesNamedOnTheCommandLineAreDroppedOnTheWindowOnceItShows) {
     WriteFile(m_dir.Path() / "default.alb", "/music/kept.wav\n");
+    WriteFile(m_dir.Path() / "one.wav", "");
+    std::filesystem::create_directory(m_dir.Path() / "a folder");
+    WriteFile(m_dir.Path() / "a folder" / "inner.wav", "");
     CPlayerDlg dlg;
     dlg.m_startFiles = ParsePlayerCommandLine({"one.wav", "a folder"}).paths;
     bool editorOpened = false;
+    std::vector<std::string> listed;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget* editor = dlg.m_playlistDlg.Widget();
         if (!editor || !editor->isVisible()) return;
         editorOpened = true;
+        for (int i = 0; i < dlg.m_playlistDlg.m_list.GetCount(); ++i) listed.push_back(dlg.m_playlistDlg.m_list.GetText(i));
         dlg.m_playlistDlg.EndDialog(IDCANCEL);
     });
     poll.start(5);
@@ -113,6 +119,9 @@ TEST_F(PlayerWindow, FilesNamedOnTheCommandLineAreDroppedOnTheWindowOnceItShows)
     EXPECT_FALSE(editorOpened) << "the window is up and its album loaded before the drop arrives";
     for (int i = 0; i < 200 && !editorOpened; ++i) QTest::qWait(5);
     EXPECT_TRUE(editorOpened) << "the Playlist Editor opened with the drop";
+    // Named paths are made absolute; a named folder is walked.
+    const std::string here = std::filesystem::current_path().string();
+    EXPECT_EQ(listed, (std::vector<std::string>{"/music/kept.wav", here + "/a folder/inner.wav", here + "/one.wav"}));
     EXPECT_EQ(ReadFile(m_dir.Path() / "default.alb"), "/music/kept.wav\n") << "Cancel kept the album";
     dlg.EndDialog(IDCANCEL);
 }
