@@ -61,50 +61,42 @@ bool WaveFile::Open(const std::string& path, bool readWrite) {
     return true;
 }
 
+const WaveFile::CachedBlock& WaveFile::BlockFor(uint64_t pos, size_t n) {
+    // The head of the file (RIFF header, format, often the list) has a block of its own, so that
+    // going back to it after a chunk far away costs nothing.
+    const bool head = pos + n <= kBlock;
+    CachedBlock& block = head ? m_head : m_block;
+    if (!block.Holds(pos, n)) {
+        if (!block.bytes) block.bytes = std::make_unique_for_overwrite<char[]>(kBlock);
+        block.pos = head ? 0 : pos;
+        block.size = ReadUncached(block.pos, block.bytes.get(), kBlock);
+    }
+    return block;
+}
+
 size_t WaveFile::ReadAt(uint64_t pos, void* buffer, size_t n) {
     if (m_fd < 0 || pos >= m_size) return 0;
     auto* out = static_cast<char*>(buffer);
+    if (n >= kBlock) return ReadUncached(pos, out, n);
+    const CachedBlock& block = BlockFor(pos, n);
+    const uint64_t skip = pos - block.pos;
+    const size_t got = skip >= block.size ? 0 : std::min<size_t>(n, block.size - skip);
+    std::memcpy(out, block.bytes.get() + skip, got);
+    return got;
+}
+
+std::string_view WaveFile::ViewUncached(uint64_t pos, size_t n) {
+    if (m_fd < 0 || pos >= m_size) return {};
+    n = size_t(std::min<uint64_t>(n, m_size - pos));
     if (n < kBlock) {
-        // The head of the file (RIFF header, format, often the list) has a block of its own, so
-        // that going back to it after a chunk far away costs nothing.
-        const bool head = pos + n <= kBlock;
-        CachedBlock& block = head ? m_head : m_block;
-        if (!block.Holds(pos, n)) {
-            if (!block.bytes) block.bytes = std::make_unique_for_overwrite<char[]>(kBlock);
-            block.pos = head ? 0 : pos;
-            block.size = ReadUncached(block.pos, block.bytes.get(), kBlock);
-        }
+        const CachedBlock& block = BlockFor(pos, n);
         const uint64_t skip = pos - block.pos;
-        const size_t got = skip >= block.size ? 0 : std::min<size_t>(n, block.size - skip);
-        std::memcpy(out, block.bytes.get() + skip, got);
-        return got;
+        if (skip >= block.size) return {};
+        return {block.bytes.get() + skip, std::min<size_t>(n, block.size - skip)};
     }
-    return ReadUncached(pos, out, n);
-}
-
-const char* WaveFile::Cached(uint64_t pos, size_t n) const {
-    if (m_head.Holds(pos, n)) return m_head.bytes.get() + pos;
-    if (m_block.Holds(pos, n)) return m_block.bytes.get() + (pos - m_block.pos);
-    return nullptr;
-}
-
-uint32_t WaveFile::ReadU32At(uint64_t pos) {
-    uint8_t b[4] = {0xFF, 0xFF, 0xFF, 0xFF};
-    // A parse reads many numbers close together: most are in a block read already.
-    if (const char* cached = Cached(pos, 4))
-        std::memcpy(b, cached, 4);
-    else
-        ReadAt(pos, b, 4);
-    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-}
-
-uint16_t WaveFile::ReadU16At(uint64_t pos) {
-    uint8_t b[2] = {0xFF, 0xFF};
-    if (const char* cached = Cached(pos, 2))
-        std::memcpy(b, cached, 2);
-    else
-        ReadAt(pos, b, 2);
-    return uint16_t(b[0] | b[1] << 8);
+    m_large.resize(n);
+    m_large.resize(ReadUncached(pos, m_large.data(), n));
+    return m_large;
 }
 
 size_t WaveFile::ReadUncached(uint64_t pos, char* out, size_t n) {
@@ -246,5 +238,7 @@ bool WaveFile::Close() {
     m_writable = false;
     m_locked = false;
     DropCache();
+    // The buffer of a rare long sub-chunk is not kept for the files that follow.
+    if (m_large.capacity() > kKeptLarge) std::string().swap(m_large);
     return ok;
 }
