@@ -1,11 +1,14 @@
 #include "tag_report.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "standard_output.h"
 #include "text_decode.h"
 #include "wave_info.h"
 
@@ -40,12 +43,44 @@ void AppendPrintable(std::string& out, std::string_view bytes) {
     }
 }
 
-// Decoded by the one rule, then printable; plain ASCII, what most tags are, needs neither step.
-void AppendText(std::string& out, std::string_view bytes) {
-    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
-        out.append(bytes);
-    else
-        AppendPrintable(out, DecodeText(bytes));
+constexpr uint64_t kEveryByte = 0x0101010101010101u;
+
+// Whether any of the eight bytes is below 0x20 or above 0x7E, tested all at once: the first term
+// flags a byte below 0x20, the second one above 0x7E.
+bool HasOther(uint64_t bytes) {
+    return (((bytes - kEveryByte * 0x20) & ~bytes) | (bytes + kEveryByte) | bytes) & kEveryByte * 0x80;
+}
+
+uint64_t Load8(const char* p) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+
+// Printable ASCII, which most tags and paths are: shown as it is, with nothing to decode or
+// escape. Tested eight bytes at a time, the last eight overlapping the ones before.
+bool IsPlain(std::string_view bytes) {
+    const char* p = bytes.data();
+    const size_t n = bytes.size();
+    if (n < 8) {
+        for (size_t i = 0; i < n; ++i)
+            if (static_cast<unsigned char>(p[i] - 0x20) >= 0x5F) return false;
+        return true;
+    }
+    for (size_t i = 0; i + 8 < n; i += 8)
+        if (HasOther(Load8(p + i))) return false;
+    return !HasOther(Load8(p + n - 8));
+}
+
+// Decoded by the one rule, then printable.
+void AppendText(StandardOutput& out, std::string_view bytes) {
+    if (IsPlain(bytes)) {
+        out.Append(bytes);
+        return;
+    }
+    std::string shown;
+    AppendPrintable(shown, DecodeText(bytes));
+    out.Append(shown);
 }
 
 }  // namespace
@@ -74,23 +109,32 @@ std::string JsonString(const std::string& bytes) {
     return out + "\"";
 }
 
-void AppendPlainReport(std::string& out, const std::string& path, const WaveInfo& wave) {
-    out += "File: ";
-    AppendPrintable(out, path);
-    for (const auto& [label, text] : {std::pair<const char*, const std::string&>{"\nFormat: ", wave.m_formatName},
-                                      {"\nChannels: ", wave.m_channelsDesc},
-                                      {"\nSamples/sec: ", wave.m_sampleRateDesc},
-                                      {"\nData rate: ", wave.m_dataRateDesc},
-                                      {"\nBits/sample: ", wave.m_bitsDesc}}) {
-        out += label;
-        out += text;
+void AppendPlainReport(StandardOutput& out, const std::string& path, const WaveInfo& wave) {
+    out.Append("File: ");
+    if (IsPlain(path)) {
+        out.Append(path);
+    } else {
+        std::string shown;
+        AppendPrintable(shown, path);
+        out.Append(shown);
     }
-    out += '\n';
+    out.Append("\nFormat: ");
+    out.Append(wave.m_formatName);
+    out.Append("\nChannels: ");
+    out.Append(wave.m_channelsDesc);
+    out.Append("\nSamples/sec: ");
+    out.Append(wave.m_sampleRateDesc);
+    out.Append("\nData rate: ");
+    out.Append(wave.m_dataRateDesc);
+    out.Append("\nBits/sample: ");
+    out.Append(wave.m_bitsDesc);
+    out.Append('\n');
     ForEachTag(wave, [&out](uint32_t id, std::string_view text) {
-        AppendText(out, FourCCText(id));
-        out += '=';
+        const char idBytes[4] = {char(id & 0xFF), char(id >> 8 & 0xFF), char(id >> 16 & 0xFF), char(id >> 24 & 0xFF)};
+        AppendText(out, std::string_view(idBytes, 4));
+        out.Append('=');
         AppendText(out, text);
-        out += '\n';
+        out.Append('\n');
     });
 }
 
