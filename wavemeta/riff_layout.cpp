@@ -61,17 +61,19 @@ RiffLayout WalkRiff(WaveFile& file, bool forSaving) {
 }
 
 void RiffLayout::Clear() {
-    std::vector<RiffChunk> keptChunks = std::move(chunks);
-    std::vector<int> keptLists = std::move(infoLists);
-    std::string keptTrailer = std::move(trailer);
-    // Every other member fresh, whatever members come to be added.
-    *this = RiffLayout{};
-    keptChunks.clear();
-    keptLists.clear();
-    keptTrailer.clear();
-    chunks = std::move(keptChunks);
-    infoLists = std::move(keptLists);
-    trailer = std::move(keptTrailer);
+    riffWave = false;
+    walkable = false;
+    fileSize = 0;
+    riffEnd = 0;
+    contentEnd = kFirstChunk;
+    chunks.clear();
+    fmt = -1;
+    data = -1;
+    infoList = -1;
+    infoLists.clear();
+    tailZeros = 0;
+    tailKnown = true;
+    trailer.clear();
 }
 
 void WalkRiff(WaveFile& file, RiffLayout& layout, bool forSaving) {

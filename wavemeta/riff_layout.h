@@ -44,7 +44,8 @@ struct RiffLayout {
     bool tailKnown = true;     // the whole tail was read: `trailer` is all of it past the zeros
     std::string trailer;
 
-    // Back to a layout of no file, keeping the buffers for the next walk.
+    // Back to a layout of no file, keeping the buffers for the next walk. It resets every member:
+    // one added above is reset there too.
     void Clear();
 
     const RiffChunk* Chunk(int index) const { return index < 0 ? nullptr : &chunks[size_t(index)]; }
@@ -78,13 +79,10 @@ struct HeldBytes {
     }
 };
 
-// Four printable characters, as every id is.
+// Four printable characters (0x20 to 0x7E), as every id is. All four at once: the first term
+// marks a byte below 0x20, the others one above 0x7E.
 inline bool LooksLikeId(uint32_t id) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        const uint32_t c = id >> shift & 0xFF;
-        if (c < 0x20 || c > 0x7E) return false;
-    }
-    return true;
+    return ((((id - 0x20202020u) & ~id) | (id + 0x01010101u) | id) & 0x80808080u) == 0;
 }
 
 // A chunk header at pos that a walk ending at limit can take: four printable characters and a
