@@ -105,15 +105,24 @@ WaveFile* WaveInfo::Open(const std::string& path) {
 
 void WaveInfo::Parse() {
     if (!m_file.IsOpen()) return;
+    ParseFields();
+    DescribeAll();
+}
+
+void WaveInfo::ParseFields() {
+    if (!m_file.IsOpen()) return;
     WalkRiff(m_file, m_layout);
     ReadFormatFields();
     ReadInfoLists();
+    if (m_file.Failed()) m_lastError = m_file.LastError();
+}
+
+void WaveInfo::DescribeAll() {
     DescribeFormat();
     DescribeChannels();
     DescribeSampleRate();
     DescribeDataRate();
     DescribeBits();
-    if (m_file.Failed()) m_lastError = m_file.LastError();
 }
 
 void WaveInfo::ReadFormatFields() {
@@ -186,7 +195,8 @@ uint32_t WaveInfo::ReadInfoEntries(Bytes& bytes, uint64_t start, uint64_t end, u
             if (keep && !row.present && !row.stored) row.stored.emplace(data);
             continue;
         }
-        row.text.assign(text);
+        row.text.clear();
+        row.text.append(text);
         row.present = 1;
         if (keep) row.stored.emplace(data);
         seenHere |= bit;

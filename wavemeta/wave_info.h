@@ -85,6 +85,12 @@ public:
     // Reads the format fields, the chunk layout and the INFO tags of the open file, then builds
     // the five format texts.
     void Parse();
+    // Parse without the texts, for a reader of many files that builds them only for a format it
+    // has not shown yet (DescribeAll).
+    void ParseFields();
+    // Builds the five format texts from the five format fields alone (m_formatTag, m_channels,
+    // m_samplesPerSec, m_avgBytesPerSec, m_bitsPerSample).
+    void DescribeAll();
 
     // Writes the name of m_formatTag into m_formatName.
     void DescribeFormat();
