@@ -106,13 +106,14 @@ bool Report(const std::string& path, const std::string& reason, bool json, std::
 bool ReadOne(WaveInfo& wave, const std::string& path, const Options& options, std::string& jsonOut) {
     wave.SetMode(WaveInfo::kReadOnly);
     if (!wave.Open(path)) return Report(path, Reason(wave, "cannot open"), options.json, jsonOut);
-    wave.Parse();
+    wave.ParseFields();
     const bool riffWave = wave.IsRiffWave();
     const std::string readError = wave.LastError();
     wave.Close();
     if (!readError.empty()) return Report(path, readError, options.json, jsonOut);
     if (!riffWave) return Report(path, "not a RIFF WAVE file", options.json, jsonOut);
     if (options.json) {
+        wave.DescribeAll();
         jsonOut += JsonReport(path, wave);
         return true;
     }

@@ -24,6 +24,12 @@ public:
         if (m_used == m_capacity) Grow(1);
         m_bytes[m_used++] = c;
     }
+    // Room for n bytes at the end, which Added(n) then keeps: for pieces built in place.
+    char* Room(size_t n) {
+        if (n > m_capacity - m_used) Grow(n);
+        return m_bytes.get() + m_used;
+    }
+    void Added(size_t n) { m_used += n; }
     // Ends a piece (one file's report): written now on a terminal, or when enough is gathered.
     void EndPiece() {
         if (m_lineByLine || m_used >= kBatch) Flush();

@@ -109,7 +109,55 @@ std::string JsonString(const std::string& bytes) {
     return out + "\"";
 }
 
-void AppendPlainReport(StandardOutput& out, const std::string& path, const WaveInfo& wave) {
+namespace {
+
+// The format lines of the formats shown so far, by their five fields: a run over many files
+// meets few formats, and the texts follow from those fields alone.
+class FormatLines {
+public:
+    const std::string& For(WaveInfo& wave) {
+        const Key key{uint64_t(wave.m_formatTag) | uint64_t(wave.m_channels) << 16 | uint64_t(wave.m_bitsPerSample) << 32,
+                      uint64_t(wave.m_samplesPerSec) | uint64_t(wave.m_avgBytesPerSec) << 32};
+        for (size_t i = 0; i < m_known.size(); ++i) {
+            if (m_known[i].key != key) continue;
+            // The format met last is looked at first next time.
+            if (i > 0) std::swap(m_known[i], m_known[0]);
+            return m_known[0].lines;
+        }
+        if (m_known.size() == kMostKept) m_known.pop_back();
+        wave.DescribeAll();
+        std::string lines;
+        for (const auto& [label, text] : {std::pair<const char*, const std::string&>{"\nFormat: ", wave.m_formatName},
+                                          {"\nChannels: ", wave.m_channelsDesc},
+                                          {"\nSamples/sec: ", wave.m_sampleRateDesc},
+                                          {"\nData rate: ", wave.m_dataRateDesc},
+                                          {"\nBits/sample: ", wave.m_bitsDesc}}) {
+            lines += label;
+            lines += text;
+        }
+        lines += '\n';
+        m_known.insert(m_known.begin(), {key, std::move(lines)});
+        return m_known[0].lines;
+    }
+
+private:
+    static constexpr size_t kMostKept = 32;
+    struct Key {
+        uint64_t high;
+        uint64_t low;
+        bool operator==(const Key&) const = default;
+    };
+    struct Known {
+        Key key;
+        std::string lines;
+    };
+    std::vector<Known> m_known;
+};
+
+}  // namespace
+
+void AppendPlainReport(StandardOutput& out, const std::string& path, WaveInfo& wave) {
+    static FormatLines formats;
     out.Append("File: ");
     if (IsPlain(path)) {
         out.Append(path);
@@ -118,20 +166,22 @@ void AppendPlainReport(StandardOutput& out, const std::string& path, const WaveI
         AppendPrintable(shown, path);
         out.Append(shown);
     }
-    out.Append("\nFormat: ");
-    out.Append(wave.m_formatName);
-    out.Append("\nChannels: ");
-    out.Append(wave.m_channelsDesc);
-    out.Append("\nSamples/sec: ");
-    out.Append(wave.m_sampleRateDesc);
-    out.Append("\nData rate: ");
-    out.Append(wave.m_dataRateDesc);
-    out.Append("\nBits/sample: ");
-    out.Append(wave.m_bitsDesc);
-    out.Append('\n');
+    out.Append(formats.For(wave));
     ForEachTag(wave, [&out](uint32_t id, std::string_view text) {
         const char idBytes[4] = {char(id & 0xFF), char(id >> 8 & 0xFF), char(id >> 16 & 0xFF), char(id >> 24 & 0xFF)};
-        AppendText(out, std::string_view(idBytes, 4));
+        const std::string_view idText(idBytes, 4);
+        // The id's four bytes and four plain ones make a word to test at once.
+        if (!HasOther(uint64_t(id) | kEveryByte * 'A' << 32) && IsPlain(text)) {
+            // The usual line, in one piece.
+            char* line = out.Room(text.size() + 6);
+            std::memcpy(line, idBytes, 4);
+            line[4] = '=';
+            std::memcpy(line + 5, text.data(), text.size());
+            line[5 + text.size()] = '\n';
+            out.Added(text.size() + 6);
+            return;
+        }
+        AppendText(out, idText);
         out.Append('=');
         AppendText(out, text);
         out.Append('\n');

@@ -7,8 +7,9 @@ class StandardOutput;
 class WaveInfo;
 
 // "Format: PCM" ... then "ID=text" for every present tag, decoded as in JSON; control bytes in
-// texts are shown as \xNN so that one tag stays one line.
-void AppendPlainReport(StandardOutput& out, const std::string& path, const WaveInfo& wave);
+// texts are shown as \xNN so that one tag stays one line. For a record read by ParseFields: the
+// format texts are built here, once for each format a run meets.
+void AppendPlainReport(StandardOutput& out, const std::string& path, WaveInfo& wave);
 
 // Control bytes as \xNN, everything else as it is: a path or a text stays one line.
 std::string Printable(const std::string& bytes);
