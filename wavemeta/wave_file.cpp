@@ -35,15 +35,29 @@ bool WaveFile::Open(const std::string& path, bool readWrite) {
         NoteError("cannot open");
         return false;
     }
+    if (!readWrite) {
+        m_fd = fd;
+        const SizeFound found = FindSizeByReading();
+        if (found == SizeFound::kFailed) {
+            ::close(fd);
+            m_fd = -1;
+            DropCache();
+            return false;
+        }
+        if (found == SizeFound::kKnown) return true;
+        m_fd = -1;
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         NoteError("cannot examine");
         ::close(fd);
+        DropCache();
         return false;
     }
     if (!S_ISREG(st.st_mode)) {
         errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         NoteError("not a regular file");
+        DropCache();
         ::close(fd);
         return false;
     }
@@ -58,7 +72,58 @@ bool WaveFile::Open(const std::string& path, bool readWrite) {
     m_fd = fd;
     m_writable = readWrite;
     m_size = uint64_t(st.st_size);
+    FitCacheToSize();
     return true;
+}
+
+void WaveFile::FitCacheToSize() {
+    // Blocks read before the size was known hold nothing past it (a file that shrank meanwhile).
+    for (CachedBlock* block : {&m_head, &m_block})
+        if (block->size && block->pos + block->size > m_size)
+            block->size = block->pos >= m_size ? 0 : size_t(m_size - block->pos);
+}
+
+ssize_t WaveFile::ReadOnce(uint64_t pos, size_t n, CachedBlock& block) {
+    if (!block.bytes) block.bytes = std::make_unique_for_overwrite<char[]>(kBlock);
+    ssize_t got;
+    do {
+        ++FileProbe().reads;
+        got = ::pread(m_fd, block.bytes.get(), n, off_t(pos));
+    } while (got < 0 && errno == EINTR);
+    block.pos = pos;
+    block.size = got < 0 ? 0 : size_t(got);
+    return got;
+}
+
+WaveFile::SizeFound WaveFile::FindSizeByReading() {
+    // The head, which every parse reads first. A folder or a pipe shows here, as a failed read.
+    if (ReadOnce(0, kBlock, m_head) < 0) {
+        if (errno == ESPIPE || errno == ENXIO) errno = EINVAL;
+        NoteError(errno == EISDIR || errno == EINVAL ? "not a regular file" : "cannot read");
+        return SizeFound::kFailed;
+    }
+    // A regular file's read comes back short only at its end.
+    if (m_head.size < kBlock) {
+        m_size = m_head.size;
+        return SizeFound::kKnown;
+    }
+    // The bytes around the declared end of the RIFF data: short when the file ends there, as
+    // nearly every file does, or a little later (a trailer, a size a few bytes off), and they hold
+    // the list of a file tagged at the end. Fewer than a block, as copying them is most of the
+    // read's cost. A size of 0 or FFFFFFFF is a pipe's and declares nothing.
+    const auto* head = reinterpret_cast<const uint8_t*>(m_head.bytes.get());
+    const uint32_t riffSize = uint32_t(head[4]) | uint32_t(head[5]) << 8 | uint32_t(head[6]) << 16 | uint32_t(head[7]) << 24;
+    const uint64_t declaredEnd = uint64_t(riffSize) + 8;
+    if (std::memcmp(head, "RIFF", 4) != 0 || riffSize == 0 || riffSize == 0xFFFFFFFF || declaredEnd < kBlock)
+        return SizeFound::kUnknown;
+    const uint64_t start = declaredEnd - kEndReadBefore;
+    const ssize_t got = ReadOnce(start, kEndRead, m_block);
+    if (got > 0 && size_t(got) < kEndRead) {
+        m_size = start + uint64_t(got);
+        FitCacheToSize();
+        return SizeFound::kKnown;
+    }
+    return SizeFound::kUnknown;
 }
 
 const WaveFile::CachedBlock& WaveFile::BlockFor(uint64_t pos, size_t n) {
