@@ -1,4 +1,5 @@
 // The five display texts of a WAVE file's format fields.
+#include <charconv>
 #include <cstdint>
 #include <string>
 
@@ -59,6 +60,15 @@ constexpr FormatName kFormatNames[] = {
 // Bytes per second below which the rate reads better in kilobits.
 constexpr uint32_t kKilobitThreshold = 20000;
 
+// The number, then the unit, into `out` with no string built on the way.
+template <typename Number>
+void AssignNumber(std::string& out, Number value, std::string_view unit = {}) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.assign(digits, end);
+    out.append(unit);
+}
+
 }  // namespace
 
 void WaveInfo::DescribeFormat() {
@@ -77,15 +87,15 @@ void WaveInfo::DescribeChannels() {
 
 void WaveInfo::DescribeSampleRate() {
     // Shown as a signed number: a header that ends early reads FFFFFFFF and shows as -1.
-    m_sampleRateDesc = std::to_string(int32_t(m_samplesPerSec));
+    AssignNumber(m_sampleRateDesc, int32_t(m_samplesPerSec));
 }
 
 void WaveInfo::DescribeDataRate() {
     // Both units count 1024, not 1000.
     if (m_avgBytesPerSec < kKilobitThreshold)
-        m_dataRateDesc = std::to_string(m_avgBytesPerSec * 8 / 1024) + " kbps";
+        AssignNumber(m_dataRateDesc, m_avgBytesPerSec * 8 / 1024, " kbps");
     else
-        m_dataRateDesc = std::to_string(m_avgBytesPerSec / 1024) + " KB/s";
+        AssignNumber(m_dataRateDesc, m_avgBytesPerSec / 1024, " KB/s");
 }
 
-void WaveInfo::DescribeBits() { m_bitsDesc = std::to_string(unsigned(m_bitsPerSample)); }
+void WaveInfo::DescribeBits() { AssignNumber(m_bitsDesc, unsigned(m_bitsPerSample)); }

@@ -14,10 +14,12 @@ size_t LastSeparator(std::string_view path) {
 
 }  // namespace
 
-std::string GetFileNamePart(std::string_view path) {
+std::string_view FileNamePartOf(std::string_view path) {
     const auto cut = LastSeparator(path);
-    return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+    return cut == std::string_view::npos ? path : path.substr(cut + 1);
 }
+
+std::string GetFileNamePart(std::string_view path) { return std::string(FileNamePartOf(path)); }
 
 std::string GetFolderPart(std::string_view path) {
     const auto cut = LastSeparator(path);

@@ -5,6 +5,8 @@
 
 // The text after the last path separator ('/' here; '\\' too on Windows), or the whole path.
 std::string GetFileNamePart(std::string_view path);
+// The same part as a view of `path`.
+std::string_view FileNamePartOf(std::string_view path);
 
 // The path up to and with its last separator, or "" when it has none: GetFolderPart(path) +
 // GetFileNamePart(path) == path.

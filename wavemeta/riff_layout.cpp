@@ -12,25 +12,6 @@ constexpr uint64_t kFirstChunk = 12;
 constexpr size_t kMaxChunks = 65536;
 constexpr uint64_t kLastBlock = 4096;
 
-bool LooksLikeId(uint32_t id) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        const uint32_t c = id >> shift & 0xFF;
-        if (c < 0x20 || c > 0x7E) return false;
-    }
-    return true;
-}
-
-// A chunk header at pos that a walk ending at limit can take: four printable characters and a
-// payload that fits.
-bool HoldsChunk(WaveFile& file, uint64_t pos, uint64_t limit) {
-    if (pos + 8 > limit) return false;
-    const uint32_t id = file.ReadU32At(pos);
-    if (!LooksLikeId(id)) return false;
-    const uint32_t size = file.ReadU32At(pos + 4);
-    if (id == FourCC("data") && size == 0xFFFFFFFF) return true;
-    return pos + 8 + size <= limit;
-}
-
 bool IsEmptyData(const RiffChunk& chunk) {
     return chunk.id == FourCC("data") && chunk.size == 0 && !chunk.runsToEnd;
 }
@@ -73,16 +54,30 @@ bool ExamineTail(WaveFile& file, RiffLayout& layout) {
 
 }  // namespace
 
-uint64_t NextChunkPos(WaveFile& file, uint64_t payloadEnd, uint32_t size, uint64_t limit) {
-    if (size % 2 == 0) return payloadEnd;
-    const uint64_t padded = payloadEnd + 1;
-    if (padded == limit || HoldsChunk(file, padded, limit)) return padded;
-    if (payloadEnd == limit || HoldsChunk(file, payloadEnd, limit)) return payloadEnd;
-    return padded;
-}
-
 RiffLayout WalkRiff(WaveFile& file, bool forSaving) {
     RiffLayout layout;
+    WalkRiff(file, layout, forSaving);
+    return layout;
+}
+
+void RiffLayout::Clear() {
+    riffWave = false;
+    walkable = false;
+    fileSize = 0;
+    riffEnd = 0;
+    contentEnd = kFirstChunk;
+    chunks.clear();
+    fmt = -1;
+    data = -1;
+    infoList = -1;
+    infoLists.clear();
+    tailZeros = 0;
+    tailKnown = true;
+    trailer.clear();
+}
+
+void WalkRiff(WaveFile& file, RiffLayout& layout, bool forSaving) {
+    layout.Clear();
     layout.chunks.reserve(8);  // real files have a handful
     const uint64_t fileSize = file.Size();
     layout.fileSize = fileSize;
@@ -137,5 +132,4 @@ RiffLayout WalkRiff(WaveFile& file, bool forSaving) {
         const bool tailFree = whole && ExamineTail(file, layout);
         layout.walkable = layout.riffWave && whole && tailFree;
     }
-    return layout;
 }

@@ -1,10 +1,15 @@
 #pragma once
 // The top-level chunks of a RIFF WAVE file, found by walking their headers from offset 12.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "four_cc.h"
 
 class WaveFile;
 
@@ -39,6 +44,10 @@ struct RiffLayout {
     bool tailKnown = true;     // the whole tail was read: `trailer` is all of it past the zeros
     std::string trailer;
 
+    // Back to a layout of no file, keeping the buffers for the next walk. It resets every member:
+    // one added above is reset there too.
+    void Clear();
+
     const RiffChunk* Chunk(int index) const { return index < 0 ? nullptr : &chunks[size_t(index)]; }
     const RiffChunk* Fmt() const { return Chunk(fmt); }
     const RiffChunk* Data() const { return Chunk(data); }
@@ -48,11 +57,61 @@ struct RiffLayout {
 // The largest tail a save reads and moves: trailers are a few hundred bytes; more is not a trailer.
 inline constexpr uint64_t kMaxMovedTail = 64 * 1024;
 
+// Bytes of a file held in memory, those at [base, base + bytes.size()), read as the file itself
+// is: numbers past them count as FF, views past them come back short. The chunk rules below take
+// the file or such bytes alike.
+struct HeldBytes {
+    uint64_t base = 0;
+    std::string_view bytes;
+
+    uint32_t ReadU32At(uint64_t pos) const {
+        uint8_t b[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+        const uint64_t at = pos - base;
+        if (pos >= base && at + 4 <= bytes.size())
+            std::memcpy(b, bytes.data() + at, 4);
+        else
+            for (uint64_t i = at; pos >= base && i < bytes.size() && i < at + 4; ++i) b[i - at] = uint8_t(bytes[size_t(i)]);
+        return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    }
+    std::string_view View(uint64_t pos, size_t n) const {
+        if (pos < base || pos - base >= bytes.size()) return {};
+        return bytes.substr(size_t(pos - base), n);
+    }
+};
+
+// Four printable characters (0x20 to 0x7E), as every id is. All four at once: the first term
+// marks a byte below 0x20, the others one above 0x7E.
+inline bool LooksLikeId(uint32_t id) {
+    return ((((id - 0x20202020u) & ~id) | (id + 0x01010101u) | id) & 0x80808080u) == 0;
+}
+
+// A chunk header at pos that a walk ending at limit can take: four printable characters and a
+// payload that fits.
+template <typename Bytes>
+bool HoldsChunk(Bytes& bytes, uint64_t pos, uint64_t limit) {
+    if (pos + 8 > limit) return false;
+    const uint32_t id = bytes.ReadU32At(pos);
+    if (!LooksLikeId(id)) return false;
+    const uint32_t size = bytes.ReadU32At(pos + 4);
+    if (id == FourCC("data") && size == 0xFFFFFFFF) return true;
+    return pos + 8 + size <= limit;
+}
+
 // Where the chunk after one of this size, whose payload ends at payloadEnd, starts, for chunks
 // that end at `limit`: after the pad byte of an odd size, unless only the unpadded position holds
 // a chunk (a writer that left the pad byte out).
-uint64_t NextChunkPos(WaveFile& file, uint64_t payloadEnd, uint32_t size, uint64_t limit);
+template <typename Bytes>
+uint64_t NextChunkPos(Bytes& bytes, uint64_t payloadEnd, uint32_t size, uint64_t limit) {
+    if (size % 2 == 0) return payloadEnd;
+    const uint64_t padded = payloadEnd + 1;
+    if (padded == limit || HoldsChunk(bytes, padded, limit)) return padded;
+    if (payloadEnd == limit || HoldsChunk(bytes, payloadEnd, limit)) return payloadEnd;
+    return padded;
+}
 
 // Reads only the chunk headers (and a LIST's type), so the cost does not grow with the audio.
 // forSaving also examines what follows the chunks (a bounded read) and sets `walkable`.
 RiffLayout WalkRiff(WaveFile& file, bool forSaving = false);
+// The same walk into `layout`, whose buffers serve again: a run over many files allocates nothing
+// per file.
+void WalkRiff(WaveFile& file, RiffLayout& layout, bool forSaving = false);

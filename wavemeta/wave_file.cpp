@@ -35,15 +35,29 @@ bool WaveFile::Open(const std::string& path, bool readWrite) {
         NoteError("cannot open");
         return false;
     }
+    if (!readWrite) {
+        m_fd = fd;
+        const SizeFound found = FindSizeByReading();
+        if (found == SizeFound::kFailed) {
+            ::close(fd);
+            m_fd = -1;
+            DropCache();
+            return false;
+        }
+        if (found == SizeFound::kKnown) return true;
+        m_fd = -1;
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         NoteError("cannot examine");
         ::close(fd);
+        DropCache();
         return false;
     }
     if (!S_ISREG(st.st_mode)) {
         errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         NoteError("not a regular file");
+        DropCache();
         ::close(fd);
         return false;
     }
@@ -58,53 +72,96 @@ bool WaveFile::Open(const std::string& path, bool readWrite) {
     m_fd = fd;
     m_writable = readWrite;
     m_size = uint64_t(st.st_size);
+    FitCacheToSize();
     return true;
+}
+
+void WaveFile::FitCacheToSize() {
+    // Blocks read before the size was known hold nothing past it (a file that shrank meanwhile).
+    for (CachedBlock* block : {&m_head, &m_block})
+        if (block->size && block->pos + block->size > m_size)
+            block->size = block->pos >= m_size ? 0 : size_t(m_size - block->pos);
+}
+
+ssize_t WaveFile::ReadOnce(uint64_t pos, size_t n, CachedBlock& block) {
+    if (!block.bytes) block.bytes = std::make_unique_for_overwrite<char[]>(kBlock);
+    ssize_t got;
+    do {
+        ++FileProbe().reads;
+        got = ::pread(m_fd, block.bytes.get(), n, off_t(pos));
+    } while (got < 0 && errno == EINTR);
+    block.pos = pos;
+    block.size = got < 0 ? 0 : size_t(got);
+    return got;
+}
+
+WaveFile::SizeFound WaveFile::FindSizeByReading() {
+    // The head, which every parse reads first. A folder or a pipe shows here, as a failed read.
+    if (ReadOnce(0, kBlock, m_head) < 0) {
+        if (errno == ESPIPE || errno == ENXIO) errno = EINVAL;
+        NoteError(errno == EISDIR || errno == EINVAL ? "not a regular file" : "cannot read");
+        return SizeFound::kFailed;
+    }
+    // A regular file's read comes back short only at its end.
+    if (m_head.size < kBlock) {
+        m_size = m_head.size;
+        return SizeFound::kKnown;
+    }
+    // The bytes around the declared end of the RIFF data: short when the file ends there, as
+    // nearly every file does, or a little later (a trailer, a size a few bytes off), and they hold
+    // the list of a file tagged at the end. Fewer than a block, as copying them is most of the
+    // read's cost. A size of 0 or FFFFFFFF is a pipe's and declares nothing.
+    const auto* head = reinterpret_cast<const uint8_t*>(m_head.bytes.get());
+    const uint32_t riffSize = uint32_t(head[4]) | uint32_t(head[5]) << 8 | uint32_t(head[6]) << 16 | uint32_t(head[7]) << 24;
+    const uint64_t declaredEnd = uint64_t(riffSize) + 8;
+    if (std::memcmp(head, "RIFF", 4) != 0 || riffSize == 0 || riffSize == 0xFFFFFFFF || declaredEnd < kBlock)
+        return SizeFound::kUnknown;
+    const uint64_t start = declaredEnd - kEndReadBefore;
+    const ssize_t got = ReadOnce(start, kEndRead, m_block);
+    if (got > 0 && size_t(got) < kEndRead) {
+        m_size = start + uint64_t(got);
+        FitCacheToSize();
+        return SizeFound::kKnown;
+    }
+    return SizeFound::kUnknown;
+}
+
+const WaveFile::CachedBlock& WaveFile::BlockFor(uint64_t pos, size_t n) {
+    // The head of the file (RIFF header, format, often the list) has a block of its own, so that
+    // going back to it after a chunk far away costs nothing.
+    const bool head = pos + n <= kBlock;
+    CachedBlock& block = head ? m_head : m_block;
+    if (!block.Holds(pos, n)) {
+        if (!block.bytes) block.bytes = std::make_unique_for_overwrite<char[]>(kBlock);
+        block.pos = head ? 0 : pos;
+        block.size = ReadUncached(block.pos, block.bytes.get(), kBlock);
+    }
+    return block;
 }
 
 size_t WaveFile::ReadAt(uint64_t pos, void* buffer, size_t n) {
     if (m_fd < 0 || pos >= m_size) return 0;
     auto* out = static_cast<char*>(buffer);
+    if (n >= kBlock) return ReadUncached(pos, out, n);
+    const CachedBlock& block = BlockFor(pos, n);
+    const uint64_t skip = pos - block.pos;
+    const size_t got = skip >= block.size ? 0 : std::min<size_t>(n, block.size - skip);
+    std::memcpy(out, block.bytes.get() + skip, got);
+    return got;
+}
+
+std::string_view WaveFile::ViewUncached(uint64_t pos, size_t n) {
+    if (m_fd < 0 || pos >= m_size) return {};
+    n = size_t(std::min<uint64_t>(n, m_size - pos));
     if (n < kBlock) {
-        // The head of the file (RIFF header, format, often the list) has a block of its own, so
-        // that going back to it after a chunk far away costs nothing.
-        const bool head = pos + n <= kBlock;
-        CachedBlock& block = head ? m_head : m_block;
-        if (!block.Holds(pos, n)) {
-            if (!block.bytes) block.bytes = std::make_unique_for_overwrite<char[]>(kBlock);
-            block.pos = head ? 0 : pos;
-            block.size = ReadUncached(block.pos, block.bytes.get(), kBlock);
-        }
+        const CachedBlock& block = BlockFor(pos, n);
         const uint64_t skip = pos - block.pos;
-        const size_t got = skip >= block.size ? 0 : std::min<size_t>(n, block.size - skip);
-        std::memcpy(out, block.bytes.get() + skip, got);
-        return got;
+        if (skip >= block.size) return {};
+        return {block.bytes.get() + skip, std::min<size_t>(n, block.size - skip)};
     }
-    return ReadUncached(pos, out, n);
-}
-
-const char* WaveFile::Cached(uint64_t pos, size_t n) const {
-    if (m_head.Holds(pos, n)) return m_head.bytes.get() + pos;
-    if (m_block.Holds(pos, n)) return m_block.bytes.get() + (pos - m_block.pos);
-    return nullptr;
-}
-
-uint32_t WaveFile::ReadU32At(uint64_t pos) {
-    uint8_t b[4] = {0xFF, 0xFF, 0xFF, 0xFF};
-    // A parse reads many numbers close together: most are in a block read already.
-    if (const char* cached = Cached(pos, 4))
-        std::memcpy(b, cached, 4);
-    else
-        ReadAt(pos, b, 4);
-    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-}
-
-uint16_t WaveFile::ReadU16At(uint64_t pos) {
-    uint8_t b[2] = {0xFF, 0xFF};
-    if (const char* cached = Cached(pos, 2))
-        std::memcpy(b, cached, 2);
-    else
-        ReadAt(pos, b, 2);
-    return uint16_t(b[0] | b[1] << 8);
+    m_large.resize(n);
+    m_large.resize(ReadUncached(pos, m_large.data(), n));
+    return m_large;
 }
 
 size_t WaveFile::ReadUncached(uint64_t pos, char* out, size_t n) {
@@ -246,5 +303,7 @@ bool WaveFile::Close() {
     m_writable = false;
     m_locked = false;
     DropCache();
+    // The buffer of a rare long sub-chunk is not kept for the files that follow.
+    if (m_large.capacity() > kKeptLarge) std::string().swap(m_large);
     return ok;
 }

@@ -5,8 +5,11 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <sys/types.h>
 
 
 // What the file layer did, for tests that count system reads and make a write fail part-way
@@ -27,7 +30,9 @@ public:
     WaveFile& operator=(const WaveFile&) = delete;
 
     // Opens an existing regular file, for reading only or for reading and writing; never
-    // creates or truncates. Refuses folders, pipes and devices (a pipe would block the caller).
+    // creates or truncates. Refuses folders, pipes and devices (a pipe would block the caller);
+    // for reading, a device that gives fewer bytes than a block (/dev/null) passes for a short
+    // file. Opening for reading reads the file's head.
     bool Open(const std::string& path, bool readWrite);
     bool IsOpen() const { return m_fd >= 0; }
     bool IsWritable() const { return m_writable; }
@@ -36,9 +41,30 @@ public:
     // Reads up to n bytes at pos; returns how many were read (fewer at the end of the file).
     // An I/O error other than the end of the file sets Failed().
     size_t ReadAt(uint64_t pos, void* buffer, size_t n);
+    // The bytes at pos, up to n (fewer at the end of the file), without a copy when a block read
+    // already holds them. Valid until the next read of this file.
+    std::string_view View(uint64_t pos, size_t n) {
+        if (const char* cached = Cached(pos, n)) return {cached, n};
+        return ViewUncached(pos, n);
+    }
     // Little-endian numbers at pos; bytes beyond the end of the file count as FF.
-    uint32_t ReadU32At(uint64_t pos);
-    uint16_t ReadU16At(uint64_t pos);
+    uint32_t ReadU32At(uint64_t pos) {
+        uint8_t b[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+        // A parse reads many numbers close together: most are in a block read already.
+        if (const char* cached = Cached(pos, 4))
+            std::memcpy(b, cached, 4);
+        else
+            ReadAt(pos, b, 4);
+        return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    }
+    uint16_t ReadU16At(uint64_t pos) {
+        uint8_t b[2] = {0xFF, 0xFF};
+        if (const char* cached = Cached(pos, 2))
+            std::memcpy(b, cached, 2);
+        else
+            ReadAt(pos, b, 2);
+        return uint16_t(b[0] | b[1] << 8);
+    }
     // Writes all n bytes at pos; false when any of them could not be written.
     bool WriteAt(uint64_t pos, const void* data, size_t n);
     // Makes sure the file can grow to size bytes without running out of space, reserving only
@@ -65,12 +91,18 @@ public:
 private:
     void NoteError(const char* what);
     size_t ReadUncached(uint64_t pos, char* out, size_t n);
+    std::string_view ViewUncached(uint64_t pos, size_t n);
     // The n bytes at pos when a cached block holds them all, else null.
-    const char* Cached(uint64_t pos, size_t n) const;
+    const char* Cached(uint64_t pos, size_t n) const {
+        if (m_head.Holds(pos, n)) return m_head.bytes.get() + pos;
+        if (m_block.Holds(pos, n)) return m_block.bytes.get() + (pos - m_block.pos);
+        return nullptr;
+    }
 
     // Blocks read ahead: a parse reads many small headers close together, and each should not
     // cost a system call.
     static constexpr size_t kBlock = 4096;
+    static constexpr size_t kKeptLarge = size_t(1) << 20;
     // Its buffer is allocated once and kept from file to file.
     struct CachedBlock {
         std::unique_ptr<char[]> bytes;
@@ -78,9 +110,22 @@ private:
         size_t size = 0;  // 0 when it holds nothing
         bool Holds(uint64_t at, size_t n) const { return size && at >= pos && at + n <= pos + size; }
     };
+    // A file open for reading learns its size from the reads a parse makes first, where they
+    // show it, instead of asking the system: on a run over many files that call is a fifth of
+    // the cost.
+    enum class SizeFound { kKnown, kUnknown, kFailed };
+    SizeFound FindSizeByReading();
+    void FitCacheToSize();
+    // One read of n <= kBlock bytes at pos into `block`, a short one taken as the file's end.
+    ssize_t ReadOnce(uint64_t pos, size_t n, CachedBlock& block);
+    static constexpr size_t kEndRead = 1024;
+    static constexpr size_t kEndReadBefore = 768;  // of them before the declared end
+    // Fills the block that serves a read of n < kBlock bytes at pos.
+    const CachedBlock& BlockFor(uint64_t pos, size_t n);
     void DropCache() { m_head.size = m_block.size = 0; }
     CachedBlock m_head;   // the first block of the file
     CachedBlock m_block;  // the block last read elsewhere
+    std::string m_large;  // a view's bytes when no block can hold them; kept from file to file
 
     int m_fd = -1;
     bool m_writable = false;

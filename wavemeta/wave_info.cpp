@@ -4,7 +4,9 @@
 
 #include "path_name.h"
 
-const std::array<uint32_t, WaveInfo::kTagCount> WaveInfo::kTagIds = {
+namespace {
+
+constexpr std::array<uint32_t, kInfoTagCount> kTableIds = {
     FourCC("IARL"), FourCC("IART"), FourCC("ICMS"), FourCC("ICMT"), FourCC("ICOP"),
     FourCC("ICRD"), FourCC("ICRP"), FourCC("IDIM"), FourCC("IDPI"), FourCC("IENG"),
     FourCC("IGNR"), FourCC("IKEY"), FourCC("ILGT"), FourCC("IMED"), FourCC("INAM"),
@@ -12,7 +14,30 @@ const std::array<uint32_t, WaveInfo::kTagCount> WaveInfo::kTagIds = {
     FourCC("ISRC"), FourCC("ISRF"), FourCC("ITCH"), FourCC("ISMP"), FourCC("IDIT"),
 };
 
-namespace {
+// The table's rows by a hash of their ids without a clash, found when compiling: a read looks
+// up the id of every sub-chunk it meets.
+struct RowIndex {
+    static constexpr unsigned kBits = 6;
+    uint32_t multiplier = 0;
+    std::array<int8_t, 1u << kBits> rows{};
+    constexpr unsigned Slot(uint32_t id) const { return (id * multiplier) >> (32 - kBits); }
+};
+
+constexpr RowIndex MakeRowIndex() {
+    for (uint32_t multiplier = 0x9E3779B1u;; multiplier += 2) {
+        RowIndex index{multiplier, {}};
+        index.rows.fill(-1);
+        bool clash = false;
+        for (size_t row = 0; row < kTableIds.size() && !clash; ++row) {
+            int8_t& slot = index.rows[index.Slot(kTableIds[row])];
+            clash = slot >= 0;
+            slot = int8_t(row);
+        }
+        if (!clash) return index;
+    }
+}
+
+constexpr RowIndex kRowIndex = MakeRowIndex();
 
 // Offsets in the format chunk's payload.
 constexpr uint64_t kFmtFormatTag = 0;
@@ -20,16 +45,40 @@ constexpr uint64_t kFmtChannels = 2;
 constexpr uint64_t kFmtSamplesPerSec = 4;
 constexpr uint64_t kFmtAvgBytesPerSec = 8;
 constexpr uint64_t kFmtBitsPerSample = 14;
+// A list up to this size is read whole and its sub-chunks are views of it. A larger one is read
+// sub-chunk by sub-chunk: a size gone bad must not make one read of a whole file.
+constexpr uint64_t kHeldList = 64 * 1024;
 // Where the format fields stand in the common layout, whose "fmt " chunk directly follows the
 // RIFF header; used when no format chunk can be walked to.
 constexpr uint64_t kCommonFmtPayload = 20;
 
 }  // namespace
 
+const std::array<uint32_t, WaveInfo::kTagCount> WaveInfo::kTagIds = kTableIds;
+
 std::array<InfoEntry, kInfoTagCount> WaveFields::EmptyTable() {
     std::array<InfoEntry, kInfoTagCount> table;
     for (size_t row = 0; row < table.size(); ++row) table[row].id = WaveInfo::kTagIds[row];
     return table;
+}
+
+void WaveFields::Clear() {
+    m_riffSize = 0;
+    m_formatTag = 0;
+    m_channels = 0;
+    m_samplesPerSec = 0;
+    m_avgBytesPerSec = 0;
+    m_bitsPerSample = 0;
+    for (size_t row = 0; row < m_tags.size(); ++row) {
+        InfoEntry& entry = m_tags[row];
+        entry.present = 0;
+        entry.id = WaveInfo::kTagIds[row];
+        entry.text.clear();
+        entry.stored.reset();
+    }
+    m_extraTags.clear();
+    m_layout.Clear();
+    m_lastError.clear();
 }
 
 WaveInfo::~WaveInfo() {
@@ -39,16 +88,14 @@ WaveInfo::~WaveInfo() {
 void WaveInfo::SetMode(int mode) { m_mode = mode; }
 
 WaveFile* WaveInfo::Open(const std::string& path) {
-    // Copied from one fresh record, so that the table's strings keep their buffers from file to file.
-    static const WaveFields kFresh;
-    static_cast<WaveFields&>(*this) = kFresh;
+    Clear();
     if (m_file.IsOpen()) m_file.Close();
     if (!HasWaveName(path)) {
         m_lastError = "not a WAVE file name (it must end in \"wav\")";
         return nullptr;
     }
     const bool opened = m_file.Open(path, m_mode != 1);
-    m_fileName = GetFileNamePart(path);
+    m_fileName.assign(FileNamePartOf(path));
     if (!opened) {
         m_lastError = m_file.LastError();
         return nullptr;
@@ -58,15 +105,24 @@ WaveFile* WaveInfo::Open(const std::string& path) {
 
 void WaveInfo::Parse() {
     if (!m_file.IsOpen()) return;
-    m_layout = WalkRiff(m_file);
+    ParseFields();
+    DescribeAll();
+}
+
+void WaveInfo::ParseFields() {
+    if (!m_file.IsOpen()) return;
+    WalkRiff(m_file, m_layout);
     ReadFormatFields();
     ReadInfoLists();
+    if (m_file.Failed()) m_lastError = m_file.LastError();
+}
+
+void WaveInfo::DescribeAll() {
     DescribeFormat();
     DescribeChannels();
     DescribeSampleRate();
     DescribeDataRate();
     DescribeBits();
-    if (m_file.Failed()) m_lastError = m_file.LastError();
 }
 
 void WaveInfo::ReadFormatFields() {
@@ -94,47 +150,63 @@ void WaveInfo::ReadFormatFields() {
 // lists the first list's text wins, as for the readers that look at the first list only; within
 // one list the later text wins.
 void WaveInfo::ReadInfoLists() {
-    std::array<bool, kInfoTagCount> seenEarlier{};
-    for (const int index : m_layout.infoLists) ReadInfoEntries(m_layout.chunks[size_t(index)], seenEarlier);
+    uint32_t seenEarlier = 0;
+    for (const int index : m_layout.infoLists) {
+        const RiffChunk& list = m_layout.chunks[size_t(index)];
+        const uint64_t start = list.pos + 12;
+        const uint64_t end = std::min(list.payloadEnd, m_file.Size());
+        if (start >= end) continue;
+        if (end - start <= kHeldList) {
+            const HeldBytes held{start, m_file.View(start, size_t(end - start))};
+            seenEarlier |= ReadInfoEntries(held, start, end, seenEarlier);
+        } else {
+            seenEarlier |= ReadInfoEntries(m_file, start, end, seenEarlier);
+        }
+    }
 }
 
-void WaveInfo::ReadInfoEntries(const RiffChunk& list, std::array<bool, kInfoTagCount>& seenEarlier) {
-    const uint64_t listEnd = std::min(list.payloadEnd, m_file.Size());
-    std::array<bool, kInfoTagCount> seenHere{};
-    std::string data;
+template <typename Bytes>
+uint32_t WaveInfo::ReadInfoEntries(Bytes& bytes, uint64_t start, uint64_t end, uint32_t seenEarlier) {
+    // Only a save writes the sub-chunks back: a record that reads only need not keep them.
+    const bool keep = m_mode != kReadOnly;
+    uint32_t seenHere = 0;  // a bit for each row
     // Positions are 64-bit and each step moves at least 8 bytes, so no size can stall the walk.
-    for (uint64_t pos = list.pos + 12; pos + 8 <= listEnd;) {
-        const uint32_t id = m_file.ReadU32At(pos);
-        const uint32_t size = m_file.ReadU32At(pos + 4);
-        const uint64_t start = pos + 8;
+    for (uint64_t pos = start; pos + 8 <= end;) {
+        const uint32_t id = bytes.ReadU32At(pos);
+        const uint32_t size = bytes.ReadU32At(pos + 4);
+        const uint64_t dataStart = pos + 8;
+        pos = NextChunkPos(bytes, dataStart + size, size, end);
         // A size that runs past the list is cut at the list's end, never read from what follows.
-        const uint64_t avail = std::min<uint64_t>(size, listEnd - start);
-        data.resize(size_t(avail));
-        data.resize(m_file.ReadAt(start, data.data(), data.size()));
-        pos = NextChunkPos(m_file, start + size, size, listEnd);
+        // Taken after the step above: a view of the file lasts until its next read.
+        const std::string_view data = bytes.View(dataStart, size_t(std::min<uint64_t>(size, end - dataStart)));
 
-        InfoEntry* row = FindRow(id);
-        if (!row) {
-            m_extraTags.push_back({id, data});
+        const int index = RowOf(id);
+        if (index < 0) {
+            m_extraTags.push_back({id, std::string(data)});
             continue;
         }
-        const size_t index = size_t(row - m_tags.data());
-        if (seenEarlier[index]) continue;
-        const size_t textSize = std::min(data.find('\0'), data.size());
-        // Only a save writes the sub-chunks back: a record that reads only need not keep them.
-        const bool keep = m_mode != kReadOnly;
+        const uint32_t bit = 1u << index;
+        if (seenEarlier & bit) continue;
+        InfoEntry& row = m_tags[size_t(index)];
+        const std::string_view text = data.substr(0, data.find('\0'));
         // An empty text is no text (an earlier one stays), but its sub-chunk is kept when the id
         // has no other.
-        if (textSize == 0) {
-            if (keep && !row->present && !row->stored) row->stored = data;
+        if (text.empty()) {
+            if (keep && !row.present && !row.stored) row.stored.emplace(data);
             continue;
         }
-        row->text.assign(data, 0, textSize);
-        row->present = 1;
-        if (keep) row->stored = data;
-        seenHere[index] = true;
+        row.text.clear();
+        row.text.append(text);
+        row.present = 1;
+        if (keep) row.stored.emplace(data);
+        seenHere |= bit;
     }
-    for (size_t i = 0; i < seenHere.size(); ++i) seenEarlier[i] = seenEarlier[i] || seenHere[i];
+    return seenHere;
+}
+
+int WaveInfo::RowOf(uint32_t id) {
+    const int row = kRowIndex.rows[kRowIndex.Slot(id)];
+    return row >= 0 && kTableIds[size_t(row)] == id ? row : -1;
 }
 
 InfoEntry* WaveInfo::FindRow(uint32_t id) {

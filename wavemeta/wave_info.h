@@ -34,6 +34,7 @@ struct ExtraInfoEntry {
 };
 
 inline constexpr int kInfoTagCount = 25;
+static_assert(kInfoTagCount <= 32, "a read keeps the rows it filled as the bits of 32");
 
 // Everything one file gives the record. Open starts each file from a fresh one, so that nothing
 // of the previous file can survive it.
@@ -51,6 +52,9 @@ public:
 private:
     friend class WaveInfo;
     static std::array<InfoEntry, kInfoTagCount> EmptyTable();
+    // Back to a fresh record, keeping the strings' buffers for the next file. A new member is
+    // cleared here too.
+    void Clear();
 
     RiffLayout m_layout;
     std::string m_lastError;
@@ -81,6 +85,12 @@ public:
     // Reads the format fields, the chunk layout and the INFO tags of the open file, then builds
     // the five format texts.
     void Parse();
+    // Parse without the texts, for a reader of many files that builds them only for a format it
+    // has not shown yet (DescribeAll).
+    void ParseFields();
+    // Builds the five format texts from the five format fields alone (m_formatTag, m_channels,
+    // m_samplesPerSec, m_avgBytesPerSec, m_bitsPerSample).
+    void DescribeAll();
 
     // Writes the name of m_formatTag into m_formatName.
     void DescribeFormat();
@@ -135,12 +145,17 @@ public:
 private:
     void ReadFormatFields();
     void ReadInfoLists();
-    void ReadInfoEntries(const RiffChunk& list, std::array<bool, kInfoTagCount>& seenEarlier);
+    // The sub-chunks at [start, end) of one list, out of the file or of its bytes held in memory.
+    // Returns the rows it filled, as bits; rows in seenEarlier keep their text.
+    template <typename Bytes>
+    uint32_t ReadInfoEntries(Bytes& bytes, uint64_t start, uint64_t end, uint32_t seenEarlier);
     void DescribeChannels();
     void DescribeSampleRate();
     void DescribeDataRate();
     void DescribeBits();
     InfoEntry* FindRow(uint32_t id);
+    // The table's row for an id, or -1.
+    static int RowOf(uint32_t id);
     bool WriteAt(uint64_t pos, const void* bytes, size_t n);
     std::string BuildInfoList() const;
     bool Save();

@@ -1,12 +1,11 @@
 // wavtag: reads and writes the INFO tags of WAVE files from the command line.
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
-#include <unistd.h>
 #include <vector>
 
+#include "standard_output.h"
 #include "tag_report.h"
 #include "wave_info.h"
 
@@ -37,20 +36,15 @@ bool IsTableId(uint32_t id) {
     return false;
 }
 
-// Standard output, with the first failure kept: a full disk or a closed reader must not pass
-// for success.
-int g_outputErrno = 0;
-
-void Print(const std::string& text) {
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() && g_outputErrno == 0)
-        g_outputErrno = errno ? errno : EIO;
+StandardOutput& Out() {
+    static StandardOutput out;
+    return out;
 }
 
 // The exit status once everything is written: a failed standard output is reported and fails.
 int Finish(int status) {
-    if (std::fflush(stdout) != 0 && g_outputErrno == 0) g_outputErrno = errno ? errno : EIO;
-    if (g_outputErrno == 0) return status;
-    std::fprintf(stderr, "wavtag: cannot write to standard output: %s\n", std::strerror(g_outputErrno));
+    if (Out().Flush()) return status;
+    std::fprintf(stderr, "wavtag: cannot write to standard output: %s\n", std::strerror(Out().Error()));
     return status == kExitOk ? kExitFileFailed : status;
 }
 
@@ -69,7 +63,7 @@ int ParseOptions(int argc, char** argv, Options& options) {
         } else if (arg == "--") {
             filesOnly = true;
         } else if (arg == "-h" || arg == "--help") {
-            Print(kUsage);
+            Out().Append(kUsage);
             return kExitOk;
         } else if (arg == "--json") {
             options.json = true;
@@ -112,21 +106,19 @@ bool Report(const std::string& path, const std::string& reason, bool json, std::
 bool ReadOne(WaveInfo& wave, const std::string& path, const Options& options, std::string& jsonOut) {
     wave.SetMode(WaveInfo::kReadOnly);
     if (!wave.Open(path)) return Report(path, Reason(wave, "cannot open"), options.json, jsonOut);
-    wave.Parse();
+    wave.ParseFields();
     const bool riffWave = wave.IsRiffWave();
     const std::string readError = wave.LastError();
     wave.Close();
     if (!readError.empty()) return Report(path, readError, options.json, jsonOut);
     if (!riffWave) return Report(path, "not a RIFF WAVE file", options.json, jsonOut);
     if (options.json) {
+        wave.DescribeAll();
         jsonOut += JsonReport(path, wave);
         return true;
     }
-    // One buffer for every file's report.
-    static std::string report;
-    report.clear();
-    AppendPlainReport(report, path, wave);
-    Print(report);
+    AppendPlainReport(Out(), path, wave);
+    Out().EndPiece();
     return true;
 }
 
@@ -164,9 +156,6 @@ bool EditOne(WaveInfo& wave, const std::string& path, const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Reports of many files in few writes; a terminal still gets each line as it comes.
-    static char outputBuffer[1 << 16];
-    if (!isatty(STDOUT_FILENO)) std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
     Options options;
     if (const int status = ParseOptions(argc, argv, options); status >= 0) return Finish(status);
 
@@ -182,11 +171,14 @@ int main(int argc, char** argv) {
         }
         if (options.json && i > 0) json += ", ";
         // A blank line between the reports of two files.
-        if (!options.json && printedOne) Print("\n");
+        if (!options.json && printedOne) Out().Append('\n');
         const bool read = ReadOne(wave, path, options, json);
         printedOne = printedOne || read;
         allGood = read && allGood;
     }
-    if (options.json) Print(json + "]}\n");
+    if (options.json) {
+        Out().Append(json);
+        Out().Append("]}\n");
+    }
     return Finish(allGood ? kExitOk : kExitFileFailed);
 }

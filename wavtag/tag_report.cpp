@@ -1,11 +1,14 @@
 #include "tag_report.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "standard_output.h"
 #include "text_decode.h"
 #include "wave_info.h"
 
@@ -40,12 +43,44 @@ void AppendPrintable(std::string& out, std::string_view bytes) {
     }
 }
 
-// Decoded by the one rule, then printable; plain ASCII, what most tags are, needs neither step.
-void AppendText(std::string& out, std::string_view bytes) {
-    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
-        out.append(bytes);
-    else
-        AppendPrintable(out, DecodeText(bytes));
+constexpr uint64_t kEveryByte = 0x0101010101010101u;
+
+// Whether any of the eight bytes is below 0x20 or above 0x7E, tested all at once: the first term
+// flags a byte below 0x20, the second one above 0x7E.
+bool HasOther(uint64_t bytes) {
+    return (((bytes - kEveryByte * 0x20) & ~bytes) | (bytes + kEveryByte) | bytes) & kEveryByte * 0x80;
+}
+
+uint64_t Load8(const char* p) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+
+// Printable ASCII, which most tags and paths are: shown as it is, with nothing to decode or
+// escape. Tested eight bytes at a time, the last eight overlapping the ones before.
+bool IsPlain(std::string_view bytes) {
+    const char* p = bytes.data();
+    const size_t n = bytes.size();
+    if (n < 8) {
+        for (size_t i = 0; i < n; ++i)
+            if (static_cast<unsigned char>(p[i] - 0x20) >= 0x5F) return false;
+        return true;
+    }
+    for (size_t i = 0; i + 8 < n; i += 8)
+        if (HasOther(Load8(p + i))) return false;
+    return !HasOther(Load8(p + n - 8));
+}
+
+// Decoded by the one rule, then printable.
+void AppendText(StandardOutput& out, std::string_view bytes) {
+    if (IsPlain(bytes)) {
+        out.Append(bytes);
+        return;
+    }
+    std::string shown;
+    AppendPrintable(shown, DecodeText(bytes));
+    out.Append(shown);
 }
 
 }  // namespace
@@ -74,23 +109,82 @@ std::string JsonString(const std::string& bytes) {
     return out + "\"";
 }
 
-void AppendPlainReport(std::string& out, const std::string& path, const WaveInfo& wave) {
-    out += "File: ";
-    AppendPrintable(out, path);
-    for (const auto& [label, text] : {std::pair<const char*, const std::string&>{"\nFormat: ", wave.m_formatName},
-                                      {"\nChannels: ", wave.m_channelsDesc},
-                                      {"\nSamples/sec: ", wave.m_sampleRateDesc},
-                                      {"\nData rate: ", wave.m_dataRateDesc},
-                                      {"\nBits/sample: ", wave.m_bitsDesc}}) {
-        out += label;
-        out += text;
+namespace {
+
+// The format lines of the formats shown so far, by their five fields: a run over many files
+// meets few formats, and the texts follow from those fields alone.
+class FormatLines {
+public:
+    const std::string& For(WaveInfo& wave) {
+        const Key key{uint64_t(wave.m_formatTag) | uint64_t(wave.m_channels) << 16 | uint64_t(wave.m_bitsPerSample) << 32,
+                      uint64_t(wave.m_samplesPerSec) | uint64_t(wave.m_avgBytesPerSec) << 32};
+        for (size_t i = 0; i < m_known.size(); ++i) {
+            if (m_known[i].key != key) continue;
+            // The format met last is looked at first next time.
+            if (i > 0) std::swap(m_known[i], m_known[0]);
+            return m_known[0].lines;
+        }
+        if (m_known.size() == kMostKept) m_known.pop_back();
+        wave.DescribeAll();
+        std::string lines;
+        for (const auto& [label, text] : {std::pair<const char*, const std::string&>{"\nFormat: ", wave.m_formatName},
+                                          {"\nChannels: ", wave.m_channelsDesc},
+                                          {"\nSamples/sec: ", wave.m_sampleRateDesc},
+                                          {"\nData rate: ", wave.m_dataRateDesc},
+                                          {"\nBits/sample: ", wave.m_bitsDesc}}) {
+            lines += label;
+            lines += text;
+        }
+        lines += '\n';
+        m_known.insert(m_known.begin(), {key, std::move(lines)});
+        return m_known[0].lines;
     }
-    out += '\n';
+
+private:
+    static constexpr size_t kMostKept = 32;
+    struct Key {
+        uint64_t high;
+        uint64_t low;
+        bool operator==(const Key&) const = default;
+    };
+    struct Known {
+        Key key;
+        std::string lines;
+    };
+    std::vector<Known> m_known;
+};
+
+}  // namespace
+
+void AppendPlainReport(StandardOutput& out, const std::string& path, WaveInfo& wave) {
+    static FormatLines formats;
+    out.Append("File: ");
+    if (IsPlain(path)) {
+        out.Append(path);
+    } else {
+        std::string shown;
+        AppendPrintable(shown, path);
+        out.Append(shown);
+    }
+    out.Append(formats.For(wave));
     ForEachTag(wave, [&out](uint32_t id, std::string_view text) {
-        AppendText(out, FourCCText(id));
-        out += '=';
+        const char idBytes[4] = {char(id & 0xFF), char(id >> 8 & 0xFF), char(id >> 16 & 0xFF), char(id >> 24 & 0xFF)};
+        const std::string_view idText(idBytes, 4);
+        // The id's four bytes and four plain ones make a word to test at once.
+        if (!HasOther(uint64_t(id) | kEveryByte * 'A' << 32) && IsPlain(text)) {
+            // The usual line, in one piece.
+            char* line = out.Room(text.size() + 6);
+            std::memcpy(line, idBytes, 4);
+            line[4] = '=';
+            std::memcpy(line + 5, text.data(), text.size());
+            line[5 + text.size()] = '\n';
+            out.Added(text.size() + 6);
+            return;
+        }
+        AppendText(out, idText);
+        out.Append('=');
         AppendText(out, text);
-        out += '\n';
+        out.Append('\n');
     });
 }
 

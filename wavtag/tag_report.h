@@ -3,12 +3,13 @@
 
 #include <string>
 
+class StandardOutput;
 class WaveInfo;
 
 // "Format: PCM" ... then "ID=text" for every present tag, decoded as in JSON; control bytes in
-// texts are shown as \xNN so that one tag stays one line.
-// Appended to `out`, so that a run over many files can keep one buffer.
-void AppendPlainReport(std::string& out, const std::string& path, const WaveInfo& wave);
+// texts are shown as \xNN so that one tag stays one line. For a record read by ParseFields: the
+// format texts are built here, once for each format a run meets.
+void AppendPlainReport(StandardOutput& out, const std::string& path, WaveInfo& wave);
 
 // Control bytes as \xNN, everything else as it is: a path or a text stays one line.
 std::string Printable(const std::string& bytes);

@@ -296,3 +296,71 @@ TEST(WaveFile, LittleEndianReadsTakeBytesPastTheEndAsFF) {
     EXPECT_TRUE(file.Close());
     EXPECT_EQ(file.ReadU32At(0), 0xFFFFFFFFu) << "no file open";
 }
+
+// A file opened for reading learns its size from its first reads, where they show it; what a parse
+// finds must be what it finds with the size from the system (a file opened for writing), around
+// every place where the file can end: before, at and after the declared end, inside the window
+// read there, and for a list too long for that window.
+TEST(WaveReader, TheSizeLearnedByReadingIsTheFilesSize) {
+    const std::string list = InfoList({{"INAM", InfoText("End")}, {"ITRK", InfoText("3")}});
+    const std::string longList = InfoList({{"ICMT", InfoText(std::string(3000, 'c'))}, {"INAM", InfoText("Long")}});
+    const std::string tagged = CommonWave(Audio(20000), list);
+    const auto WithRiffSize = [](std::string bytes, uint32_t size) { return bytes.replace(4, 4, U32(size)); };
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"ends at the declared end", tagged},
+        {"a 128-byte trailer after it", tagged + std::string(128, 'T')},
+        {"a trailer longer than the window after it", tagged + std::string(2000, 'T')},
+        {"declared four bytes short", WithRiffSize(tagged, RiffSize(tagged) - 4)},
+        {"cut inside the list", tagged.substr(0, tagged.size() - 5)},
+        {"cut inside the audio", tagged.substr(0, 9000)},
+        {"cut a byte into the window", tagged.substr(0, tagged.size() - 767)},
+        {"smaller than a block", CommonWave(Audio(100), list)},
+        {"exactly a block", CommonWave(Audio(4096 - 44 - list.size()), list)},
+        {"a list longer than the window", CommonWave(Audio(20000), longList)},
+        {"the audio last", Riff(FmtChunk() + list + Chunk("data", Audio(20001)))},
+        {"sized as by a pipe", WithRiffSize(tagged, 0xFFFFFFFF)},
+        {"sized 0", WithRiffSize(tagged, 0)},
+        {"no RIFF header", "RIFX" + tagged.substr(4)},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.Write("end.wav", c.bytes);
+        WaveInfo reader;
+        reader.SetMode(WaveInfo::kReadOnly);
+        ASSERT_TRUE(reader.Open(path)) << reader.LastError();
+        EXPECT_EQ(reader.m_file.Size(), c.bytes.size());
+        reader.Parse();
+        WaveInfo writer;
+        writer.SetMode(WaveInfo::kReadWrite);
+        ASSERT_TRUE(writer.Open(path)) << writer.LastError();
+        writer.Parse();
+        EXPECT_EQ(reader.LastError(), writer.LastError());
+        EXPECT_EQ(reader.Layout().riffEnd, writer.Layout().riffEnd);
+        EXPECT_EQ(reader.Layout().contentEnd, writer.Layout().contentEnd);
+        ASSERT_EQ(reader.Layout().chunks.size(), writer.Layout().chunks.size());
+        for (size_t i = 0; i < reader.Layout().chunks.size(); ++i) {
+            EXPECT_EQ(reader.Layout().chunks[i].end, writer.Layout().chunks[i].end) << "chunk " << i;
+            EXPECT_EQ(reader.Layout().chunks[i].truncated, writer.Layout().chunks[i].truncated) << "chunk " << i;
+        }
+        for (const char* id : {"INAM", "ITRK", "ICMT"}) {
+            std::string read, written;
+            reader.GetTag(IdOf(id), read);
+            writer.GetTag(IdOf(id), written);
+            EXPECT_EQ(read, written) << id;
+        }
+        EXPECT_EQ(reader.m_extraTags.size(), writer.m_extraTags.size());
+        reader.Close();
+        writer.Close();
+    }
+    // The usual file costs two reads and no more: the head, and the end that holds its list.
+    const std::string path = dir.Write("usual.wav", tagged);
+    WaveInfo w;
+    const uint64_t before = FileProbe().reads;
+    Load(w, path);
+    EXPECT_EQ(FileProbe().reads - before, 2u);
+    EXPECT_EQ(Tag(w, "INAM"), "End");
+}

@@ -153,3 +153,18 @@ TEST(WalkRules, AFileWithoutAFormatChunkHasNoFormat) {
     EXPECT_EQ(w.m_samplesPerSec, 0xFFFFFFFFu);
     EXPECT_EQ(w.m_sampleRateDesc, "-1");
 }
+
+// The walk takes an id only when all four bytes are printable; they are tested all at once, so
+// every byte value is tried in every position, beside neighbours at both edges of the range.
+TEST(WalkRules, AnIdIsFourPrintableBytesWhereverTheOddOneStands) {
+    for (const uint32_t fill : {0x20u, 0x7Eu, 0x41u}) {
+        for (int position = 0; position < 4; ++position) {
+            for (uint32_t value = 0; value < 256; ++value) {
+                uint32_t id = fill * 0x01010101u;
+                id = (id & ~(0xFFu << (8 * position))) | value << (8 * position);
+                EXPECT_EQ(LooksLikeId(id), value >= 0x20 && value <= 0x7E)
+                    << "byte " << value << " at " << position << " among " << fill;
+            }
+        }
+    }
+}

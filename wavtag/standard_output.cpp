@@ -1,0 +1,34 @@
+#include "standard_output.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <unistd.h>
+
+StandardOutput::StandardOutput()
+    : m_bytes(std::make_unique_for_overwrite<char[]>(kBatch + kBatch / 4)),
+      m_capacity(kBatch + kBatch / 4),
+      m_lineByLine(::isatty(STDOUT_FILENO)) {}
+
+void StandardOutput::Grow(size_t more) {
+    const size_t capacity = std::max(m_capacity * 2, m_used + more);
+    auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+    std::memcpy(bytes.get(), m_bytes.get(), m_used);
+    m_bytes = std::move(bytes);
+    m_capacity = capacity;
+}
+
+bool StandardOutput::Flush() {
+    size_t done = 0;
+    // After a failure nothing more is written: what a reader gets stays a prefix of the output.
+    while (m_error == 0 && done < m_used) {
+        const ssize_t put = ::write(STDOUT_FILENO, m_bytes.get() + done, m_used - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            m_error = put < 0 ? errno : EIO;
+            break;
+        }
+        done += size_t(put);
+    }
+    m_used = 0;
+    return m_error == 0;
+}
