@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the benchmarks of a Release build: WaveInfo against TagLib in one process, the cost of a
 # 1 MiB chunk before the audio, the reads of a parse and a save at 1 MiB to 3 GiB, then
-# `wavtag FILE...` over 1,000 files under hyperfine against the floor of open, two reads and
-# close of the same files (target: at most 1.25x) and against a TagLib program (target: faster); then the CPU of the media window playing a 20 s WAV against
+# `wavtag FILE...` over 1,000 files against the floor of open, two reads and close of the same
+# files (target: at most 1.25x) and against a TagLib program (target: faster), the three run in
+# turn; then the CPU of the media window playing a 20 s WAV against
 # `mpv --no-video --ao=null` on it (target: at most 1.2x) and of a window idle with a file open
 # and stopped for 5 s (target: nil); RebuildTitles over 10,000 tracks against opening and reading
 # each once (target: at most 2x); the player's first click with a 10,000-track album (target:
@@ -18,18 +19,19 @@ bench_bin=$build/bench/bench_wavemeta
 make_collection=$build/bench/bench_make_collection
 taglib_tags=$build/bench/taglib_tags
 read_floor=$build/bench/bench_read_floor
+interleaved=$build/bench/bench_interleaved
 wavtag=$build/wavtag/wavtag
 media_play=$build/bench/bench_media_play
-for bin in "$bench_bin" "$make_collection" "$taglib_tags" "$read_floor" "$wavtag" "$media_play"; do
+for bin in "$bench_bin" "$make_collection" "$taglib_tags" "$read_floor" "$interleaved" "$wavtag" "$media_play"; do
   [ -x "$bin" ] || { echo "bench/run.sh: $bin is missing; build $build first" >&2; exit 2; }
 done
-for tool in hyperfine mpv sox /usr/bin/time; do
+for tool in mpv sox /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "bench/run.sh: $tool is missing (scripts/deps.sh bench)" >&2; exit 2; }
 done
 # Relative paths below are run from another folder.
 build_abs=$(realpath "$build")
 bench_bin=$(realpath "$bench_bin"); make_collection=$(realpath "$make_collection")
-taglib_tags=$(realpath "$taglib_tags"); read_floor=$(realpath "$read_floor"); wavtag=$(realpath "$wavtag"); media_play=$(realpath "$media_play")
+taglib_tags=$(realpath "$taglib_tags"); read_floor=$(realpath "$read_floor"); interleaved=$(realpath "$interleaved"); wavtag=$(realpath "$wavtag"); media_play=$(realpath "$media_play")
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/ondelle-bench-XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
@@ -56,10 +58,11 @@ if [ "$titles" -eq 0 ] || ! cmp -s "$tmp/taglib.titles" "$tmp/wavtag.titles"; th
   exit 1
 fi
 
-hyperfine -N --warmup 5 --min-runs 40 --export-csv "$tmp/process.csv" \
-  -n floor "$read_floor ${files[*]}" \
-  -n wavtag "$wavtag ${files[*]}" \
-  -n taglib_tags "$taglib_tags ${files[*]}"
+# Run by run in turn: on a shared machine the load drifts between one batch of runs and the next.
+"$interleaved" 200 "$tmp/process.csv" \
+  floor "$read_floor" "${files[@]}" -- \
+  wavtag "$wavtag" "${files[@]}" -- \
+  taglib_tags "$taglib_tags" "${files[@]}" || status=1
 floor_ratio=$(awk -F, 'NR > 1 { median[$1] = $4 } END { printf "%.2f", median["wavtag"] / median["floor"] }' "$tmp/process.csv")
 taglib_ratio=$(awk -F, 'NR > 1 { median[$1] = $4 } END { printf "%.2f", median["wavtag"] / median["taglib_tags"] }' "$tmp/process.csv")
 if awk -v r="$floor_ratio" 'BEGIN { exit !(r > 1.25) }'; then
@@ -117,7 +120,7 @@ sed -n '/^In-process tag reading/,$p' "$tmp/in-process.out"
 awk -F, -v files="${#files[@]}" '
   NR > 1 { mean[$1] = $2; sd[$1] = $3; median[$1] = $4 }
   END {
-    printf "Process level, %d files in one call (median of the runs; mean +- sd):\n", files
+    printf "Process level, %d files in one call, the programs run in turn (median of 200 runs each; mean +- sd):\n", files
     for (i = 1; i <= 3; ++i) {
       name = i == 1 ? "floor" : i == 2 ? "wavtag" : "taglib_tags"
       printf "  %-12s %8.2f ms  (%.2f +- %.2f)\n", name, median[name] * 1e3, mean[name] * 1e3, sd[name] * 1e3
