@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
@@ -213,7 +214,21 @@ void DialogWindow::contextMenuEvent(QContextMenuEvent* event) {
 
 void DialogWindow::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
+    // As the window system does: erase first, then paint, then show what they drew.
+    Message erase{MessageKind::EraseBkgnd};
+    erase.dc = m_owner.GetDC();
+    m_owner.SendMessageToWindow(erase);
+    m_owner.ReleaseDC(erase.dc);
+    m_owner.SendMessageToWindow({MessageKind::Paint});
     PaintSurface(this);
+}
+
+void DialogWindow::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    Message moved{MessageKind::Move};
+    const QPoint client = mapToGlobal(ClientOrigin(this));
+    moved.point = {client.x(), client.y()};
+    m_owner.SendMessageToWindow(moved);
 }
 
 void DialogWindow::SendPointer(MessageKind kind, QMouseEvent* event) {

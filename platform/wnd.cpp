@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 #include "app.h"
 #include "gdi.h"
@@ -55,7 +56,9 @@ BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags) {
 
 BOOL CWnd::RedrawWindow(const CRect*, const void*, UINT flags) {
     if (!m_widget) return FALSE;
-    if (flags & RDW_UPDATENOW)
+    // Asked while its window paints, the repaint comes right after that paint.
+    const bool windowPainting = m_widget->window()->testAttribute(Qt::WA_WState_InPaintEvent);
+    if ((flags & RDW_UPDATENOW) && !windowPainting)
         m_widget->repaint();
     else
         m_widget->update();
@@ -73,15 +76,44 @@ void CWnd::UpdateWindow() {
 CDC* CWnd::GetDC() {
     if (!m_widget) return nullptr;
     if (!m_dc) m_dc = std::make_unique<CDC>();
-    m_dc->AttachImage(SurfaceOf(m_widget), this);
+    const QPoint origin = ClientOrigin(m_widget);
+    CRect client;
+    GetClientRect(&client);
+    m_dc->AttachImage(SurfaceOf(m_widget), this, origin.x(), origin.y(),
+                      {origin.x(), origin.y(), origin.x() + client.right, origin.y() + client.bottom});
     return m_dc.get();
 }
 
+CDC* CWnd::GetWindowDC() {
+    if (!m_widget) return nullptr;
+    if (!m_windowDc) m_windowDc = std::make_unique<CDC>();
+    m_windowDc->AttachImage(SurfaceOf(m_widget), this);
+    return m_windowDc.get();
+}
+
 int CWnd::ReleaseDC(CDC* dc) {
-    if (!dc || dc != m_dc.get()) return 0;
-    if (m_widget) m_widget->update();
+    if (!dc || (dc != m_dc.get() && dc != m_windowDc.get())) return 0;
     return 1;
 }
+
+BOOL CWnd::IsIconic() const { return m_widget && m_widget->isMinimized(); }
+
+BOOL CWnd::OnEraseBkgnd(CDC* dc) {
+    if (!dc || !m_widget) return FALSE;
+    CRect client;
+    GetClientRect(&client);
+    const QColor background = m_widget->palette().color(QPalette::Window);
+    dc->FillSolidRect(client, RGB(background.red(), background.green(), background.blue()));
+    return TRUE;
+}
+
+BOOL CWnd::StartSystemMove() {
+    QWidget* window = m_widget ? m_widget->window() : nullptr;
+    QWindow* handle = window ? window->windowHandle() : nullptr;
+    return handle && handle->startSystemMove();
+}
+
+BOOL CanMoveOwnWindow() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 CWnd* CWnd::SetCapture() {
     CWnd* previous = g_capture;
@@ -234,6 +266,7 @@ void CWnd::SendMessageToWindow(const Message& message) {
 }
 
 void CWnd::DefaultHandling(const Message& message) {
+    if (message.kind == MessageKind::EraseBkgnd) message.result = OnEraseBkgnd(message.dc);
     if (message.kind == MessageKind::SysCommand && (UINT(message.id) & 0xFFF0) == SC_CLOSE)
         SendMessageToWindow({MessageKind::Close});
 }

@@ -12,14 +12,16 @@ constexpr int kDigitsY = 5;
 }  // namespace
 
 void CPlayerDlg::BlitBitmap(CWnd& area, CBitmap& bitmap, int x, int y) {
-    CDC* target = area.GetDC();
+    CDC* target = area.GetWindowDC();
     if (!target) return;
+    BITMAP info;
     CDC memory;
     memory.CreateCompatibleDC(target);
+    memory.SetMapMode(target->GetMapMode());
     CBitmap* previous = memory.SelectObject(&bitmap);
     // A bitmap that did not load draws nothing; the rest of the skin still paints.
-    if (previous) {
-        target->BitBlt(x, y, bitmap.Width(), bitmap.Height(), &memory, 0, 0, SRCCOPY);
+    if (previous && bitmap.GetBitmap(&info)) {
+        target->BitBlt(x, y, info.bmWidth, info.bmHeight, &memory, 0, 0, SRCCOPY);
         memory.SelectObject(previous);
     }
     memory.DeleteDC();
@@ -70,3 +72,4 @@ void CPlayerDlg::PaintSkin() {
                    IDC_PAUSE})
         Button(id).Refresh();
 }
+
