@@ -26,6 +26,7 @@
 #include "controls/list_box.h"
 #include "controls/static_control.h"
 #include "dialog_window.h"
+#include "icon_pixmap.h"
 #include "controls/list_box_widget.h"
 #include "drop.h"
 #include "menu.h"
@@ -76,8 +77,8 @@ MadeControl MakeLeftStatic(const ControlTemplate&, QWidget* parent, CDialog&) {
 
 MadeControl MakeIconStatic(const ControlTemplate& item, QWidget* parent, CDialog&) {
     auto* label = new QLabel(parent);
-    if (HICON icon = LoadIconResource(std::stoi(item.text.empty() ? "0" : item.text)); icon && icon->xpm)
-        label->setPixmap(QPixmap(icon->xpm));
+    if (HICON icon = LoadIconResource(std::stoi(item.text.empty() ? "0" : item.text)))
+        label->setPixmap(IconPixmap(icon));
     return {label, std::make_unique<CStatic>()};
 }
 

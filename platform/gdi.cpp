@@ -39,8 +39,16 @@ void RegisterBitmapResource(int id, int width, int height, const uint32_t* pixel
 void UnregisterBitmapResource(int id) { Bitmaps().erase(id); }
 
 BOOL CBitmap::LoadBitmap(UINT id) {
-    const auto found = Bitmaps().find(int(id));
-    if (found == Bitmaps().end() || found->second->image.isNull()) return FALSE;
+    auto found = Bitmaps().find(int(id));
+    if (found == Bitmaps().end()) {
+        // The program's built-in images, read once and shared by every holder.
+        QImage image(QStringLiteral(":/bitmaps/%1.png").arg(id));
+        if (image.isNull()) return FALSE;
+        auto data = std::make_shared<BitmapData>();
+        data->image = image.convertToFormat(QImage::Format_RGB32);
+        found = Bitmaps().emplace(int(id), std::move(data)).first;
+    }
+    if (found->second->image.isNull()) return FALSE;
     m_data = found->second;
     return TRUE;
 }

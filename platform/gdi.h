@@ -34,7 +34,8 @@ constexpr int MM_TEXT = 1;
 
 class CBitmap {
 public:
-    // From the program's bitmap resources; FALSE when there is no such bitmap.
+    // From the program's bitmap resources (the images it has built in as bitmaps/ID.png, or one
+    // registered under that id); FALSE when there is no such bitmap.
     BOOL LoadBitmap(UINT id);
     void DeleteObject();
     bool IsLoaded() const { return m_data != nullptr; }
@@ -125,7 +126,8 @@ constexpr UINT RDW_INVALIDATE = 0x0001;
 constexpr UINT RDW_ERASE = 0x0004;
 constexpr UINT RDW_UPDATENOW = 0x0100;
 
-// Bitmap resources: XPM images (the program's art), or raw pixels (0xAARRGGBB, row by row).
+// Bitmap resources made at run time: XPM images, or raw pixels (0xAARRGGBB, row by row). They
+// stand before the built-in ones of the same id.
 void RegisterBitmapResource(int id, const char* const* xpm);
 void RegisterBitmapResource(int id, int width, int height, const uint32_t* pixels);
 void UnregisterBitmapResource(int id);

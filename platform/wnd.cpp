@@ -10,6 +10,7 @@
 
 #include "app.h"
 #include "gdi.h"
+#include "icon_pixmap.h"
 #include "surface_widgets.h"
 #include "widget_properties.h"
 #include "menu.h"
@@ -252,7 +253,7 @@ CMenu* CWnd::GetSystemMenu(BOOL revert) {
 }
 
 void CWnd::SetIcon(HICON icon, BOOL) {
-    if (m_widget && icon && icon->xpm) m_widget->setWindowIcon(QPixmap(icon->xpm));
+    if (m_widget && icon) m_widget->setWindowIcon(IconPixmap(icon));
 }
 
 int CWnd::MessageBox(const std::string& text, const char* caption, UINT type) {
