@@ -59,6 +59,8 @@ public:
     void ShowTime(unsigned seconds);
     void ShowPosition();
     CBitmap& DigitBitmap(unsigned value);
+    void OnPaint();
+    BOOL OnEraseBkgnd(CDC* dc);
     // The skin button or display area with this id; any other id is a programming error and
     // ends the program.
     CSkinButton& Button(int id);
@@ -88,6 +90,7 @@ public:
 
     int m_msPerPixel = 0;
     int m_knobX = 0;
+    CRect m_knobRect, m_barRect, m_textRect;
     int m_windowX = 0, m_windowY = 0;
     int m_playX = 0, m_playY = 0;
     CMediaWindow m_hMediaWnd;
@@ -98,6 +101,7 @@ public:
     int m_titleFromTag = 0;
     int m_titleFromDictionary = 0;
     int m_isAudio = 0, m_isVideo = 0;
+    int m_painted = 0;
     CPlaylistDlg m_playlistDlg;
     CDictionaryDlg m_dictionaryDlg;
     CChooserDlg m_chooserDlg;

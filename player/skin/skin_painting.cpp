@@ -1,4 +1,5 @@
-// Painting the skin: whole-window bitmaps, the text display, the time digits and the position bar.
+// Painting the skin: whole-window bitmaps, the text display, the time digits and the position bar,
+// and the window's paint and erase requests.
 
 #include "player_dlg.h"
 #include "res/resource_ids.h"
@@ -30,7 +31,7 @@ void CPlayerDlg::BlitBitmap(CWnd& area, CBitmap& bitmap, int x, int y) {
 
 void CPlayerDlg::ShowText(const std::string& text) {
     BlitBitmap(m_textDisplay, m_bmpTextBack, 0, 0);
-    CDC* dc = m_textDisplay.GetDC();
+    CDC* dc = m_textDisplay.GetWindowDC();
     if (!dc) return;
     dc->SetBkColor(kTextBackground);
     dc->SetTextColor(kTextColour);
@@ -73,3 +74,18 @@ void CPlayerDlg::PaintSkin() {
         Button(id).Refresh();
 }
 
+void CPlayerDlg::OnPaint() {
+    // Minimised, the window has no face: the desktop shows it by the icon given at start-up.
+    if (IsIconic()) {
+        CDialog::OnPaint();
+        return;
+    }
+    PaintSkin();
+    m_painted = 1;
+    CDialog::OnPaint();
+}
+
+BOOL CPlayerDlg::OnEraseBkgnd(CDC* dc) {
+    if (m_painted) PaintSkin();
+    return CDialog::OnEraseBkgnd(dc);
+}
