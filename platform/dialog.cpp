@@ -350,6 +350,8 @@ static void FocusFirstTabStop(QWidget* window) {
 int CDialog::DoModal() {
     Build();
     if (!m_window) return -1;
+    // The pointer goes to the window that now runs, as the window system gives it to the active one.
+    ReleaseCapture();
     m_modal = true;
     const BOOL setFocus = OnInitDialog();
     if (!m_ended) {

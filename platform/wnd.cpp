@@ -109,12 +109,16 @@ BOOL CWnd::OnEraseBkgnd(CDC* dc) {
 }
 
 BOOL CWnd::StartSystemMove() {
+    if (CurrentSystemMoveHook()) return CurrentSystemMoveHook()(*this);
     QWidget* window = m_widget ? m_widget->window() : nullptr;
     QWindow* handle = window ? window->windowHandle() : nullptr;
     return handle && handle->startSystemMove();
 }
 
-BOOL CanMoveOwnWindow() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+BOOL CanMoveOwnWindow() {
+    if (CurrentSystemMoveHook()) return FALSE;
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
 
 CWnd* CWnd::SetCapture() {
     CWnd* previous = g_capture;
