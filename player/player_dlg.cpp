@@ -25,6 +25,10 @@ constexpr UINT kTimerWindPeriodMs = 1000;
 
 const MessageMap<CPlayerDlg> CPlayerDlg::kMessageMap{
     OnPaintMsg(&CPlayerDlg::OnPaint),
+    OnMouseMoveMsg(&CPlayerDlg::OnMouseMove),
+    OnLButtonDownMsg(&CPlayerDlg::OnLButtonDown),
+    OnLButtonUpMsg(&CPlayerDlg::OnLButtonUp),
+    OnMoveMsg(&CPlayerDlg::OnMove),
     OnTimerMsg(&CPlayerDlg::OnTimer),
     OnCommandId(IDC_SQUARE, &CPlayerDlg::OnIgnore),
     OnCommandId(IDC_SHADE, &CPlayerDlg::OnShade),
