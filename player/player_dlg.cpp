@@ -47,6 +47,7 @@ const MessageMap<CPlayerDlg> CPlayerDlg::kMessageMap{
     OnCommandId(IDC_NEXT, &CPlayerDlg::OnNext),
     OnCommandId(IDC_STOP, &CPlayerDlg::OnStop),
     OnCommandId(IDC_PAUSE, &CPlayerDlg::OnPause),
+    OnCommandId(ID_PLAY_PAUSE, &CPlayerDlg::OnPlayPause),
     // Enter, Escape and the system's close request leave the player open.
     OnCommandId(IDOK, &CPlayerDlg::OnIgnore),
     OnCommandId(IDCANCEL, &CPlayerDlg::OnIgnore),

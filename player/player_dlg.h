@@ -80,6 +80,8 @@ public:
     void OnDictionary();
     void OnPlaylist();
     void OnPause();
+    // The play/pause key: pauses a playing track, otherwise plays.
+    void OnPlayPause();
     void OnStop();
     void OnPrevious();
     void OnRewind();

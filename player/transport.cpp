@@ -66,6 +66,13 @@ void CPlayerDlg::OnPause() {
     Button(IDC_REWIND).SetLit(0);
 }
 
+void CPlayerDlg::OnPlayPause() {
+    if (Button(IDC_PLAY).IsLit() && !Button(IDC_PAUSE).IsLit())
+        OnPause();
+    else
+        OnPlay();
+}
+
 void CPlayerDlg::OnRewind() {
     if (Button(IDC_PAUSE).IsLit()) return;
     Button(IDC_REWIND).SetLit(1);
