@@ -73,6 +73,7 @@ QList<QRgb> SkinPalette() {
         qRgb(30, 30, 33),     // StripeShadow
         qRgb(12, 12, 12),     // Groove
         qRgb(84, 84, 90),     // GrooveLight
+        qRgba(0, 0, 0, 0),    // Clear
     };
     return QList<QRgb>(std::begin(colours), std::end(colours));
 }

@@ -30,6 +30,7 @@ enum class Ink : unsigned char {
     StripeShadow,
     Groove,
     GrooveLight,
+    Clear,  // no pixel at all: the icon's corners
     Count
 };
 

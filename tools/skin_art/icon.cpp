@@ -1,10 +1,38 @@
 #include "icon.h"
 
+#include "canvas.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
 
+namespace {
+
+// At 16 pixels a drawn picture blurs: this one is set pixel by pixel.
+QImage SmallIcon() {
+    Canvas icon(16, 16, Ink::Clear);
+    icon.Fill(1, 1, 14, 14, Ink::Body);
+    icon.Fill(2, 0, 12, 1, Ink::BodyHighlight);
+    icon.Fill(0, 2, 1, 12, Ink::BodyHighlight);
+    icon.Fill(2, 15, 12, 1, Ink::Border);
+    icon.Fill(15, 2, 1, 12, Ink::Border);
+    icon.Set(1, 1, Ink::BodyHighlight);
+    icon.Set(14, 14, Ink::Border);
+    icon.Set(14, 1, Ink::BodyLight);
+    icon.Set(1, 14, Ink::BodyShadow);
+    icon.Fill(2, 2, 12, 6, Ink::TextBack);
+    icon.Stamp({".##....##...", "#..#..#..#..", "....##....##"}, 2, 3, Ink::Orange);
+    icon.Fill(4, 9, 8, 5, Ink::Face);
+    icon.Fill(4, 9, 8, 1, Ink::FaceMid);
+    icon.Fill(4, 13, 8, 1, Ink::FaceShade);
+    icon.Stamp({"#.", "##", "#."}, 7, 10, Ink::Orange);
+    return icon.ToImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+}  // namespace
+
 QImage MakeIcon(int size) {
+    if (size == 16) return SmallIcon();
     QImage icon(size, size, QImage::Format_ARGB32);
     icon.fill(Qt::transparent);
     QPainter p(&icon);
