@@ -17,9 +17,11 @@ constexpr Area kBarArea{89, 71, 253, 81};
 constexpr Area kUpperButtons{89, 51, 253, 66};
 constexpr Area kLowerButtons{89, 86, 253, 101};
 
-// A sunken frame just outside an area, so the area sits in a well of the face.
-void Well(Canvas& face, const Area& area) {
+// A sunken frame just outside an area, so the area sits in a well of the face; the well itself
+// is dark where the area will draw, so the face reads right even before it does.
+void Well(Canvas& face, const Area& area, Ink inside = Ink::Body) {
     face.Ring(area.left, area.top, area.right - area.left + 2, area.bottom - area.top + 2, Ink::WellDark, Ink::WellLight);
+    face.Fill(area.left + 1, area.top + 1, area.right - area.left, area.bottom - area.top, inside);
 }
 
 // The face's edge: the window's border, then a raised rim.
@@ -35,8 +37,8 @@ Canvas Background() {
     // An engraved line under the title bar.
     face.Fill(4, 20, kWidth - 8, 1, Ink::BodyShadow);
     face.Fill(4, 21, kWidth - 8, 1, Ink::BodyLight);
-    Well(face, kTextArea);
-    Well(face, kLcdArea);
+    Well(face, kTextArea, Ink::TextBack);
+    Well(face, kLcdArea, Ink::Cell);
     Well(face, kBarArea);
     // The buttons sit in shallow trays.
     Well(face, {kUpperButtons.left - 1, kUpperButtons.top - 1, kUpperButtons.right + 1, kUpperButtons.bottom + 1});
