@@ -271,6 +271,25 @@ TEST_F(SkinPainting, AnIdleWindowPaintsNoMore) {
     m_dlg.Widget()->removeEventFilter(&counter);
 }
 
+TEST_F(SkinPainting, ABitmapThatCannotBeLoadedLeavesOnlyItsOwnPartUndrawn) {
+    static const char* const kBroken[] = {"no image at all"};
+    RegisterBitmapResource(170, kBroken);  // the text display's background
+    RegisterBitmapResource(220, kBroken);  // the knob
+    Start();
+    UnregisterBitmapResource(170);
+    UnregisterBitmapResource(220);
+    ASSERT_FALSE(m_dlg.m_bmpTextBack.IsLoaded());
+    ASSERT_FALSE(m_dlg.m_bmpKnob.IsLoaded());
+    EXPECT_TRUE(ShowsBitmap(m_dlg, 0, 0, 201));
+    EXPECT_TRUE(ShowsBitmap(AreaWnd(IDC_TITLE_STRIP), 0, 0, 191));
+    EXPECT_TRUE(ShowsBitmap(AreaWnd(IDC_POSITION_BAR), 0, 0, 202)) << "the track, and no knob over it";
+    m_dlg.ShowText("Still shown");
+    bool inked = false;
+    for (int x = 0; x < 60 && !inked; ++x)
+        for (int y = 0; y < 16 && !inked; ++y) inked = ShownAt(AreaWnd(IDC_TEXT_DISPLAY), x, y) == RGB(255, 128, 0);
+    EXPECT_TRUE(inked) << "the text without its background";
+}
+
 TEST_F(SkinPainting, TheWindowCarriesTheIconTheDesktopShowsWhenMinimised) {
     Start();
     const QImage icon = m_dlg.Widget()->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
