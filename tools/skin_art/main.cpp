@@ -1,10 +1,16 @@
 // Writes the player's art: the skin's palette bitmaps and its icon under player/res/, and the
-// icon at the sizes a desktop asks for. Usage: skin_art REPOSITORY-ROOT [ZOOMED-SHEET.png]
+// icon at the sizes a desktop asks for.
+//   skin_art REPOSITORY-ROOT [ZOOMED-SHEET.png]   writes the art (and a sheet to look at)
+//   skin_art --check REPOSITORY-ROOT              fails unless the committed art is what it makes
 
 #include <QDir>
+#include <QDirIterator>
 #include <QImage>
 #include <QPainter>
 #include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
 
 #include "icon.h"
 #include "skin_bitmaps.h"
@@ -14,11 +20,48 @@ namespace {
 constexpr int kIconId = 234;
 constexpr int kDesktopIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
+// Every image the art is made of, by its path under the repository.
+std::map<QString, QImage> MakeArt() {
+    std::map<QString, QImage> art;
+    for (const auto& [id, canvas] : MakeSkinBitmaps()) art[QString("player/res/bitmaps/%1.png").arg(id)] = canvas.ToImage();
+    art[QString("player/res/icons/%1.png").arg(kIconId)] = MakeIconResource(32);
+    for (int size : kDesktopIconSizes) art[QString("player/res/icons/hicolor/%1x%1/ondelle.png").arg(size)] = MakeIcon(size);
+    return art;
+}
+
 bool Save(const QImage& image, const QString& path) {
     QDir().mkpath(QFileInfo(path).path());
     if (image.save(path, "PNG")) return true;
     std::fprintf(stderr, "skin_art: cannot write %s\n", qPrintable(path));
     return false;
+}
+
+// Compares pixels, not bytes, so that another PNG encoder does not matter; a palette image must
+// stay one.
+bool Check(const QString& root) {
+    const std::map<QString, QImage> art = MakeArt();
+    bool ok = true;
+    for (const auto& [path, made] : art) {
+        const QImage committed(root + "/" + path);
+        const bool same = !committed.isNull() && committed.size() == made.size() &&
+                          (made.format() != QImage::Format_Indexed8 || committed.format() == QImage::Format_Indexed8) &&
+                          committed.convertToFormat(QImage::Format_ARGB32) == made.convertToFormat(QImage::Format_ARGB32);
+        if (!same) {
+            std::fprintf(stderr, "skin_art: %s is not what skin_art makes: run it on the tree and commit\n", qPrintable(path));
+            ok = false;
+        }
+    }
+    for (const char* folder : {"player/res/bitmaps", "player/res/icons"}) {
+        QDirIterator files(root + "/" + folder, {"*.png"}, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = QDir(root).relativeFilePath(files.next());
+            if (!art.count(path)) {
+                std::fprintf(stderr, "skin_art: %s is not made by skin_art\n", qPrintable(path));
+                ok = false;
+            }
+        }
+    }
+    return ok;
 }
 
 // Every bitmap side by side, enlarged, to look at the art without starting the player.
@@ -48,17 +91,14 @@ QImage Sheet(const std::map<int, Canvas>& bitmaps, int zoom) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: skin_art REPOSITORY-ROOT [ZOOMED-SHEET.png]\n");
+    if (argc == 3 && std::strcmp(argv[1], "--check") == 0) return Check(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    if (argc < 2 || argv[1][0] == '-') {
+        std::fprintf(stderr, "usage: skin_art REPOSITORY-ROOT [ZOOMED-SHEET.png]\n       skin_art --check REPOSITORY-ROOT\n");
         return 2;
     }
     const QString root = QString::fromLocal8Bit(argv[1]);
-    const std::map<int, Canvas> bitmaps = MakeSkinBitmaps();
     bool ok = true;
-    for (const auto& [id, canvas] : bitmaps) ok = Save(canvas.ToImage(), QString("%1/player/res/bitmaps/%2.png").arg(root).arg(id)) && ok;
-    ok = Save(MakeIconResource(32), QString("%1/player/res/icons/%2.png").arg(root).arg(kIconId)) && ok;
-    for (int size : kDesktopIconSizes)
-        ok = Save(MakeIcon(size), QString("%1/player/res/icons/hicolor/%2x%2/ondelle.png").arg(root).arg(size)) && ok;
-    if (argc > 2) ok = Save(Sheet(bitmaps, 4), QString::fromLocal8Bit(argv[2])) && ok;
+    for (const auto& [path, image] : MakeArt()) ok = Save(image, root + "/" + path) && ok;
+    if (argc > 2) ok = Save(Sheet(MakeSkinBitmaps(), 4), QString::fromLocal8Bit(argv[2])) && ok;
     return ok ? 0 : 1;
 }
