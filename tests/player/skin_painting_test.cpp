@@ -271,7 +271,7 @@ TEST_F(SkinPainting, AnIdleWindowPaintsNoMore) {
     m_dlg.Widget()->removeEventFilter(&counter);
 }
 
-TEST_F(SkinPainting, ABitmapThatCannotBeLoadedLeavesOnlyItsOwnPartUndrawn) {
+TEST_F(SkinPainting, ABitmapThatCannotBeLoadedLeavesOnlyWhatItDrawsUndrawn) {
     static const char* const kBroken[] = {"no image at all"};
     RegisterBitmapResource(170, kBroken);  // the text display's background
     RegisterBitmapResource(220, kBroken);  // the knob

@@ -206,9 +206,9 @@ Pattern Word(std::initializer_list<const Pattern*> letters) {
     bool first = true;
     for (const Pattern* letter : letters) {
         for (size_t row = 0; row < word.size(); ++row) {
-            std::string part = (*letter)[row];
-            part.resize(size_t(PatternWidth(*letter)), '.');
-            word[row] += (first ? "" : ".") + part;
+            std::string letterRow = (*letter)[row];
+            letterRow.resize(size_t(PatternWidth(*letter)), '.');
+            word[row] += (first ? "" : ".") + letterRow;
         }
         first = false;
     }
