@@ -80,7 +80,7 @@ public:
     void OnDictionary();
     void OnPlaylist();
     void OnPause();
-    // The play/pause key: pauses a playing track, otherwise plays.
+    // The play/pause key: pauses or resumes a playing track, plays a stopped one.
     void OnPlayPause();
     void OnStop();
     void OnPrevious();

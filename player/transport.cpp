@@ -67,7 +67,8 @@ void CPlayerDlg::OnPause() {
 }
 
 void CPlayerDlg::OnPlayPause() {
-    if (Button(IDC_PLAY).IsLit() && !Button(IDC_PAUSE).IsLit())
+    // Paused, Pause resumes, as the desktop's own play/pause does.
+    if (Button(IDC_PLAY).IsLit())
         OnPause();
     else
         OnPlay();

@@ -43,7 +43,7 @@ TEST_F(PlayerWindow, TheBottomRowLettersAndTheMediaKeysRunTheTransport) {
         {Qt::Key_V, {IDC_STOP}, 0, {"stop"}},
         {Qt::Key_MediaTogglePlayPause, {IDC_PLAY}, 0, {"play"}},
         {Qt::Key_MediaTogglePlayPause, {IDC_PLAY, IDC_PAUSE}, 0, {"pause"}},
-        {Qt::Key_MediaTogglePlayPause, {IDC_PLAY}, 0, {"play"}},
+        {Qt::Key_MediaTogglePlayPause, {IDC_PLAY}, 0, {"resume"}},
         {Qt::Key_MediaNext, {IDC_PLAY}, 1, {"open " + tracks[1], "play"}},
         {Qt::Key_MediaPrevious, {IDC_PLAY}, 0, {"open " + tracks[0], "play"}},
         {Qt::Key_MediaPause, {IDC_PLAY, IDC_PAUSE}, 0, {"pause"}},
