@@ -55,6 +55,9 @@ int AfxMessageBox(const std::string& text, UINT type) {
 }
 
 int AfxWinMain(int argc, char** argv) {
+    // Whole device pixel ratios only, so that pixel art scales by whole factors: 1.5 stays 1,
+    // 1.75 becomes 2.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
     QApplication application(argc, argv);
     // Qt has set the user's locale by now; the media engine reads numbers only the C way.
     std::setlocale(LC_NUMERIC, "C");

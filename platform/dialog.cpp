@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include "controls/list_box.h"
 #include "controls/static_control.h"
 #include "dialog_window.h"
+#include "icon_pixmap.h"
 #include "controls/list_box_widget.h"
 #include "drop.h"
 #include "menu.h"
@@ -75,8 +77,8 @@ MadeControl MakeLeftStatic(const ControlTemplate&, QWidget* parent, CDialog&) {
 
 MadeControl MakeIconStatic(const ControlTemplate& item, QWidget* parent, CDialog&) {
     auto* label = new QLabel(parent);
-    if (HICON icon = LoadIconResource(std::stoi(item.text.empty() ? "0" : item.text)); icon && icon->xpm)
-        label->setPixmap(QPixmap(icon->xpm));
+    if (HICON icon = LoadIconResource(std::stoi(item.text.empty() ? "0" : item.text)))
+        label->setPixmap(IconPixmap(icon));
     return {label, std::make_unique<CStatic>()};
 }
 
@@ -213,7 +215,21 @@ void DialogWindow::contextMenuEvent(QContextMenuEvent* event) {
 
 void DialogWindow::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
+    // As the window system does: erase first, then paint, then show what they drew.
+    Message erase{MessageKind::EraseBkgnd};
+    erase.dc = m_owner.GetDC();
+    m_owner.SendMessageToWindow(erase);
+    m_owner.ReleaseDC(erase.dc);
+    m_owner.SendMessageToWindow({MessageKind::Paint});
     PaintSurface(this);
+}
+
+void DialogWindow::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    Message moved{MessageKind::Move};
+    const QPoint client = mapToGlobal(ClientOrigin(this));
+    moved.point = {client.x(), client.y()};
+    m_owner.SendMessageToWindow(moved);
 }
 
 void DialogWindow::SendPointer(MessageKind kind, QMouseEvent* event) {
@@ -334,6 +350,8 @@ static void FocusFirstTabStop(QWidget* window) {
 int CDialog::DoModal() {
     Build();
     if (!m_window) return -1;
+    // The pointer goes to the window that now runs, as the window system gives it to the active one.
+    ReleaseCapture();
     m_modal = true;
     const BOOL setFocus = OnInitDialog();
     if (!m_ended) {

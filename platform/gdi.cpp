@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
+#include <cstring>
 #include <map>
 
 #include "bitmap_data.h"
@@ -38,15 +39,46 @@ void RegisterBitmapResource(int id, int width, int height, const uint32_t* pixel
 void UnregisterBitmapResource(int id) { Bitmaps().erase(id); }
 
 BOOL CBitmap::LoadBitmap(UINT id) {
-    const auto found = Bitmaps().find(int(id));
-    if (found == Bitmaps().end() || found->second->image.isNull()) return FALSE;
+    auto found = Bitmaps().find(int(id));
+    if (found == Bitmaps().end()) {
+        // The program's built-in images, read once and shared by every holder.
+        QImage image(QStringLiteral(":/bitmaps/%1.png").arg(id));
+        if (image.isNull()) return FALSE;
+        auto data = std::make_shared<BitmapData>();
+        data->image = image.convertToFormat(QImage::Format_RGB32);
+        found = Bitmaps().emplace(int(id), std::move(data)).first;
+    }
+    if (found->second->image.isNull()) return FALSE;
     m_data = found->second;
     return TRUE;
 }
 
 void CBitmap::DeleteObject() { m_data.reset(); }
-int CBitmap::Width() const { return m_data ? m_data->image.width() : 0; }
-int CBitmap::Height() const { return m_data ? m_data->image.height() : 0; }
+
+int CBitmap::GetBitmap(BITMAP* info) const {
+    if (!m_data || !info) return 0;
+    *info = BITMAP{};
+    info->bmWidth = m_data->image.width();
+    info->bmHeight = m_data->image.height();
+    info->bmWidthBytes = info->bmWidth * 4;
+    return int(sizeof(BITMAP));
+}
+
+DWORD CBitmap::GetBitmapBits(DWORD count, void* bits) const {
+    if (!m_data || !bits) return 0;
+    const QImage& image = m_data->image;
+    auto* out = static_cast<uint8_t*>(bits);
+    DWORD copied = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (copied + 4 > count) return copied;
+            const uint32_t pixel = image.pixel(x, y) & 0xFFFFFFu;
+            std::memcpy(out + copied, &pixel, 4);
+            copied += 4;
+        }
+    }
+    return copied;
+}
 
 CDC::~CDC() = default;
 
@@ -54,6 +86,23 @@ void CDC::AttachImage(QImage* image, CWnd* window) {
     m_target = image;
     m_window = window;
     m_memory = false;
+    m_originX = m_originY = 0;
+    m_clipped = false;
+}
+
+void CDC::AttachImage(QImage* image, CWnd* window, int originX, int originY, const CRect& clip) {
+    AttachImage(image, window);
+    m_originX = originX;
+    m_originY = originY;
+    m_clip = clip;
+    m_clipped = true;
+}
+
+void CDC::Drawn() const {
+    // A window in its own paint shows its image when that paint ends; asking for another paint
+    // then would paint it again and again.
+    QWidget* widget = m_window ? m_window->Widget() : nullptr;
+    if (widget && !widget->testAttribute(Qt::WA_WState_InPaintEvent)) widget->update();
 }
 
 BOOL CDC::CreateCompatibleDC(CDC*) {
@@ -81,10 +130,35 @@ CBitmap* CDC::SelectObject(CBitmap* bitmap) {
 BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int sourceX, int sourceY, uint32_t) {
     if (!m_target || !source || !source->m_selected || !source->m_selected->IsLoaded()) return FALSE;
     QPainter painter(m_target);
-    painter.drawImage(QPoint(x, y), source->m_selected->Data()->image, QRect(sourceX, sourceY, width, height));
+    if (m_clipped) painter.setClipRect(QRect(m_clip.left, m_clip.top, m_clip.Width(), m_clip.Height()));
+    painter.drawImage(QPoint(m_originX + x, m_originY + y), source->m_selected->Data()->image,
+                      QRect(sourceX, sourceY, width, height));
     painter.end();
-    if (m_window && m_window->Widget()) m_window->Widget()->update();
+    Drawn();
     return TRUE;
+}
+
+void CDC::FillSolidRect(const CRect& rect, COLORREF color) {
+    if (!m_target) return;
+    QPainter painter(m_target);
+    if (m_clipped) painter.setClipRect(QRect(m_clip.left, m_clip.top, m_clip.Width(), m_clip.Height()));
+    painter.fillRect(QRect(m_originX + rect.left, m_originY + rect.top, rect.Width(), rect.Height()), ToQColor(color));
+    painter.end();
+    Drawn();
+}
+
+COLORREF CDC::GetPixel(int x, int y) const {
+    const int atX = m_originX + x, atY = m_originY + y;
+    // A point outside the context's image has no colour.
+    if (!m_target || !m_target->rect().contains(atX, atY)) return CLR_INVALID;
+    const QRgb pixel = m_target->pixel(atX, atY);
+    return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
+}
+
+int CDC::SetMapMode(int mode) {
+    const int old = m_mapMode;
+    if (mode == MM_TEXT) m_mapMode = mode;
+    return old;
 }
 
 COLORREF CDC::SetTextColor(COLORREF color) {
@@ -99,18 +173,42 @@ COLORREF CDC::SetBkColor(COLORREF color) {
     return old;
 }
 
+namespace {
+
+QFont MakeSystemFont() {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    // Whole pixels, hinted and without grey edges: sharp at 1x, and still sharp when the
+    // window is scaled up by a whole factor.
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    int size = 13;
+    font.setPixelSize(size);
+    while (size > 6 && QFontMetrics(font).height() > 16) font.setPixelSize(--size);
+    return font;
+}
+
+const QFont& SystemFont() {
+    static const QFont font = MakeSystemFont();
+    return font;
+}
+
+}  // namespace
+
+int SystemFontLineHeight() { return QFontMetrics(SystemFont()).height(); }
+
 BOOL CDC::TextOut(int x, int y, const std::string& text) {
     if (!m_target) return FALSE;
     QPainter painter(m_target);
-    const QFont font = m_window && m_window->Widget() ? m_window->Widget()->font() : QFont();
+    if (m_clipped) painter.setClipRect(QRect(m_clip.left, m_clip.top, m_clip.Width(), m_clip.Height()));
+    const QFont& font = SystemFont();
     painter.setFont(font);
     const QString shown = ToQt(text);
     const QFontMetrics metrics(font);
-    const QRect box(x, y, metrics.horizontalAdvance(shown), metrics.height());
+    const QRect box(m_originX + x, m_originY + y, metrics.horizontalAdvance(shown), metrics.height());
     painter.fillRect(box, ToQColor(m_backColor));
     painter.setPen(ToQColor(m_textColor));
     painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown);
     painter.end();
-    if (m_window && m_window->Widget()) m_window->Widget()->update();
+    Drawn();
     return TRUE;
 }

@@ -10,6 +10,7 @@
 
 struct DropFiles;
 using HDROP = DropFiles*;
+class CDC;
 
 enum class MessageKind {
     Command,     // id: command id; code: notification code (0 for clicks, menus and keys)
@@ -22,6 +23,9 @@ enum class MessageKind {
     LButtonDown,
     LButtonUp,
     MediaPosition,  // the media window's position report; lParam: the position in milliseconds
+    EraseBkgnd,  // before a paint: dc, a client context; result: non-zero when the handler erased
+    Paint,       // the window is to be drawn
+    Move,        // the window moved: point, its client area's top-left corner on the screen
 };
 
 struct Message {
@@ -33,6 +37,7 @@ struct Message {
     class CListBox* listBox = nullptr;
     CPoint point{};  // for pointer messages
     UINT flags = 0;  // for pointer messages: MK_LBUTTON while the left button is down
+    CDC* dc = nullptr;  // for EraseBkgnd
     // What the handler answers, where the message has an answer.
     mutable LRESULT result = -1;
 };
@@ -131,4 +136,19 @@ MessageEntry<T> OnLButtonUpMsg(void (T::*fn)(UINT, CPoint)) {
 template <class T>
 MessageEntry<T> OnMediaPositionMsg(LRESULT (T::*fn)(WPARAM, LPARAM)) {
     return {MessageKind::MediaPosition, -1, -1, [fn](T& t, const Message& m) { m.result = (t.*fn)(0, m.lParam); }};
+}
+
+template <class T>
+MessageEntry<T> OnEraseBkgndMsg(BOOL (T::*fn)(CDC*)) {
+    return {MessageKind::EraseBkgnd, -1, -1, [fn](T& t, const Message& m) { m.result = (t.*fn)(m.dc); }};
+}
+
+template <class T>
+MessageEntry<T> OnPaintMsg(void (T::*fn)()) {
+    return {MessageKind::Paint, -1, -1, [fn](T& t, const Message&) { (t.*fn)(); }};
+}
+
+template <class T>
+MessageEntry<T> OnMoveMsg(void (T::*fn)(int, int)) {
+    return {MessageKind::Move, -1, -1, [fn](T& t, const Message& m) { (t.*fn)(m.point.x, m.point.y); }};
 }

@@ -1,6 +1,10 @@
 #include "resources.h"
 
+#include <QFile>
+#include <QPixmap>
 #include <map>
+
+#include "icon_pixmap.h"
 
 namespace {
 
@@ -16,7 +20,7 @@ std::map<int, IconResource>& Icons() {
 }  // namespace
 
 void RegisterStringResource(int id, const std::string& text) { Strings()[id] = text; }
-void RegisterIconResource(int id, const char* const* xpm) { Icons()[id] = {id, xpm}; }
+void RegisterIconResource(int id, const char* const* xpm) { Icons()[id] = {id, xpm, {}}; }
 
 std::string LoadStringResource(int id) {
     const auto found = Strings().find(id);
@@ -24,6 +28,17 @@ std::string LoadStringResource(int id) {
 }
 
 HICON LoadIconResource(int id) {
-    const auto found = Icons().find(id);
-    return found == Icons().end() ? nullptr : &found->second;
+    auto found = Icons().find(id);
+    if (found == Icons().end()) {
+        const QString path = QStringLiteral(":/icons/%1.png").arg(id);
+        if (!QFile::exists(path)) return nullptr;
+        found = Icons().emplace(id, IconResource{id, nullptr, path.toStdString()}).first;
+    }
+    return &found->second;
+}
+
+QPixmap IconPixmap(HICON icon) {
+    if (!icon) return {};
+    if (icon->xpm) return QPixmap(icon->xpm);
+    return QPixmap(QString::fromStdString(icon->builtIn));
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The program's resources by id: strings and icons (as XPM images, 16 colours or so).
+// The program's resources by id: strings, and icons (XPM images registered at run time, or the
+// images the program has built in as icons/ID.png).
 
 #include <string>
 
@@ -8,6 +9,7 @@
 struct IconResource {
     int id = 0;
     const char* const* xpm = nullptr;
+    std::string builtIn;  // the built-in image's resource path, when there is no XPM
 };
 
 void RegisterStringResource(int id, const std::string& text);

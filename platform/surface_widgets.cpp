@@ -1,6 +1,7 @@
 #include "surface_widgets.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <QVariant>
 
 #include "gdi.h"
@@ -32,7 +33,16 @@ void PaintSurface(QWidget* widget) {
     auto* surface = static_cast<QImage*>(widget->property(kSurface).value<void*>());
     if (!surface) return;
     QPainter painter(widget);
-    painter.drawImage(0, 0, *surface);
+    // The one place where pixel art meets the screen: on a high-density screen each pixel
+    // becomes a square of whole device pixels, never a smoothed blur.
+    const int factor = std::max(1, int(painter.device()->devicePixelRatioF()));
+    if (factor == 1) {
+        painter.drawImage(0, 0, *surface);
+        return;
+    }
+    QImage scaled = surface->scaled(surface->size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    scaled.setDevicePixelRatio(factor);
+    painter.drawImage(0, 0, scaled);
 }
 
 DisplayAreaWidget::DisplayAreaWidget(QWidget* parent) : QWidget(parent) {

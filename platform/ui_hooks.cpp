@@ -23,12 +23,18 @@ OpenFileHook& FileHook() {
     static OpenFileHook hook;
     return hook;
 }
+SystemMoveHook& MoveHook() {
+    static SystemMoveHook hook;
+    return hook;
+}
 
 }  // namespace
 
 void SetMessageBoxHook(MessageBoxHook hook) { BoxHook() = std::move(hook); }
 void SetPopupMenuHook(PopupMenuHook hook) { MenuHook() = std::move(hook); }
 void SetOpenFileHook(OpenFileHook hook) { FileHook() = std::move(hook); }
+void SetSystemMoveHook(SystemMoveHook hook) { MoveHook() = std::move(hook); }
+const SystemMoveHook& CurrentSystemMoveHook() { return MoveHook(); }
 
 int ShowMessageBox(QWidget* owner, const MessageBoxRequest& request) {
     if (BoxHook()) return BoxHook()(request);

@@ -8,6 +8,8 @@
 
 #include "menu.h"
 
+class CWnd;
+
 struct MessageBoxRequest {
     std::string text;
     std::string caption;
@@ -19,7 +21,12 @@ struct MessageBoxRequest {
 using MessageBoxHook = std::function<int(const MessageBoxRequest&)>;
 using PopupMenuHook = std::function<UINT(const CMenu&)>;
 using OpenFileHook = std::function<std::string(const std::string& title, const std::string& filter)>;
+// Stands for a window system that places windows itself (as Wayland does): while it is set, programs
+// are told they cannot move their own windows, and a drag handed to the window system goes to the
+// hook (its answer: whether it took the drag).
+using SystemMoveHook = std::function<bool(CWnd& window)>;
 
 void SetMessageBoxHook(MessageBoxHook hook);
 void SetPopupMenuHook(PopupMenuHook hook);
 void SetOpenFileHook(OpenFileHook hook);
+void SetSystemMoveHook(SystemMoveHook hook);

@@ -11,3 +11,4 @@ class QWidget;
 int ShowMessageBox(QWidget* owner, const MessageBoxRequest& request);
 UINT ShowPopupMenu(QWidget* owner, const CMenu& menu, const QPoint& globalPos);
 std::string AskForOpenFile(QWidget* owner, const std::string& title, const std::string& filter);
+const SystemMoveHook& CurrentSystemMoveHook();

@@ -6,9 +6,11 @@
 #include <QPixmap>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 #include "app.h"
 #include "gdi.h"
+#include "icon_pixmap.h"
 #include "surface_widgets.h"
 #include "widget_properties.h"
 #include "menu.h"
@@ -55,7 +57,9 @@ BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags) {
 
 BOOL CWnd::RedrawWindow(const CRect*, const void*, UINT flags) {
     if (!m_widget) return FALSE;
-    if (flags & RDW_UPDATENOW)
+    // Asked while its window paints, the repaint comes right after that paint.
+    const bool windowPainting = m_widget->window()->testAttribute(Qt::WA_WState_InPaintEvent);
+    if ((flags & RDW_UPDATENOW) && !windowPainting)
         m_widget->repaint();
     else
         m_widget->update();
@@ -73,14 +77,47 @@ void CWnd::UpdateWindow() {
 CDC* CWnd::GetDC() {
     if (!m_widget) return nullptr;
     if (!m_dc) m_dc = std::make_unique<CDC>();
-    m_dc->AttachImage(SurfaceOf(m_widget), this);
+    const QPoint origin = ClientOrigin(m_widget);
+    CRect client;
+    GetClientRect(&client);
+    m_dc->AttachImage(SurfaceOf(m_widget), this, origin.x(), origin.y(),
+                      {origin.x(), origin.y(), origin.x() + client.right, origin.y() + client.bottom});
     return m_dc.get();
 }
 
+CDC* CWnd::GetWindowDC() {
+    if (!m_widget) return nullptr;
+    if (!m_windowDc) m_windowDc = std::make_unique<CDC>();
+    m_windowDc->AttachImage(SurfaceOf(m_widget), this);
+    return m_windowDc.get();
+}
+
 int CWnd::ReleaseDC(CDC* dc) {
-    if (!dc || dc != m_dc.get()) return 0;
-    if (m_widget) m_widget->update();
+    if (!dc || (dc != m_dc.get() && dc != m_windowDc.get())) return 0;
     return 1;
+}
+
+BOOL CWnd::IsIconic() const { return m_widget && m_widget->isMinimized(); }
+
+BOOL CWnd::OnEraseBkgnd(CDC* dc) {
+    if (!dc || !m_widget) return FALSE;
+    CRect client;
+    GetClientRect(&client);
+    const QColor background = m_widget->palette().color(QPalette::Window);
+    dc->FillSolidRect(client, RGB(background.red(), background.green(), background.blue()));
+    return TRUE;
+}
+
+BOOL CWnd::StartSystemMove() {
+    if (CurrentSystemMoveHook()) return CurrentSystemMoveHook()(*this);
+    QWidget* window = m_widget ? m_widget->window() : nullptr;
+    QWindow* handle = window ? window->windowHandle() : nullptr;
+    return handle && handle->startSystemMove();
+}
+
+BOOL CanMoveOwnWindow() {
+    if (CurrentSystemMoveHook()) return FALSE;
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 CWnd* CWnd::SetCapture() {
@@ -220,7 +257,7 @@ CMenu* CWnd::GetSystemMenu(BOOL revert) {
 }
 
 void CWnd::SetIcon(HICON icon, BOOL) {
-    if (m_widget && icon && icon->xpm) m_widget->setWindowIcon(QPixmap(icon->xpm));
+    if (m_widget && icon) m_widget->setWindowIcon(IconPixmap(icon));
 }
 
 int CWnd::MessageBox(const std::string& text, const char* caption, UINT type) {
@@ -234,6 +271,7 @@ void CWnd::SendMessageToWindow(const Message& message) {
 }
 
 void CWnd::DefaultHandling(const Message& message) {
+    if (message.kind == MessageKind::EraseBkgnd) message.result = OnEraseBkgnd(message.dc);
     if (message.kind == MessageKind::SysCommand && (UINT(message.id) & 0xFFF0) == SC_CLOSE)
         SendMessageToWindow({MessageKind::Close});
 }

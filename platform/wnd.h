@@ -45,9 +45,13 @@ public:
     BOOL RedrawWindow(const CRect* rect = nullptr, const void* region = nullptr, UINT flags = 0);
     void Invalidate(BOOL erase = TRUE);
     void UpdateWindow();
-    // A context that draws into the window's backing image; what it draws shows at the next paint.
+    // Contexts that draw into the window's backing image; what they draw shows at the next
+    // paint. GetDC's (0, 0) is the client area's corner and it draws only there; GetWindowDC's
+    // is the window's outer corner, border included.
     CDC* GetDC();
+    CDC* GetWindowDC();
     int ReleaseDC(CDC* dc);
+    BOOL IsIconic() const;
 
     // Pointer capture: while captured, every pointer message goes to this window.
     CWnd* SetCapture();
@@ -82,6 +86,19 @@ public:
     // Sends a message through the window's message map, then to its default handling.
     void SendMessageToWindow(const Message& message);
 
+    // The window system's own processing of these messages, for handlers that end with it.
+    // Erasing fills the client area with the window's background colour.
+    BOOL OnEraseBkgnd(CDC* dc);
+    void OnPaint() {}
+    void OnLButtonDown(UINT, CPoint) {}
+    void OnMouseMove(UINT, CPoint) {}
+    void OnLButtonUp(UINT, CPoint) {}
+    void OnMove(int, int) {}
+
+    // Hands the drag of the left button now held to the window system, which moves the window
+    // with the pointer (Move messages tell where it went). FALSE when it cannot.
+    BOOL StartSystemMove();
+
     // The layer's own: the widget behind the handle.
     QWidget* Widget() const { return m_widget; }
     void Attach(QWidget* widget, int id);
@@ -96,6 +113,7 @@ protected:
     bool m_ownsWidget = false;  // made by Create: destroyed with the handle
     std::unique_ptr<CMenu> m_systemMenu;
     std::unique_ptr<CDC> m_dc;
+    std::unique_ptr<CDC> m_windowDc;
 
 private:
     struct WidgetLink;
@@ -104,3 +122,6 @@ private:
 
 // The pointer's position on the screen.
 BOOL GetCursorPos(CPoint* point);
+// FALSE where the window system does not let a program place its own windows (Wayland): there a
+// window is dragged by StartSystemMove.
+BOOL CanMoveOwnWindow();

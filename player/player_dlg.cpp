@@ -24,6 +24,11 @@ constexpr UINT kTimerWindPeriodMs = 1000;
 }  // namespace
 
 const MessageMap<CPlayerDlg> CPlayerDlg::kMessageMap{
+    OnPaintMsg(&CPlayerDlg::OnPaint),
+    OnMouseMoveMsg(&CPlayerDlg::OnMouseMove),
+    OnLButtonDownMsg(&CPlayerDlg::OnLButtonDown),
+    OnLButtonUpMsg(&CPlayerDlg::OnLButtonUp),
+    OnMoveMsg(&CPlayerDlg::OnMove),
     OnTimerMsg(&CPlayerDlg::OnTimer),
     OnCommandId(IDC_SQUARE, &CPlayerDlg::OnIgnore),
     OnCommandId(IDC_SHADE, &CPlayerDlg::OnShade),
@@ -42,11 +47,13 @@ const MessageMap<CPlayerDlg> CPlayerDlg::kMessageMap{
     OnCommandId(IDC_NEXT, &CPlayerDlg::OnNext),
     OnCommandId(IDC_STOP, &CPlayerDlg::OnStop),
     OnCommandId(IDC_PAUSE, &CPlayerDlg::OnPause),
+    OnCommandId(ID_PLAY_PAUSE, &CPlayerDlg::OnPlayPause),
     // Enter, Escape and the system's close request leave the player open.
     OnCommandId(IDOK, &CPlayerDlg::OnIgnore),
     OnCommandId(IDCANCEL, &CPlayerDlg::OnIgnore),
     OnDropFilesMsg(&CPlayerDlg::OnDropFiles),
     OnMediaPositionMsg(&CPlayerDlg::OnMediaPosition),
+    OnEraseBkgndMsg(&CPlayerDlg::OnEraseBkgnd),
 };
 
 CPlayerDlg::CPlayerDlg() : CDialog(kPlayerDialogTemplate) { m_hIcon = LoadIconResource(IDR_MAINFRAME); }
@@ -114,29 +121,6 @@ void CPlayerDlg::SaveSettings() {
     app->WriteProfileInt(kSection, "WindowY", m_windowY);
     app->WriteProfileInt(kSection, "PlayX", m_playX);
     app->WriteProfileInt(kSection, "PlayY", m_playY);
-}
-
-void CPlayerDlg::CreateSkinControls() {
-    m_bmpBackground.LoadBitmap(201);
-    m_bmpShaded.LoadBitmap(195);
-    m_bmpTextBack.LoadBitmap(170);
-    m_bmpLcd.LoadBitmap(192);
-    m_bmpTrack.LoadBitmap(202);
-    for (const DisplayAreaSpec& area : kDisplayAreas) Area(area.id).Create("", WS_CHILD | WS_VISIBLE, area.rect, this, UINT(area.id));
-    for (size_t i = 0; i < m_buttons.size(); ++i)
-        m_buttons[i].Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, kSkinButtons[i].rect, this, UINT(kSkinButtons[i].id));
-    Button(IDC_STOP).SetLit(1);
-}
-
-void CPlayerDlg::LoadSkinBitmaps() {
-    m_bmpKnob.LoadBitmap(220);
-    m_bmpDigits[0].LoadBitmap(232);
-    for (UINT digit = 1; digit <= 9; ++digit) m_bmpDigits[digit].LoadBitmap(221 + digit);
-    m_bmpColon.LoadBitmap(231);
-    for (UINT lamp = 0; lamp < m_bmpLamps.size(); ++lamp) m_bmpLamps[lamp].LoadBitmap(240 + lamp);
-    m_bmpTitle.LoadBitmap(191);
-    for (size_t i = 0; i < m_buttons.size(); ++i)
-        m_buttons[i].LoadBitmaps(kSkinButtons[i].normal, kSkinButtons[i].pressed, kSkinButtons[i].lit, 0);
 }
 
 void CPlayerDlg::OnClose() {

@@ -59,16 +59,29 @@ public:
     void ShowTime(unsigned seconds);
     void ShowPosition();
     CBitmap& DigitBitmap(unsigned value);
+    void OnPaint();
+    BOOL OnEraseBkgnd(CDC* dc);
     // The skin button or display area with this id; any other id is a programming error and
     // ends the program.
     CSkinButton& Button(int id);
     CStatic& Area(int id);
+
+    // The pointer on the face: a window drag, a knob drag that seeks, a click on the text display.
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnMouseMove(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    void OnMove(int x, int y);
+    // Client points, bounds inclusive; HitKnob first places m_knobRect at the knob.
+    int HitTextArea(CPoint point);
+    int HitKnob(CPoint point);
 
     // Commands of the skin buttons.
     void OnPlay();
     void OnDictionary();
     void OnPlaylist();
     void OnPause();
+    // The play/pause key: pauses or resumes a playing track, plays a stopped one.
+    void OnPlayPause();
     void OnStop();
     void OnPrevious();
     void OnRewind();
@@ -88,16 +101,20 @@ public:
 
     int m_msPerPixel = 0;
     int m_knobX = 0;
+    CRect m_knobRect, m_barRect, m_textRect;
     int m_windowX = 0, m_windowY = 0;
     int m_playX = 0, m_playY = 0;
+    int m_grabX = 0, m_grabY = 0, m_knobGrab = 0;
     CMediaWindow m_hMediaWnd;
     std::string m_tagName;
     unsigned m_elapsedSeconds = 0;
     int m_lengthMs = 0;
+    int m_knobDrag = 0;
     int m_shaded = 0;
     int m_titleFromTag = 0;
     int m_titleFromDictionary = 0;
     int m_isAudio = 0, m_isVideo = 0;
+    int m_painted = 0;
     CPlaylistDlg m_playlistDlg;
     CDictionaryDlg m_dictionaryDlg;
     CChooserDlg m_chooserDlg;
@@ -129,5 +146,6 @@ private:
     void ToggleOption(int id);
 
     std::string m_openedPath;  // what the media window was last told to open
+    int m_systemMove = 0;      // the window system is moving the window for the pointer
     static const MessageMap<CPlayerDlg> kMessageMap;
 };

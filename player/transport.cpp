@@ -66,6 +66,14 @@ void CPlayerDlg::OnPause() {
     Button(IDC_REWIND).SetLit(0);
 }
 
+void CPlayerDlg::OnPlayPause() {
+    // Paused, Pause resumes, as the desktop's own play/pause does.
+    if (Button(IDC_PLAY).IsLit())
+        OnPause();
+    else
+        OnPlay();
+}
+
 void CPlayerDlg::OnRewind() {
     if (Button(IDC_PAUSE).IsLit()) return;
     Button(IDC_REWIND).SetLit(1);

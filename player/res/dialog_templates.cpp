@@ -75,7 +75,10 @@ const DialogTemplate kPlayerDialogTemplate{
     WS_EX_APPWINDOW,
     {},
     8,
-    {},
+    // The keys of such players: Z X C V B along the bottom row, and the keyboard's media keys.
+    {{"Z", IDC_PREVIOUS}, {"X", IDC_PLAY}, {"C", IDC_PAUSE}, {"V", IDC_STOP}, {"B", IDC_NEXT},
+     {"Media Previous", IDC_PREVIOUS}, {"Media Play", IDC_PLAY}, {"Media Pause", IDC_PAUSE},
+     {"Toggle Media Play/Pause", ID_PLAY_PAUSE}, {"Media Stop", IDC_STOP}, {"Media Next", IDC_NEXT}},
 };
 
 const DialogTemplate kChooserDialogTemplate{

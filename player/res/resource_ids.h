@@ -25,6 +25,8 @@ constexpr int IDC_HELP = 114;
 constexpr int IDC_SQUARE = 115;
 constexpr int IDC_CLOSE = 117;
 constexpr int IDC_SHADE = 118;
+// The keyboard's play/pause key; no button sends it.
+constexpr int ID_PLAY_PAUSE = 32771;
 
 // Display areas.
 constexpr int IDC_TITLE_STRIP = 116;

@@ -1,4 +1,5 @@
-// Painting the skin: whole-window bitmaps, the text display, the time digits and the position bar.
+// Painting the skin: whole-window bitmaps, the text display, the time digits and the position bar,
+// and the window's paint and erase requests.
 
 #include "player_dlg.h"
 #include "res/resource_ids.h"
@@ -12,14 +13,16 @@ constexpr int kDigitsY = 5;
 }  // namespace
 
 void CPlayerDlg::BlitBitmap(CWnd& area, CBitmap& bitmap, int x, int y) {
-    CDC* target = area.GetDC();
+    CDC* target = area.GetWindowDC();
     if (!target) return;
+    BITMAP info;
     CDC memory;
     memory.CreateCompatibleDC(target);
+    memory.SetMapMode(target->GetMapMode());
     CBitmap* previous = memory.SelectObject(&bitmap);
     // A bitmap that did not load draws nothing; the rest of the skin still paints.
-    if (previous) {
-        target->BitBlt(x, y, bitmap.Width(), bitmap.Height(), &memory, 0, 0, SRCCOPY);
+    if (previous && bitmap.GetBitmap(&info)) {
+        target->BitBlt(x, y, info.bmWidth, info.bmHeight, &memory, 0, 0, SRCCOPY);
         memory.SelectObject(previous);
     }
     memory.DeleteDC();
@@ -28,7 +31,7 @@ void CPlayerDlg::BlitBitmap(CWnd& area, CBitmap& bitmap, int x, int y) {
 
 void CPlayerDlg::ShowText(const std::string& text) {
     BlitBitmap(m_textDisplay, m_bmpTextBack, 0, 0);
-    CDC* dc = m_textDisplay.GetDC();
+    CDC* dc = m_textDisplay.GetWindowDC();
     if (!dc) return;
     dc->SetBkColor(kTextBackground);
     dc->SetTextColor(kTextColour);
@@ -69,4 +72,20 @@ void CPlayerDlg::PaintSkin() {
                    IDC_ABOUT, IDC_HELP, IDC_PREVIOUS, IDC_REWIND, IDC_PLAY, IDC_FASTFORWARD, IDC_NEXT, IDC_STOP,
                    IDC_PAUSE})
         Button(id).Refresh();
+}
+
+void CPlayerDlg::OnPaint() {
+    // Minimised, the window has no face: the desktop shows it by the icon given at start-up.
+    if (IsIconic()) {
+        CDialog::OnPaint();
+        return;
+    }
+    PaintSkin();
+    m_painted = 1;
+    CDialog::OnPaint();
+}
+
+BOOL CPlayerDlg::OnEraseBkgnd(CDC* dc) {
+    if (m_painted) PaintSkin();
+    return CDialog::OnEraseBkgnd(dc);
 }

@@ -1,5 +1,5 @@
-# Installs into a scratch prefix and checks that a desktop finds both programs there, and that the
-# installed player finds its help page.
+# Installs into a scratch prefix and checks that a desktop finds both programs there, with the
+# player's icon at every size, and that the installed player finds its help page.
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX} RESULT_VARIABLE rc OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
@@ -8,6 +8,8 @@ endif()
 foreach(path bin/ondelle bin/pravik bin/wavtag
              share/applications/ondelle.desktop share/applications/pravik.desktop
              share/icons/hicolor/32x32/apps/ondelle.png share/icons/hicolor/32x32/apps/pravik.png
+             share/icons/hicolor/16x16/apps/ondelle.png share/icons/hicolor/48x48/apps/ondelle.png
+             share/icons/hicolor/256x256/apps/ondelle.png
              share/ondelle/help/help.html)
     if(NOT EXISTS ${PREFIX}/${path})
         message(FATAL_ERROR "not installed: ${path}")

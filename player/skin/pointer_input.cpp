@@ -1,0 +1,90 @@
+// The pointer on the player's face: dragging the window, dragging the knob to seek, and a click
+// on the text display to choose a track.
+
+#include "player_dlg.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kKnobLeft = 2;    // the knob is drawn this far right of its offset
+constexpr int kKnobWidth = 20;  // the hit rectangle takes one pixel more, bounds inclusive
+constexpr int kLastKnobOffset = 141;
+
+}  // namespace
+
+int CPlayerDlg::HitTextArea(CPoint point) {
+    return point.x >= m_textRect.left && point.x <= m_textRect.right && point.y >= m_textRect.top &&
+           point.y <= m_textRect.bottom;
+}
+
+int CPlayerDlg::HitKnob(CPoint point) {
+    m_knobRect = {m_barRect.left + m_knobX + kKnobLeft, m_barRect.top, m_barRect.left + m_knobX + kKnobLeft + kKnobWidth,
+                  m_barRect.bottom};
+    return point.x >= m_knobRect.left && point.x <= m_knobRect.right && point.y >= m_knobRect.top &&
+           point.y <= m_knobRect.bottom;
+}
+
+void CPlayerDlg::OnLButtonDown(UINT flags, CPoint at) {
+    SetCapture();
+    CPoint cursor;
+    GetCursorPos(&cursor);
+    CRect window;
+    GetWindowRect(&window);
+    m_grabX = cursor.x - window.left;
+    m_grabY = cursor.y - window.top;
+    m_systemMove = 0;
+    CPoint point = cursor;
+    ScreenToClient(&point);
+    if (HitTextArea(point)) {
+        ChooseTrack();
+        ReleaseCapture();
+    } else {
+        m_knobDrag = HitKnob(point);
+        if (m_knobDrag) {
+            m_knobGrab = point.x - m_knobX;
+        } else if (!CanMoveOwnWindow()) {
+            // Where a program cannot place its own window, the window system moves it.
+            ReleaseCapture();
+            m_systemMove = StartSystemMove();
+        }
+    }
+    CDialog::OnLButtonDown(flags, at);
+}
+
+void CPlayerDlg::OnMouseMove(UINT flags, CPoint at) {
+    CPoint cursor;
+    GetCursorPos(&cursor);
+    if (flags & MK_LBUTTON) {
+        if (m_knobDrag) {
+            CPoint point = cursor;
+            ScreenToClient(&point);
+            const int offset = std::clamp(point.x - m_knobGrab, 0, kLastKnobOffset);
+            m_hMediaWnd.Seek(long(offset) * m_msPerPixel);
+            // The knob moves when the media window reports the new position.
+            ReapplyTransport();
+        } else if (!m_systemMove) {
+            m_windowX = cursor.x - m_grabX;
+            m_windowY = cursor.y - m_grabY;
+            SetWindowPos(nullptr, m_windowX, m_windowY, 0, 0, SWP_NOSIZE | SWP_NOOWNERZORDER);
+        }
+    }
+    CDialog::OnMouseMove(flags, at);
+}
+
+void CPlayerDlg::OnLButtonUp(UINT flags, CPoint at) {
+    m_knobDrag = 0;
+    ReleaseCapture();
+    CDialog::OnLButtonUp(flags, at);
+}
+
+void CPlayerDlg::OnMove(int x, int y) {
+    // A move the window system made for us: its place is the user's, to keep at Close.
+    if (m_systemMove) {
+        CRect window;
+        GetWindowRect(&window);
+        m_windowX = window.left;
+        m_windowY = window.top;
+    }
+    CDialog::OnMove(x, y);
+}
