@@ -3,11 +3,10 @@
 // and saving cost on a large file.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <fstream>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "file_size_limit.h"
 #include "wav_builder.h"
 #include "wave_info.h"
 #include "wave_test_helpers.h"
@@ -15,30 +14,6 @@
 using namespace testwav;
 
 namespace {
-
-// The file-size limit stands in for a full disk: writes past it fail with EFBIG.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(uint64_t bytes) {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigaction(SIGXFSZ, &ignore, &m_oldAction);
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit limited = m_saved;
-        limited.rlim_cur = bytes;
-        m_ok = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        sigaction(SIGXFSZ, &m_oldAction, nullptr);
-    }
-    bool Ok() const { return m_ok; }
-
-private:
-    struct sigaction m_oldAction {};
-    rlimit m_saved {};
-    bool m_ok = false;
-};
 
 std::string Tags(const WaveInfo& w) {
     std::string out;
@@ -184,8 +159,7 @@ TEST(SaveRules, ARefusedSaveLeavesTheFileByteForByte) {
         w.SetTag(FourCC("INAM"), std::string(5000, 'n'));
         bool written = true;
         {
-            FileSizeLimit full(before.size() + 100);
-            ASSERT_TRUE(full.Ok());
+            testsupport::FileSizeLimit full(before.size() + 100);
             written = w.WriteInfo();
         }
         EXPECT_FALSE(written);
