@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "shell/document_launcher.h"
+#include "process.h"
 #include "stand_in_opener.h"
 
 using testsupport::OpenerCall;
@@ -82,4 +83,16 @@ TEST(DocumentLauncher, AMissingOpenerIsSilentlyDropped) {
     LaunchDocument("/tmp/help.html");
     setenv("PATH", path.c_str(), 1);
     EXPECT_TRUE(NoChildLeft());
+}
+
+// The tests' own runner keeps to the same rule: a descriptor of the test's, left open, reaches no
+// program it starts (a daemon holding a death test's pipe once kept that test waiting for good).
+TEST(TestProcessRunner, TheProgramGetsOnlyTheStandardStreams) {
+    int held[2];
+    ASSERT_EQ(pipe(held), 0);  // without O_CLOEXEC, as a careless caller would leave it
+    const testsupport::ProcessResult result = testsupport::Run({"sh", "-c", "ls /proc/$$/fd"});
+    close(held[0]);
+    close(held[1]);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "0\n1\n2\n");
 }
