@@ -76,7 +76,9 @@ CMediaWindow::~CMediaWindow() {
 BOOL CMediaWindow::Create(CWnd* owner, uint32_t) {
     if (m_widget) return FALSE;
     // Owned, not a child: it has its own frame and caption and goes with its owner.
-    auto* window = new QWidget(owner ? owner->Widget() : nullptr, Qt::Window);
+    // Transient for its owner, so that the window system keeps it above the owner as an owned
+    // window stays: a click on the player must not bury the picture under it.
+    auto* window = new QWidget(owner ? owner->Widget() : nullptr, Qt::Dialog);
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     m_impl->owner = owner;

@@ -136,8 +136,12 @@ TEST_F(MediaWindowTest, IsAnOwnedHiddenWindowWithAFrame) {
     EXPECT_EQ(window->parentWidget(), owner.Widget());
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(window->windowFlags() & Qt::FramelessWindowHint);
+    owner.Widget()->show();
     media.ShowWindow(SW_SHOW);
     EXPECT_TRUE(window->isVisible());
+    // Owned: kept above its owner, so a click on the owner buries no picture. X window managers
+    // are told so (WM_TRANSIENT_FOR) only for a window of dialog type, not for a plain one.
+    EXPECT_EQ(window->windowType(), Qt::Dialog);
     media.ShowWindow(SW_HIDE);
     EXPECT_FALSE(window->isVisible());
 }
