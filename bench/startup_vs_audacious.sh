@@ -9,7 +9,7 @@ set -euo pipefail
 build=$(realpath "${1:?usage: bench/startup_vs_audacious.sh BUILD_DIR [TRACKS [ROUNDS]]}")
 tracks=${2:-10000}
 rounds=${3:-5}
-for tool in Xvfb openbox xdotool xdpyinfo audacious; do
+for tool in Xvfb openbox xdotool xdpyinfo xprop audacious; do
   command -v "$tool" >/dev/null || { echo "startup_vs_audacious.sh: $tool is missing (scripts/deps.sh bench)" >&2; exit 2; }
 done
 
@@ -18,12 +18,8 @@ pids=()
 cleanup() { kill "${pids[@]}" 2>/dev/null || true; rm -rf "$tmp"; }
 trap cleanup EXIT
 
-for n in $(seq 70 99); do [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || break; done
-export DISPLAY=:$n
-Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-openbox >/dev/null 2>&1 & pids+=($!)
-sleep 0.5
+. "$(dirname "$0")/../scripts/x_display.sh"
+start_x_display "$tmp" 1280x800 || { echo "startup_vs_audacious.sh: no X display came up" >&2; exit 2; }
 
 # The same generator as the player's benchmark: the same names, sizes and tags.
 "$build/bench/bench_make_collection" "$tmp/music" "$tracks" >/dev/null

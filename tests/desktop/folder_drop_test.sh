@@ -19,12 +19,8 @@ fail() {
     exit 1
 }
 
-for n in $(seq 60 99); do [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || break; done
-export DISPLAY=:$n
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 & pids+=($!)
-sleep 0.5
+. "$(dirname "$0")/../../scripts/x_display.sh"
+start_x_display "$work" 1024x768 || fail "no X display with a window manager"
 
 # Drags the paths from a program of its own onto the screen point (X, Y).
 drag() {
