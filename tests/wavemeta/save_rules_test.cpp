@@ -6,7 +6,6 @@
 #include <fstream>
 #include <sys/stat.h>
 
-#include "file_size_limit.h"
 #include "wav_builder.h"
 #include "wave_info.h"
 #include "wave_test_helpers.h"
@@ -152,19 +151,9 @@ TEST(SaveRules, ARefusedSaveLeavesTheFileByteForByte) {
     TempDir dir;
     for (const std::string& before : {piped, unfilled}) {
         const std::string path = dir.Write("refused.wav", before);
-        WaveInfo w;
-        w.SetMode(WaveInfo::kReadWrite);
-        ASSERT_TRUE(w.Open(path));
-        w.Parse();
-        w.SetTag(FourCC("INAM"), std::string(5000, 'n'));
-        bool written = true;
-        {
-            testsupport::FileSizeLimit full(before.size() + 100);
-            written = w.WriteInfo();
-        }
-        EXPECT_FALSE(written);
-        EXPECT_FALSE(w.LastError().empty());
-        w.Close();
+        std::string error;
+        EXPECT_FALSE(SaveOnAFullDisk(path, 5000, before.size() + 100, error));
+        EXPECT_FALSE(error.empty());
         EXPECT_EQ(ReadFile(path), before);
     }
 }

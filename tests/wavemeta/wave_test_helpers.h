@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "file_size_limit.h"
 #include "wav_builder.h"
 #include "wave_info.h"
 
@@ -68,6 +69,27 @@ inline void Load(WaveInfo& w, const std::string& path) {
 }
 
 // Opens for writing, sets the tags, saves and closes; returns WriteInfo's result.
+// Sets INAM to nameLength letters and saves while files may grow to at most `room` bytes (a full
+// disk); returns WriteInfo's result, and the record's reason in `error`.
+inline bool SaveOnAFullDisk(const std::string& path, size_t nameLength, uint64_t room, std::string& error) {
+    WaveInfo w;
+    w.SetMode(WaveInfo::kReadWrite);
+    if (!w.Open(path)) {
+        ADD_FAILURE() << "cannot open " << path << ": " << w.LastError();
+        return false;
+    }
+    w.Parse();
+    w.SetTag(IdOf("INAM"), std::string(nameLength, 'n'));
+    bool written = true;
+    {
+        testsupport::FileSizeLimit full(room);
+        written = w.WriteInfo();
+    }
+    error = w.LastError();
+    w.Close();
+    return written;
+}
+
 inline bool Save(const std::string& path, const std::vector<std::pair<std::string, std::string>>& tags) {
     WaveInfo w;
     w.SetMode(WaveInfo::kReadWrite);

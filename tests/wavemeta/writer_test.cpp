@@ -1,7 +1,6 @@
 // Writing the tag table back into the file.
 #include <gtest/gtest.h>
 
-#include "file_size_limit.h"
 #include "wav_builder.h"
 #include "wave_info.h"
 #include "wave_test_helpers.h"
@@ -301,21 +300,10 @@ TEST(InfoWriter, FailedWritesAreReportedAndUndone) {
     TempDir dir;
     const std::string before = CommonWave(Audio(1000), InfoList({{"INAM", InfoText("Old")}}));
     const std::string path = dir.Write("full.wav", before);
-    WaveInfo w;
-    w.SetMode(WaveInfo::kReadWrite);
-    ASSERT_TRUE(w.Open(path));
-    w.Parse();
-    w.SetTag(FourCC("INAM"), std::string(4000, 'n'));  // the list must grow past the limit
-
-    bool written = true;
-    {
-        testsupport::FileSizeLimit full(before.size() + 100);
-        written = w.WriteInfo();
-    }
-
-    EXPECT_FALSE(written);
-    EXPECT_FALSE(w.LastError().empty());
-    w.Close();
+    std::string error;
+    // The list must grow past the limit.
+    EXPECT_FALSE(SaveOnAFullDisk(path, 4000, before.size() + 100, error));
+    EXPECT_FALSE(error.empty());
     EXPECT_EQ(ReadFile(path), before);
 }
 
