@@ -7,8 +7,9 @@ FUZZ_SECONDS ?= 120
 
 all: build
 
+DEPS_GROUP = build
 deps:
-	@scripts/deps.sh build
+	@scripts/deps.sh $(DEPS_GROUP)
 
 build: deps
 	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja
@@ -33,6 +34,8 @@ demo: build
 	scripts/demo.sh $(BUILD)
 
 # A Debian package of the three programs, in $(BUILD)/.
+# (A target's variable reaches its prerequisites: the package's tools are installed with the rest.)
+package: DEPS_GROUP = package
 package: build
 	cmake --build $(BUILD) --target package
 

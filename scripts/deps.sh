@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing for what is asked.
-# Usage: scripts/deps.sh [build|test|bench|fuzz]...   (no argument: build)
-#   build  building the three programs and running them (`make run`)
-#   test   build, and what the tests need: GoogleTest, a JSON reader, the interop peers, a private
-#          session bus, the desktop-entry checker (`make test`)
+# Usage: scripts/deps.sh [build|package|test|bench|fuzz]...   (no argument: build)
+#   build    building the three programs and running them (`make run`, `make demo`)
+#   package  build, and what CPack calls to make the Debian package (`make package`)
+#   test     package, and what the tests need: GoogleTest, a JSON reader, the interop peers, a private
+#            session bus, the desktop-entry checker, lintian (`make test`)
 #   bench  build, and the benchmarks with what they measure against (`make bench`)
 #   fuzz   build, and clang's libFuzzer (`make fuzz`)
 # A second run with nothing missing costs one dpkg-query call. When another program holds the
@@ -19,6 +20,10 @@ build_packages=(
   # the player's help page and its links open in the desktop's programs
   xdg-utils
 )
+package_packages=(
+  # CPack's Debian generator: file types, the libraries the binaries need, the package tools
+  file dpkg-dev
+)
 test_packages=(
   libgtest-dev libgmock-dev
   # the tests read JSON (ffprobe's, exiftool's, wavtag's) with a real parser
@@ -29,6 +34,8 @@ test_packages=(
   ffmpeg libimage-exiftool-perl libtag1-dev libsndfile1-dev sox
   # the installed desktop entries are checked; MPRIS is tried on a private session bus
   desktop-file-utils dbus-daemon
+  # the built package is checked as Debian checks one, manual pages included
+  lintian man-db
 )
 bench_packages=(libbenchmark-dev libtag1-dev hyperfine mpv sox time
   # the player's start against Audacious's on a real X display
@@ -40,10 +47,11 @@ groups=("$@")
 [ ${#groups[@]} -eq 0 ] && groups=(build)
 for group in "${groups[@]}"; do
   case "$group" in
-    build) wanted+=("${build_packages[@]}") ;;
-    test)  wanted+=("${build_packages[@]}" "${test_packages[@]}") ;;
-    bench) wanted+=("${build_packages[@]}" "${bench_packages[@]}") ;;
-    fuzz)  wanted+=("${build_packages[@]}" "${fuzz_packages[@]}") ;;
+    build)   wanted+=("${build_packages[@]}") ;;
+    package) wanted+=("${build_packages[@]}" "${package_packages[@]}") ;;
+    test)    wanted+=("${build_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+    bench)   wanted+=("${build_packages[@]}" "${bench_packages[@]}") ;;
+    fuzz)    wanted+=("${build_packages[@]}" "${fuzz_packages[@]}") ;;
     *) echo "deps.sh: unknown group '$group'" >&2; exit 2 ;;
   esac
 done
@@ -57,9 +65,17 @@ done
 
 # De-duplicate, keeping order.
 readarray -t missing < <(printf '%s\n' "${missing[@]}" | awk '!seen[$0]++')
-echo "deps.sh: installing ${missing[*]}"
 sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "deps.sh: these Debian packages are missing: ${missing[*]}" >&2
+    echo "deps.sh: install them as root, then run this again:" >&2
+    echo "  apt-get update && apt-get install --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
+  sudo="sudo"
+fi
+echo "deps.sh: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 wait_for_lock=(-o DPkg::Lock::Timeout=600)
 # apt-get update does not wait for the lock of the package lists (apt 2.6): try again, up to the

@@ -1,0 +1,21 @@
+# The libraries the tests build against, beyond what the programs need (scripts/deps.sh test
+# installs them). Probed quietly, so that a tree configured without them still builds the programs;
+# ONDELLE_TEST_PACKAGES_MISSING names the Debian packages of the ones not found.
+find_package(PkgConfig REQUIRED)
+set(ONDELLE_TEST_PACKAGES_MISSING "")
+find_package(GTest QUIET)
+if(NOT TARGET GTest::gtest)
+    list(APPEND ONDELLE_TEST_PACKAGES_MISSING libgtest-dev)
+endif()
+find_package(nlohmann_json 3 QUIET)
+if(NOT nlohmann_json_FOUND)
+    list(APPEND ONDELLE_TEST_PACKAGES_MISSING nlohmann-json3-dev)
+endif()
+pkg_check_modules(TAGLIB QUIET IMPORTED_TARGET taglib)
+if(NOT TAGLIB_FOUND)
+    list(APPEND ONDELLE_TEST_PACKAGES_MISSING libtag1-dev)
+endif()
+pkg_check_modules(SNDFILE QUIET IMPORTED_TARGET sndfile)
+if(NOT SNDFILE_FOUND)
+    list(APPEND ONDELLE_TEST_PACKAGES_MISSING libsndfile1-dev)
+endif()
