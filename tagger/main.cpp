@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     if (argc > 1) {
         const std::string first = argv[1];
         if (first == "-h" || first == "--help") return PrintAndExit(kUsage);
-        if (first == "--version") return PrintAndExit("pravik " PRAVIK_VERSION "\n");
+        if (first == "--version") return PrintAndExit("pravik " PRAVIK_VERSION " (ondelle " ONDELLE_VERSION ")\n");
     }
     return AfxWinMain(argc, argv);
 }

@@ -20,7 +20,9 @@ const char kUsage[] =
     "       wavtag [-s ID=TEXT]... [-d ID]... FILE...\n"
     "Prints the format and the INFO tags of WAVE files, or sets (-s) and removes (-d) tags\n"
     "and saves each file. ID is one of the four-letter INFO ids, such as INAM (name),\n"
-    "IART (artist), IGNR (genre), ICOP (copyright), ISRC (source), ICMT (comment).\n";
+    "IART (artist), IGNR (genre), ICOP (copyright), ISRC (source), ICMT (comment).\n"
+    "  -h, --help     show this text and exit\n"
+    "      --version  show the version and exit\n";
 
 struct Options {
     bool json = false;
@@ -64,6 +66,9 @@ int ParseOptions(int argc, char** argv, Options& options) {
             filesOnly = true;
         } else if (arg == "-h" || arg == "--help") {
             Out().Append(kUsage);
+            return kExitOk;
+        } else if (arg == "--version") {
+            Out().Append("wavtag " WAVTAG_VERSION "\n");
             return kExitOk;
         } else if (arg == "--json") {
             options.json = true;

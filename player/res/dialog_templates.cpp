@@ -102,7 +102,7 @@ const DialogTemplate kAboutDialogTemplate{
     0,
     {
         {-1, Control::IconStatic, std::to_string(IDR_MAINFRAME), {2, 2, 20, 20}},
-        {-1, Control::LeftStatic, "Ondelle 1.1", {30, 2, 51, 8}},
+        {-1, Control::LeftStatic, "Ondelle " ONDELLE_VERSION, {30, 2, 51, 8}},
         {-1, Control::LeftStatic, "Copyright (C) 2026", {29, 11, 67, 8}},
         {IDOK, Control::DefPushButton, "OK", {124, 2, 32, 14}, WS_TABSTOP},
         {-1, Control::LeftStatic, kMakerName, {29, 20, 37, 8}},

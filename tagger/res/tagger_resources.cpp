@@ -52,7 +52,7 @@ const DialogTemplate kAboutDialogTemplate{
     0,
     {
         {-1, Control::IconStatic, "128", {11, 17, 21, 20}},
-        {-1, Control::LeftStatic, "Pravik Version 1.0", {39, 9, 83, 8}},
+        {-1, Control::LeftStatic, "Pravik Version " PRAVIK_VERSION, {39, 9, 83, 8}},
         // The maker's notice: the second line is short, so it holds the year.
         {-1, Control::LeftStatic, "Hollowmere", {39, 20, 68, 8}},
         {-1, Control::LeftStatic, "(C) 2026", {39, 32, 31, 8}},

@@ -567,7 +567,7 @@ TEST(PravikCommandLine, HelpAndVersionPrintAndExitWithoutAWindow) {
     EXPECT_NE(help.out.find("--version"), std::string::npos);
     EXPECT_EQ(shortHelp.out, help.out);
     EXPECT_EQ(version.exitCode, 0) << version.err;
-    EXPECT_EQ(version.out, "pravik 1.0\n");
+    EXPECT_EQ(version.out, "pravik 1.0 (ondelle 1.1)\n") << "its about box's number and the project's";
     EXPECT_EQ(help.err + version.err, "");
 }
 

@@ -198,6 +198,9 @@ TEST(Wavtag, UsageErrorsExitWith2AndTouchNothing) {
     }
     EXPECT_EQ(ReadFile(path), TaggedWave());
     EXPECT_EQ(Wavtag({"--help"}).exitCode, 0);
+    const Outcome version = Wavtag({"--version"});
+    EXPECT_EQ(version.exitCode, 0) << version.err;
+    EXPECT_EQ(version.out, "wavtag 1.1\n");
 }
 
 TEST(Wavtag, FilesThatFailAreNamedWithTheReasonAndTheOthersStillSaved) {
