@@ -10,6 +10,7 @@ foreach(path bin/ondelle bin/pravik bin/wavtag
              share/icons/hicolor/32x32/apps/ondelle.png share/icons/hicolor/32x32/apps/pravik.png
              share/icons/hicolor/16x16/apps/ondelle.png share/icons/hicolor/48x48/apps/ondelle.png
              share/icons/hicolor/256x256/apps/ondelle.png
+             share/icons/hicolor/16x16/apps/pravik.png share/icons/hicolor/256x256/apps/pravik.png
              share/ondelle/help/help.html)
     if(NOT EXISTS ${PREFIX}/${path})
         message(FATAL_ERROR "not installed: ${path}")
@@ -47,14 +48,25 @@ foreach(entry ondelle pravik)
     endif()
 endforeach()
 
-# Icons are PNG images of the size their folder names.
+# Both icons at every size a desktop asks for, each a PNG image of the size its folder names.
 foreach(icon ondelle pravik)
-    file(READ ${PREFIX}/share/icons/hicolor/32x32/apps/${icon}.png head LIMIT 24 HEX)
-    string(SUBSTRING "${head}" 0 16 magic)
-    string(SUBSTRING "${head}" 32 16 size)
-    if(NOT magic STREQUAL "89504e470d0a1a0a" OR NOT size STREQUAL "0000002000000020")
-        message(FATAL_ERROR "${icon}.png is no 32 x 32 PNG image: ${head}")
-    endif()
+    foreach(size 16 22 24 32 48 64 128 256)
+        set(png ${PREFIX}/share/icons/hicolor/${size}x${size}/apps/${icon}.png)
+        if(NOT EXISTS ${png})
+            message(FATAL_ERROR "not installed: ${png}")
+        endif()
+        file(READ ${png} head LIMIT 24 HEX)
+        string(SUBSTRING "${head}" 0 16 magic)
+        string(SUBSTRING "${head}" 32 16 dimensions)
+        math(EXPR side "${size}" OUTPUT_FORMAT HEXADECIMAL)
+        string(REPLACE "0x" "" side "${side}")
+        string(LENGTH "${side}" digits)
+        math(EXPR zeros "8 - ${digits}")
+        string(REPEAT "0" ${zeros} pad)
+        if(NOT magic STREQUAL "89504e470d0a1a0a" OR NOT dimensions STREQUAL "${pad}${side}${pad}${side}")
+            message(FATAL_ERROR "${png} is no ${size} x ${size} PNG image: ${head}")
+        endif()
+    endforeach()
 endforeach()
 
 # Started as the menu starts it, the installed player copies the installed help page into its

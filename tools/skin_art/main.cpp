@@ -1,5 +1,5 @@
-// Writes the player's art: the skin's palette bitmaps and its icon under player/res/, and the
-// icon at the sizes a desktop asks for.
+// Writes the programs' art: the skin's palette bitmaps and the player's icon under player/res/, and
+// the desktop icons of the player and of pravik at the sizes a desktop asks for.
 //   skin_art REPOSITORY-ROOT [ZOOMED-SHEET.png]   writes the art (and a sheet to look at)
 //   skin_art --check REPOSITORY-ROOT              fails unless the committed art is what it makes
 
@@ -14,6 +14,7 @@
 
 #include "icon.h"
 #include "skin_bitmaps.h"
+#include "tag_icon.h"
 
 namespace {
 
@@ -25,7 +26,10 @@ std::map<QString, QImage> MakeArt() {
     std::map<QString, QImage> art;
     for (const auto& [id, canvas] : MakeSkinBitmaps()) art[QString("player/res/bitmaps/%1.png").arg(id)] = canvas.ToImage();
     art[QString("player/res/icons/%1.png").arg(kIconId)] = MakeIconResource(32);
-    for (int size : kDesktopIconSizes) art[QString("player/res/icons/hicolor/%1x%1/ondelle.png").arg(size)] = MakeIcon(size);
+    for (int size : kDesktopIconSizes) {
+        art[QString("player/res/icons/hicolor/%1x%1/ondelle.png").arg(size)] = MakeIcon(size);
+        art[QString("tagger/res/hicolor/%1x%1/pravik.png").arg(size)] = MakeTagIcon(size);
+    }
     return art;
 }
 
@@ -51,7 +55,7 @@ bool Check(const QString& root) {
             ok = false;
         }
     }
-    for (const char* folder : {"player/res/bitmaps", "player/res/icons"}) {
+    for (const char* folder : {"player/res/bitmaps", "player/res/icons", "tagger/res/hicolor"}) {
         QDirIterator files(root + "/" + folder, {"*.png"}, QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             const QString path = QDir(root).relativeFilePath(files.next());
