@@ -31,7 +31,10 @@ require_lines(share/applications/pravik.desktop "Exec=pravik %f" "Icon=pravik"
 require_lines(share/applications/ondelle.desktop "Exec=ondelle --data-folder %F" "Icon=ondelle")
 file(READ ${PREFIX}/share/applications/ondelle.desktop entry)
 string(REGEX MATCH "\nMimeType=[^\n]*" mime "${entry}")
-foreach(type audio/x-wav audio/mpeg video/x-msvideo video/quicktime video/mpeg)
+# What a file manager names the files that the engine plays, and folders (walked as a drop is).
+foreach(type audio/x-wav audio/mpeg video/x-msvideo video/quicktime video/mpeg audio/x-opus+ogg
+             audio/x-matroska audio/x-ms-wma video/x-ms-wmv video/x-flv video/mp2t video/3gpp audio/webm
+             inode/directory)
     string(FIND "${mime};" "=${type};" at_start)
     string(FIND "${mime};" ";${type};" inside)
     if(at_start EQUAL -1 AND inside EQUAL -1)
