@@ -6,9 +6,10 @@
 // The player's folder under the user's data folder: ".../ondelle"; empty when there is none.
 std::string PlayerDataFolder();
 
-// Makes the player's data folder the current folder, creating it on first use with a copy of the
-// shipped help page in it (a page already there is kept). When the folder cannot be made or
-// entered, says why on standard error and leaves the current folder as it was.
+// Makes the player's data folder the current folder. On first use it creates the folder with the
+// two data files, empty; it copies the shipped help page in when the folder has none or one older
+// than the shipped page (a page edited since is kept). When the folder cannot be made or entered,
+// says why on standard error and leaves the current folder as it was.
 bool EnterPlayerDataFolder(const std::string& shippedHelpPage);
 
 // The help page that comes with the program: in share/ondelle/help beside its bin folder, in the

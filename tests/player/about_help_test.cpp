@@ -1,11 +1,13 @@
 // The about box, its two links and the help command, with a stand-in for the desktop's opener.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 
@@ -81,12 +83,30 @@ TEST_F(PlayerWindow, HelpOpensThePageOfTheFolderThePlayerWorksIn) {
     // The player started here; help follows the folder it is in when asked, whatever its name.
     const std::filesystem::path other = m_dir.Path() / "my \"music\"; it's 'here'";
     std::filesystem::create_directories(other / "help");
+    std::FILE* page = std::fopen((other / "help/help.html").c_str(), "w");
+    ASSERT_TRUE(page);
+    std::fclose(page);
     std::filesystem::current_path(other);
     dlg.SendMessageToWindow({MessageKind::Command, IDC_HELP, BN_CLICKED});
     const std::vector<OpenerCall> calls = opener.WaitForCalls(1);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].args, std::vector<std::string>{other.string() + "/help/help.html"});
     EXPECT_TRUE(m_boxes.size() == 2u) << "no message of its own, only the two of the first start";
+    dlg.EndDialog(IDCANCEL);
+}
+
+TEST_F(PlayerWindow, HelpWithoutAPageInTheFolderOpensTheInstalledOne) {
+    StandInOpener opener;
+    CPlayerDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    // Started from a shell in a folder of music: no help/ there.
+    dlg.SendMessageToWindow({MessageKind::Command, IDC_HELP, BN_CLICKED});
+    const std::vector<OpenerCall> calls = opener.WaitForCalls(1);
+    ASSERT_EQ(calls.size(), 1u);
+    const std::filesystem::path installed =
+        std::filesystem::canonical(std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
+                                   "../share/ondelle/help/help.html");
+    EXPECT_EQ(calls[0].args, std::vector<std::string>{installed.string()});
     dlg.EndDialog(IDCANCEL);
 }
 

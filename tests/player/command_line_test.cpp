@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -149,6 +150,50 @@ TEST(PlayerWorkingFolder, TheDataFolderIsMadeOnFirstUseWithTheHelpPageAndKeptAft
     EXPECT_EQ(fs::current_path(), data / "ondelle");
 }
 
+TEST(PlayerWorkingFolder, AFolderMadeOnFirstUseHoldsEmptyDataFilesAFolderThereIsLeftAsItIs) {
+    testwav::TempDir dir;
+    const testwav::CurrentFolder start(dir.Path());
+    const fs::path data = dir.Path() / "data";
+    const ScopedEnv xdg("XDG_DATA_HOME", data.c_str());
+    ASSERT_TRUE(EnterPlayerDataFolder((dir.Path() / "gone.html").string()));
+    EXPECT_EQ(ReadFile(data / "ondelle/default.alb"), "");
+    EXPECT_EQ(ReadFile(data / "ondelle/default.dic"), "");
+
+    // A folder the user already has is theirs: what it lacks is said by the player, not made here.
+    fs::remove(data / "ondelle/default.alb");
+    WriteFile(data / "ondelle/default.dic", "a.wav\nA\n");
+    fs::current_path(dir.Path());
+    ASSERT_TRUE(EnterPlayerDataFolder((dir.Path() / "gone.html").string()));
+    EXPECT_FALSE(fs::exists(data / "ondelle/default.alb"));
+    EXPECT_EQ(ReadFile(data / "ondelle/default.dic"), "a.wav\nA\n");
+}
+
+TEST(PlayerWorkingFolder, ANewerInstalledPageReplacesTheCopyAnEditedCopyStays) {
+    testwav::TempDir dir;
+    const testwav::CurrentFolder start(dir.Path());
+    const fs::path shipped = dir.Path() / "shipped.html";
+    const fs::path copy = dir.Path() / "data/ondelle/help/help.html";
+    const ScopedEnv xdg("XDG_DATA_HOME", (dir.Path() / "data").c_str());
+    const auto then = fs::file_time_type::clock::now() - std::chrono::hours(48);
+    WriteFile(shipped, "<p>1.0</p>");
+    fs::last_write_time(shipped, then);
+    ASSERT_TRUE(EnterPlayerDataFolder(shipped.string()));
+    ASSERT_EQ(ReadFile(copy), "<p>1.0</p>");
+
+    // An upgrade brings a newer page.
+    WriteFile(shipped, "<p>1.1</p>");
+    fs::last_write_time(shipped, then + std::chrono::hours(24));
+    ASSERT_TRUE(EnterPlayerDataFolder(shipped.string()));
+    EXPECT_EQ(ReadFile(copy), "<p>1.1</p>");
+    ASSERT_TRUE(EnterPlayerDataFolder(shipped.string()));
+    EXPECT_EQ(ReadFile(copy), "<p>1.1</p>") << "the same page again is no change";
+
+    // The user's own edit is newer than any page installed before it.
+    WriteFile(copy, "<p>mine</p>");
+    ASSERT_TRUE(EnterPlayerDataFolder(shipped.string()));
+    EXPECT_EQ(ReadFile(copy), "<p>mine</p>");
+}
+
 TEST(PlayerWorkingFolder, AFolderThatCannotBeMadeLeavesThePlayerWhereItWas) {
     testwav::TempDir dir;
     const testwav::CurrentFolder start(dir.Path());
@@ -165,7 +210,7 @@ TEST(PlayerWorkingFolder, StartedAsTheDesktopMenuStartsItThePlayerWorksInItsData
     testwav::TempDir dir;
     const fs::path data = dir.Path() / "data";
     const fs::path home = dir.Path() / "home";
-    // The player waits at its first "Cannot open" message for ever; timeout ends it.
+    // The player runs until its Close button is pressed; timeout ends it.
     const testsupport::ProcessResult run = testsupport::Run(
         {"env", "XDG_DATA_HOME=" + data.string(), "HOME=" + home.string(), "XDG_CONFIG_HOME=" + home.string(),
          "QT_QPA_PLATFORM=offscreen", "timeout", "3", ONDELLE_PATH, "--data-folder"});
