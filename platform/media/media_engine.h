@@ -34,6 +34,9 @@ public:
     virtual bool HasVideo() const = 0;
     virtual int VideoWidth() const = 0;
     virtual int VideoHeight() const = 0;
+    // How loud the file plays, 0 to 100 percent of its own loudness; kept from file to file.
+    virtual void SetVolume(int percent) = 0;
+    virtual int Volume() const = 0;
     // The widget that shows the picture, made as a child of parent; null when the engine shows
     // none (no OpenGL context, as offscreen).
     virtual QWidget* CreateVideoWidget(QWidget* parent) = 0;

@@ -153,6 +153,12 @@ void CMediaWindow::SetInactiveTimer(UINT periodMs) { m_impl->inactivePeriodMs = 
 
 BOOL CMediaWindow::HasVideo() const { return m_impl->engine && m_impl->engine->HasVideo(); }
 
+void CMediaWindow::SetVolume(int percent) {
+    if (m_impl->engine) m_impl->engine->SetVolume(std::clamp(percent, 0, 100));
+}
+
+int CMediaWindow::GetVolume() const { return m_impl->engine ? m_impl->engine->Volume() : 0; }
+
 void CMediaWindow::Impl::Consider(CMediaWindow& window) {
     QWidget* widget = window.m_widget;
     if (!engine || !widget) return;

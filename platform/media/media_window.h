@@ -54,6 +54,9 @@ public:
 
     // Beyond the original: the open file has a picture that is not cover art.
     BOOL HasVideo() const;
+    // Beyond the original: how loud every file plays, 0 to 100 percent of its own loudness.
+    void SetVolume(int percent);
+    int GetVolume() const;
 
     // The outer corner of the frame, in screen coordinates, both ways: what GetWindowRect reads
     // is what SetWindowPos puts back. A height below the least one the window system allows is

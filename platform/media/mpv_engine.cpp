@@ -374,6 +374,17 @@ bool MpvEngine::HasVideo() const { return m_loaded && m_hasVideo; }
 int MpvEngine::VideoWidth() const { return HasVideo() ? m_videoWidth : 0; }
 int MpvEngine::VideoHeight() const { return HasVideo() ? m_videoHeight : 0; }
 
+void MpvEngine::SetVolume(int percent) {
+    double volume = std::clamp(percent, 0, 100);
+    if (m_mpv) Mpv().mpv_set_property(m_mpv, "volume", MPV_FORMAT_DOUBLE, &volume);
+}
+
+int MpvEngine::Volume() const {
+    double volume = 0;
+    if (!m_mpv || Mpv().mpv_get_property(m_mpv, "volume", MPV_FORMAT_DOUBLE, &volume) < 0) return 0;
+    return int(std::lround(volume));
+}
+
 QWidget* MpvEngine::CreateVideoWidget(QWidget* parent) {
     if (!m_mpv || !m_videoOutput) return nullptr;
     auto* widget = new MpvVideoWidget(*this, parent);

@@ -32,6 +32,8 @@ public:
     bool HasVideo() const override;
     int VideoWidth() const override;
     int VideoHeight() const override;
+    void SetVolume(int percent) override;
+    int Volume() const override;
     QWidget* CreateVideoWidget(QWidget* parent) override;
 
     // For the picture widget, with its GL context current: make and free the render context.

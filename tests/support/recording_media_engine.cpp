@@ -42,6 +42,8 @@ public:
     int VideoWidth() const override { return HasVideo() ? 320 : 0; }
     int VideoHeight() const override { return HasVideo() ? 240 : 0; }
     QWidget* CreateVideoWidget(QWidget*) override { return nullptr; }
+    void SetVolume(int percent) override { m_media.volume = percent; }
+    int Volume() const override { return m_media.volume; }
 
 private:
     RecordingMedia& m_media;

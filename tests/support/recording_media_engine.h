@@ -30,6 +30,8 @@ public:
 
     // The open file's position; tests move it as playing would.
     long position = 0;
+    // The volume the engines were last given, not among the calls (an engine starts at 100).
+    int volume = 100;
     // Tells the media windows that the position moved, as a playing engine does: each reports
     // it to its owner when its period allows.
     void Moved();
