@@ -1,11 +1,13 @@
 #include "dialog.h"
 
+#include <cmath>
 #include <memory>
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QMoveEvent>
 #include <QFile>
 #include <QFontMetrics>
@@ -232,8 +234,16 @@ void DialogWindow::moveEvent(QMoveEvent* event) {
     m_owner.SendMessageToWindow(moved);
 }
 
+namespace {
+
+// The pixel under the pointer: at two or more device pixels to a pixel the position has a
+// fraction, and rounding it would hit the pixel to the right half the time.
+QPoint PixelAt(const QPointF& position) { return {int(std::floor(position.x())), int(std::floor(position.y()))}; }
+
+}  // namespace
+
 void DialogWindow::SendPointer(MessageKind kind, QMouseEvent* event) {
-    const QPoint at = event->position().toPoint() - ClientOrigin(this);
+    const QPoint at = PixelAt(event->position()) - ClientOrigin(this);
     Message message{kind};
     message.point = {at.x(), at.y()};
     message.flags = (event->buttons() & Qt::LeftButton) ? MK_LBUTTON : 0;
@@ -250,6 +260,21 @@ void DialogWindow::mousePressEvent(QMouseEvent* event) {
 void DialogWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) SendPointer(MessageKind::LButtonUp, event);
     else QDialog::mouseReleaseEvent(event);
+}
+
+void DialogWindow::wheelEvent(QWheelEvent* event) {
+    const int turn = event->angleDelta().y();
+    if (turn == 0) {
+        event->ignore();
+        return;
+    }
+    const QPoint at = PixelAt(event->position()) - ClientOrigin(this);
+    Message message{MessageKind::MouseWheel};
+    message.code = turn;
+    message.point = {at.x(), at.y()};
+    message.flags = (event->buttons() & Qt::LeftButton) ? MK_LBUTTON : 0;
+    m_owner.SendMessageToWindow(message);
+    event->setAccepted(message.result > 0);
 }
 
 CDialog::CDialog(const DialogTemplate& dialogTemplate, CWnd* parent) : m_template(dialogTemplate), m_parent(parent) {}
@@ -400,10 +425,20 @@ void CDialog::EndDialog(int result) {
 
 void CDialog::PostDropFiles(const std::vector<std::string>& paths) {
     if (!m_window) return;
-    QTimer::singleShot(0, m_window, [this, paths] {
-        DropFiles drop{paths};
-        SendMessageToWindow({MessageKind::DropFiles, 0, 0, &drop});
-    });
+    QTimer::singleShot(0, m_window, [this, paths] { DeliverDrop(paths); });
+}
+
+void CDialog::DeliverDrop(const std::vector<std::string>& paths) {
+    // Nothing can be dropped on a window that another one's modal run has disabled: the drop
+    // waits for that run to end.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != m_window) {
+        constexpr int kRetryMs = 200;
+        QTimer::singleShot(kRetryMs, m_window, [this, paths] { DeliverDrop(paths); });
+        return;
+    }
+    DropFiles drop{paths};
+    SendMessageToWindow({MessageKind::DropFiles, 0, 0, &drop});
 }
 
 void CDialog::DefaultHandling(const Message& message) {

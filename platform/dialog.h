@@ -33,7 +33,8 @@ public:
     int Result() const { return m_result; }
     bool Ended() const { return m_ended; }
 
-    // Extra arguments of the layer, for a drop posted once the window shows.
+    // Extra arguments of the layer, for a drop posted once the window shows (and once no other
+    // window runs modally over it).
     void PostDropFiles(const std::vector<std::string>& paths);
 
 protected:
@@ -49,6 +50,7 @@ private:
     void Build();
     CWnd* Owner() const;
     void PlaceOnScreen();
+    void DeliverDrop(const std::vector<std::string>& paths);
 
     const DialogTemplate& m_template;
     CWnd* m_parent = nullptr;

@@ -26,6 +26,8 @@ enum class MessageKind {
     EraseBkgnd,  // before a paint: dc, a client context; result: non-zero when the handler erased
     Paint,       // the window is to be drawn
     Move,        // the window moved: point, its client area's top-left corner on the screen
+    MouseWheel,  // the wheel turned over the window: code the turn (WHEEL_DELTA a notch, away
+                 // from the user positive), point in client coordinates
 };
 
 struct Message {
@@ -151,4 +153,12 @@ MessageEntry<T> OnPaintMsg(void (T::*fn)()) {
 template <class T>
 MessageEntry<T> OnMoveMsg(void (T::*fn)(int, int)) {
     return {MessageKind::Move, -1, -1, [fn](T& t, const Message& m) { (t.*fn)(m.point.x, m.point.y); }};
+}
+
+// FALSE: the window did not take the turn.
+template <class T>
+MessageEntry<T> OnMouseWheelMsg(BOOL (T::*fn)(UINT, short, CPoint)) {
+    return {MessageKind::MouseWheel, -1, -1, [fn](T& t, const Message& m) {
+                m.result = (t.*fn)(m.flags, short(m.code), m.point);
+            }};
 }

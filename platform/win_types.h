@@ -28,6 +28,11 @@ constexpr int LBN_DBLCLK = 2;
 constexpr int LB_ERR = -1;
 
 constexpr UINT MK_LBUTTON = 0x0001;
+// One notch of a mouse wheel, as a wheel message counts it.
+constexpr int WHEEL_DELTA = 120;
+// The check state of a button.
+constexpr int BST_UNCHECKED = 0;
+constexpr int BST_CHECKED = 1;
 
 // Virtual keys that list boxes report.
 constexpr UINT VK_BACK = 0x08;

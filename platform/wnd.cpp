@@ -97,6 +97,16 @@ int CWnd::ReleaseDC(CDC* dc) {
     return 1;
 }
 
+BOOL CWnd::SetForegroundWindow() {
+    QWidget* window = m_widget ? m_widget->window() : nullptr;
+    if (!window) return FALSE;
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return TRUE;
+}
+
 BOOL CWnd::IsIconic() const { return m_widget && m_widget->isMinimized(); }
 
 BOOL CWnd::OnEraseBkgnd(CDC* dc) {

@@ -37,6 +37,9 @@ public:
     int GetDlgCtrlID() const { return m_id; }
     CWnd* GetDlgItem(int id) const;
     void SetFocus();
+    // Brings the window's top-level window to the front and gives it the focus, restoring it
+    // when it is minimised; its size and place stay.
+    BOOL SetForegroundWindow();
 
     // Placement in pixels: screen coordinates for a top-level window, the parent's client
     // coordinates for a child.

@@ -34,8 +34,9 @@ void CPlayerDlg::OnLButtonDown(UINT flags, CPoint at) {
     m_grabX = cursor.x - window.left;
     m_grabY = cursor.y - window.top;
     m_systemMove = 0;
-    CPoint point = cursor;
-    ScreenToClient(&point);
+    // Hit tests take the pixel under the pointer from the message: the cursor's position is
+    // rounded to whole pixels, half a pixel off at two device pixels to a pixel and more.
+    const CPoint point = at;
     if (HitTextArea(point)) {
         ChooseTrack();
         ReleaseCapture();
@@ -57,9 +58,7 @@ void CPlayerDlg::OnMouseMove(UINT flags, CPoint at) {
     GetCursorPos(&cursor);
     if (flags & MK_LBUTTON) {
         if (m_knobDrag) {
-            CPoint point = cursor;
-            ScreenToClient(&point);
-            const int offset = std::clamp(point.x - m_knobGrab, 0, kLastKnobOffset);
+            const int offset = std::clamp(at.x - m_knobGrab, 0, kLastKnobOffset);
             m_hMediaWnd.Seek(long(offset) * m_msPerPixel);
             // The knob moves when the media window reports the new position.
             ReapplyTransport();
