@@ -1,5 +1,7 @@
 #include "surface_widgets.h"
 
+#include <QAccessible>
+#include <QEvent>
 #include <QPainter>
 #include <algorithm>
 #include <QVariant>
@@ -46,15 +48,36 @@ void PaintSurface(QWidget* widget) {
 }
 
 DisplayAreaWidget::DisplayAreaWidget(QWidget* parent) : QWidget(parent) {
+    InstallSurfaceAccessibility();
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void DisplayAreaWidget::paintEvent(QPaintEvent*) { PaintSurface(this); }
 
+void DisplayAreaWidget::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowTitleChange || !QAccessible::isActive()) return;
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
 OwnerDrawButtonWidget::OwnerDrawButtonWidget(CButton& owner, QWidget* parent) : QAbstractButton(parent), m_owner(owner) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
+    InstallSurfaceAccessibility();
+}
+
+void OwnerDrawButtonWidget::SetCheckState(int check) {
+    if (m_check == check) return;
+    const bool wasCheckable = m_check >= 0, wasChecked = m_check == BST_CHECKED;
+    m_check = check;
+    if (!QAccessible::isActive()) return;
+    QAccessible::State changed;
+    changed.checkable = wasCheckable != (m_check >= 0);
+    changed.checked = wasChecked != (m_check == BST_CHECKED);
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void OwnerDrawButtonWidget::paintEvent(QPaintEvent*) {

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include "win_types.h"
+
 class CWnd;
 class CButton;
 
@@ -20,16 +22,28 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Its window text is what it shows, for assistive technology to read.
+    void changeEvent(QEvent* event) override;
 };
 
 // A push button that its CButton paints (DrawItem) whenever it needs painting.
 class OwnerDrawButtonWidget : public QAbstractButton {
 public:
     OwnerDrawButtonWidget(CButton& owner, QWidget* parent);
+    // BST_CHECKED or BST_UNCHECKED for a button that shows a state, -1 for one that shows none;
+    // what assistive technology is told.
+    int CheckState() const { return m_check; }
+    void SetCheckState(int check);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     CButton& m_owner;
+    int m_check = -1;
 };
+
+// Tells assistive technology what the owner-drawn widgets are: a display area is a label whose
+// text is its window text, an owner-drawn button a push button named by its text, checked when
+// its state is. Once per program; the widgets ask for it when made.
+void InstallSurfaceAccessibility();

@@ -3,11 +3,14 @@
 #include "desktop/working_folder.h"
 #include "media/media_engine.h"
 #include "player_dlg.h"
+#include "shell/media_player_service.h"
 
 // The profile's application name is the program's own, "Ondelle", whatever the file is called.
 CPlayerApp::CPlayerApp() : CWinApp("Ondelle") {}
 
 BOOL CPlayerApp::InitInstance() {
+    // One player per desktop: a second start hands what it was given to the running one.
+    if (!m_commandLine.newInstance && HandToRunningPlayer(kPlayerBusName, m_commandLine.paths)) return FALSE;
     // The engine's library loads while the album is read; not before the application object,
     // whose own plugins would wait for the loader behind it.
     PreloadMediaEngine();

@@ -1,5 +1,6 @@
 #include "player_dlg.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -48,6 +49,9 @@ const MessageMap<CPlayerDlg> CPlayerDlg::kMessageMap{
     OnCommandId(IDC_STOP, &CPlayerDlg::OnStop),
     OnCommandId(IDC_PAUSE, &CPlayerDlg::OnPause),
     OnCommandId(ID_PLAY_PAUSE, &CPlayerDlg::OnPlayPause),
+    OnCommandId(ID_VOLUME_UP, &CPlayerDlg::OnVolumeUp),
+    OnCommandId(ID_VOLUME_DOWN, &CPlayerDlg::OnVolumeDown),
+    OnMouseWheelMsg(&CPlayerDlg::OnMouseWheel),
     // Enter, Escape and the system's close request leave the player open.
     OnCommandId(IDOK, &CPlayerDlg::OnIgnore),
     OnCommandId(IDCANCEL, &CPlayerDlg::OnIgnore),
@@ -91,6 +95,7 @@ BOOL CPlayerDlg::OnInitDialog() {
     LoadSkinBitmaps();
     RebuildTitles();
     CreateMediaWindow();
+    m_hMediaWnd.SetVolume(m_volume);
     LoadCurrentTrack();
     RegisterMediaControls();
     if (!m_startFiles.empty()) PostDropFiles(m_startFiles);
@@ -106,6 +111,8 @@ void CPlayerDlg::LoadSettings() {
     m_windowY = int(app->GetProfileInt(kSection, "WindowY", 10));
     m_playX = int(app->GetProfileInt(kSection, "PlayX", 10));
     m_playY = int(app->GetProfileInt(kSection, "PlayY", 10));
+    // Unlike the others, a volume out of range would reach the engine: it is brought in.
+    m_volume = std::clamp(int(app->GetProfileInt(kSection, "Volume", 100)), 0, 100);
 }
 
 void CPlayerDlg::SaveSettings() {
@@ -121,6 +128,7 @@ void CPlayerDlg::SaveSettings() {
     app->WriteProfileInt(kSection, "WindowY", m_windowY);
     app->WriteProfileInt(kSection, "PlayX", m_playX);
     app->WriteProfileInt(kSection, "PlayY", m_playY);
+    app->WriteProfileInt(kSection, "Volume", m_volume);
 }
 
 void CPlayerDlg::OnClose() {

@@ -19,6 +19,9 @@
 #include "skin/skin_button.h"
 #include "wave_info.h"
 
+// The player's name on the session bus (org.mpris.MediaPlayer2.ondelle) and its desktop entry's.
+extern const char kPlayerBusName[];
+
 // Random play's index for a draw r of 0..32767: floor(r x count / 32768), always inside the album.
 int RandomTrackIndex(int r, int count);
 
@@ -39,6 +42,12 @@ public:
     // The play order: TRUE when the current index now names a track to load.
     BOOL AdvanceTrack();
     BOOL RetreatTrack();
+    // Whether Next and Previous would do anything now: load a track (or the same one again), or
+    // restart the one playing.
+    BOOL CanAdvanceTrack();
+    BOOL CanGoPrevious();
+    // The engine plays: Play lit, Pause not, and a track open that has not reached its end.
+    BOOL EnginePlays();
     // A seek leaves the media window stopped: play or pause again as the lit buttons say.
     void ReapplyTransport();
     // The track chooser; a different track is loaded.
@@ -95,6 +104,14 @@ public:
     void OnHelp();
     void OnIgnore() {}
     void OnClose();
+    void OnVolumeUp();
+    void OnVolumeDown();
+    BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+    // The volume, 0 to 100 %, on the engine and in the settings; the text display says it for
+    // a second.
+    void SetVolume(int percent);
+    // Ends the volume's second on the text display.
+    static constexpr UINT kTimerVolumeText = 123;
     void OnTimer(UINT id);
     void OnDropFiles(HDROP drop);
     LRESULT OnMediaPosition(WPARAM wParam, LPARAM lParam);
@@ -115,6 +132,8 @@ public:
     int m_titleFromDictionary = 0;
     int m_isAudio = 0, m_isVideo = 0;
     int m_painted = 0;
+    int m_volume = 100;     // percent; setting "Volume"
+    int m_wheelTurn = 0;    // a wheel's turn short of a notch, kept for the next
     CPlaylistDlg m_playlistDlg;
     CDictionaryDlg m_dictionaryDlg;
     CChooserDlg m_chooserDlg;
@@ -134,6 +153,7 @@ public:
     // on the buttons. Last, so that it goes before what it reads.
     MediaPlayerState DesktopState();
     void RegisterMediaControls();
+    void SetLoopStatus(MediaPlayerState::Loop loop);
     CMediaPlayerService m_mediaControls;
 
 protected:
@@ -144,6 +164,7 @@ private:
     // Video by its extension, or by the picture the media window found in the file it has open.
     bool CurrentTrackIsVideo() const;
     void ToggleOption(int id);
+    void EndVolumeText();
 
     std::string m_openedPath;  // what the media window was last told to open
     int m_systemMove = 0;      // the window system is moving the window for the pointer

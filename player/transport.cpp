@@ -87,6 +87,7 @@ void CPlayerDlg::OnFastForward() {
 }
 
 void CPlayerDlg::OnTimer(UINT id) {
+    if (id == kTimerVolumeText) EndVolumeText();
     if (id != kTimerWind) return;
     if (Button(IDC_FASTFORWARD).IsLit()) {
         long target = m_hMediaWnd.GetPosition() + kFastForwardStepMs;
@@ -117,11 +118,12 @@ void CPlayerDlg::OnContinuous() { ToggleOption(IDC_CONTINUOUS); }
 void CPlayerDlg::OnLoop() { ToggleOption(IDC_LOOP); }
 void CPlayerDlg::OnRandom() { ToggleOption(IDC_RANDOM); }
 
+BOOL CPlayerDlg::CanAdvanceTrack() { return m_chooserDlg.GetTitleCount() > 0 && Button(IDC_CONTINUOUS).IsLit(); }
+
 BOOL CPlayerDlg::AdvanceTrack() {
     int index = m_chooserDlg.GetCurrent();
     const int count = m_chooserDlg.GetTitleCount();
-    if (count == 0) return FALSE;
-    if (!Button(IDC_CONTINUOUS).IsLit()) return FALSE;
+    if (!CanAdvanceTrack()) return FALSE;
     if (Button(IDC_LOOP).IsLit()) return TRUE;
     if (Button(IDC_RANDOM).IsLit())
         index = RandomTrackIndex(DrawRandom(), count);
@@ -138,6 +140,18 @@ BOOL CPlayerDlg::RetreatTrack() {
     if (!Button(IDC_CONTINUOUS).IsLit()) return FALSE;
     if (!Button(IDC_LOOP).IsLit()) m_chooserDlg.SetCurrent(index - 1);
     return TRUE;
+}
+
+BOOL CPlayerDlg::CanGoPrevious() {
+    if (m_hMediaWnd.GetPosition() > kRestartAfterMs) return TRUE;
+    return m_chooserDlg.GetCurrent() != 0 && m_chooserDlg.GetTitleCount() > 0 && Button(IDC_CONTINUOUS).IsLit();
+}
+
+BOOL CPlayerDlg::EnginePlays() {
+    if (!Button(IDC_PLAY).IsLit() || Button(IDC_PAUSE).IsLit()) return FALSE;
+    // A track that could not be opened has no length; one at its end plays no more, whatever
+    // the buttons say (Continuous off leaves Play lit there).
+    return m_chooserDlg.GetTitleCount() > 0 && m_lengthMs > 0 && m_hMediaWnd.GetPosition() < m_lengthMs;
 }
 
 void CPlayerDlg::OnNext() {

@@ -32,3 +32,12 @@ BOOL CButton::GetState() const {
     auto* button = qobject_cast<QAbstractButton*>(m_widget);
     return button && button->isDown();
 }
+
+void CButton::SetCheck(int check) {
+    if (auto* button = dynamic_cast<OwnerDrawButtonWidget*>(m_widget)) button->SetCheckState(check == BST_CHECKED ? BST_CHECKED : BST_UNCHECKED);
+}
+
+int CButton::GetCheck() const {
+    auto* button = dynamic_cast<OwnerDrawButtonWidget*>(m_widget);
+    return button ? button->CheckState() : -1;
+}

@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -29,6 +32,10 @@ constexpr int kWatchMs = 250;
 // More than the media window's position reports lag behind its clock.
 constexpr qint64 kJumpMs = 1500;
 
+// The player's own door for a second copy started with files: hand them over and step aside.
+const QString kHandOver = QStringLiteral("org.hollowmere.Ondelle");
+constexpr int kHandOverWaitMs = 5000;
+
 const char kInterfaces[] = R"(<interface name="org.mpris.MediaPlayer2">
   <method name="Raise"/><method name="Quit"/>
   <property name="CanQuit" type="b" access="read"/><property name="CanRaise" type="b" access="read"/>
@@ -44,13 +51,17 @@ const char kInterfaces[] = R"(<interface name="org.mpris.MediaPlayer2">
   <method name="SetPosition"><arg name="TrackId" type="o" direction="in"/><arg name="Position" type="x" direction="in"/></method>
   <method name="OpenUri"><arg name="Uri" type="s" direction="in"/></method>
   <signal name="Seeked"><arg name="Position" type="x"/></signal>
-  <property name="PlaybackStatus" type="s" access="read"/><property name="Rate" type="d" access="read"/>
-  <property name="Metadata" type="a{sv}" access="read"/><property name="Volume" type="d" access="read"/>
+  <property name="PlaybackStatus" type="s" access="read"/><property name="LoopStatus" type="s" access="readwrite"/>
+  <property name="Rate" type="d" access="read"/><property name="Shuffle" type="b" access="readwrite"/>
+  <property name="Metadata" type="a{sv}" access="read"/><property name="Volume" type="d" access="readwrite"/>
   <property name="Position" type="x" access="read"/><property name="MinimumRate" type="d" access="read"/>
   <property name="MaximumRate" type="d" access="read"/><property name="CanGoNext" type="b" access="read"/>
   <property name="CanGoPrevious" type="b" access="read"/><property name="CanPlay" type="b" access="read"/>
   <property name="CanPause" type="b" access="read"/><property name="CanSeek" type="b" access="read"/>
   <property name="CanControl" type="b" access="read"/>
+</interface>
+<interface name="org.hollowmere.Ondelle">
+  <method name="Open"><arg name="Paths" type="as" direction="in"/></method>
 </interface>
 )";
 
@@ -63,13 +74,26 @@ QString StatusName(MediaPlayerState::Status status) {
     return QStringLiteral("Stopped");
 }
 
+QString LoopName(MediaPlayerState::Loop loop) {
+    switch (loop) {
+        case MediaPlayerState::kLoopTrack: return QStringLiteral("Track");
+        case MediaPlayerState::kLoopPlaylist: return QStringLiteral("Playlist");
+        case MediaPlayerState::kLoopNone: break;
+    }
+    return QStringLiteral("None");
+}
+
+QDBusObjectPath TrackId(const MediaPlayerState& state) {
+    return QDBusObjectPath(state.track < 0 ? QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack")
+                                           : QString("/org/ondelle/Track/%1").arg(state.track));
+}
+
+bool CanSeek(const MediaPlayerState& state) { return state.track >= 0 && state.lengthMs > 0; }
+
 QVariantMap Metadata(const MediaPlayerState& state) {
     QVariantMap metadata;
-    if (state.track < 0) {
-        metadata["mpris:trackid"] = QVariant::fromValue(QDBusObjectPath("/org/mpris/MediaPlayer2/TrackList/NoTrack"));
-        return metadata;
-    }
-    metadata["mpris:trackid"] = QVariant::fromValue(QDBusObjectPath(QString("/org/ondelle/Track/%1").arg(state.track)));
+    metadata["mpris:trackid"] = QVariant::fromValue(TrackId(state));
+    if (state.track < 0) return metadata;
     metadata["xesam:title"] = QString::fromUtf8(state.title.c_str());
     metadata["mpris:length"] = qlonglong(state.lengthMs) * 1000;
     if (!state.path.empty()) metadata["xesam:url"] = QUrl::fromLocalFile(QFile::decodeName(state.path.c_str())).toString(QUrl::FullyEncoded);
@@ -87,8 +111,10 @@ struct CMediaPlayerService::Impl : QDBusVirtualObject {
     QString busName;
     QString identity;
     QString desktopEntry;
+    QStringList mimeTypes;
     CWnd* window = nullptr;
     MediaPlayerCommands commands;
+    MediaPlayerRequests requests;
     std::function<MediaPlayerState()> state;
     MediaPlayerState announced;
     QElapsedTimer sinceAnnounced;
@@ -123,30 +149,33 @@ struct CMediaPlayerService::Impl : QDBusVirtualObject {
     }
 
     QVariantMap RootProperties() const {
+        // Only the Close button ends the player.
         return {{"CanQuit", false},
-                {"CanRaise", false},
+                {"CanRaise", bool(requests.raise)},
                 {"HasTrackList", false},
                 {"Identity", identity},
                 {"DesktopEntry", desktopEntry},
-                {"SupportedUriSchemes", QStringList()},
-                {"SupportedMimeTypes", QStringList()}};
+                {"SupportedUriSchemes", QStringList{QStringLiteral("file")}},
+                {"SupportedMimeTypes", mimeTypes}};
     }
 
     QVariantMap PlayerProperties() const {
         const MediaPlayerState now = state();
         const bool track = now.track >= 0;
         return {{"PlaybackStatus", StatusName(now.status)},
+                {"LoopStatus", LoopName(now.loop)},
                 {"Rate", 1.0},
+                {"Shuffle", now.shuffle},
                 {"Metadata", Metadata(now)},
-                {"Volume", 1.0},
+                {"Volume", now.volume / 100.0},
                 {"Position", qlonglong(now.positionMs) * 1000},
                 {"MinimumRate", 1.0},
                 {"MaximumRate", 1.0},
-                {"CanGoNext", true},
-                {"CanGoPrevious", true},
+                {"CanGoNext", now.canGoNext},
+                {"CanGoPrevious", now.canGoPrevious},
                 {"CanPlay", track},
                 {"CanPause", track},
-                {"CanSeek", false},
+                {"CanSeek", CanSeek(now)},
                 {"CanControl", true}};
     }
 
@@ -157,22 +186,41 @@ struct CMediaPlayerService::Impl : QDBusVirtualObject {
         const qint64 elapsed = sinceAnnounced.restart();
         if (SameTrack(now, announced)) {
             const qint64 expected = announced.positionMs + (announced.status == MediaPlayerState::kPlaying ? elapsed : 0);
-            if (std::abs(now.positionMs - expected) > kJumpMs) {
-                QDBusMessage seeked = QDBusMessage::createSignal(kPath, kPlayer, QStringLiteral("Seeked"));
-                seeked << qlonglong(now.positionMs) * 1000;
-                bus.send(seeked);
-            }
+            if (std::abs(now.positionMs - expected) > kJumpMs) SendSeeked(now.positionMs);
         }
         QVariantMap changed;
         if (now.status != announced.status) changed["PlaybackStatus"] = StatusName(now.status);
         if (!SameTrack(now, announced)) changed["Metadata"] = Metadata(now);
         const bool couldPlay = announced.track >= 0, canPlay = now.track >= 0;
         if (couldPlay != canPlay) changed["CanPlay"] = changed["CanPause"] = canPlay;
+        if (CanSeek(now) != CanSeek(announced)) changed["CanSeek"] = CanSeek(now);
+        if (now.canGoNext != announced.canGoNext) changed["CanGoNext"] = now.canGoNext;
+        if (now.canGoPrevious != announced.canGoPrevious) changed["CanGoPrevious"] = now.canGoPrevious;
+        if (now.loop != announced.loop) changed["LoopStatus"] = LoopName(now.loop);
+        if (now.shuffle != announced.shuffle) changed["Shuffle"] = now.shuffle;
+        if (now.volume != announced.volume) changed["Volume"] = now.volume / 100.0;
         announced = now;
         if (changed.isEmpty()) return;
         QDBusMessage signal = QDBusMessage::createSignal(kPath, kProperties, QStringLiteral("PropertiesChanged"));
         signal << kPlayer << changed << QStringList();
         bus.send(signal);
+    }
+
+    void SendSeeked(long positionMs) {
+        QDBusMessage seeked = QDBusMessage::createSignal(kPath, kPlayer, QStringLiteral("Seeked"));
+        seeked << qlonglong(positionMs) * 1000;
+        bus.send(seeked);
+    }
+
+    // A seek the desktop asked for is always said, whatever its size, and only once.
+    void SeekTo(long targetMs) {
+        if (!requests.seek) return;
+        Announce();
+        requests.seek(targetMs);
+        const MediaPlayerState now = state();
+        SendSeeked(now.positionMs);
+        announced.positionMs = now.positionMs;
+        sinceAnnounced.restart();
     }
 
     void Send(int command) {
@@ -196,13 +244,75 @@ struct CMediaPlayerService::Impl : QDBusVirtualObject {
             Send(commands.next);
         } else if (method == "Previous") {
             Send(commands.previous);
-        } else if (method == "Seek" || method == "SetPosition" || method == "OpenUri") {
-            // CanSeek is false and no URI scheme is offered: these change nothing.
         } else {
             return false;
         }
         Announce();
         return true;
+    }
+
+    // Seek, SetPosition and OpenUri, which take arguments; an empty reply when done.
+    std::optional<QDBusMessage> RunArgumentMethod(const QDBusMessage& message) {
+        const QString method = message.member();
+        const QList<QVariant> args = message.arguments();
+        const MediaPlayerState now = state();
+        if (method == "Seek" && args.size() == 1) {
+            // Past the end is the end, where the player's own end of track takes over; before
+            // the start is the start.
+            if (CanSeek(now)) {
+                const qlonglong target = qlonglong(now.positionMs) + args[0].toLongLong() / 1000;
+                SeekTo(long(std::clamp<qlonglong>(target, 0, now.lengthMs)));
+            }
+            return message.createReply();
+        }
+        if (method == "SetPosition" && args.size() == 2) {
+            // A position for a track that is no longer current, or outside it, is ignored.
+            const qlonglong target = args[1].toLongLong() / 1000;
+            if (CanSeek(now) && args[0].value<QDBusObjectPath>() == TrackId(now) && target >= 0 && target <= now.lengthMs)
+                SeekTo(long(target));
+            return message.createReply();
+        }
+        if (method == "OpenUri" && args.size() == 1) {
+            const QUrl uri(args[0].toString());
+            if (!uri.isLocalFile() || !requests.open)
+                return message.createErrorReply(QDBusError::NotSupported, QStringLiteral("only file: URIs open here"));
+            requests.open({QFile::encodeName(uri.toLocalFile()).toStdString()});
+            return message.createReply();
+        }
+        return std::nullopt;
+    }
+
+    QDBusMessage SetProperty(const QDBusMessage& message) {
+        const QList<QVariant> args = message.arguments();
+        const QString of = args.value(0).toString(), name = args.value(1).toString();
+        const QVariant value = args.value(2).value<QDBusVariant>().variant();
+        const auto invalid = [&] {
+            return message.createErrorReply(QDBusError::InvalidArgs, QStringLiteral("no such value for ") + name);
+        };
+        if (of == kPlayer && name == "Volume" && requests.setVolume) {
+            bool ok = false;
+            const double volume = value.toDouble(&ok);
+            if (!ok || std::isnan(volume)) return invalid();
+            requests.setVolume(int(std::lround(std::clamp(volume, 0.0, 1.0) * 100)));
+        } else if (of == kPlayer && name == "LoopStatus" && requests.setLoop) {
+            const QString loop = value.toString();
+            if (loop == "None") requests.setLoop(MediaPlayerState::kLoopNone);
+            else if (loop == "Track") requests.setLoop(MediaPlayerState::kLoopTrack);
+            else if (loop == "Playlist") requests.setLoop(MediaPlayerState::kLoopPlaylist);
+            else return invalid();
+        } else if (of == kPlayer && name == "Shuffle" && requests.setShuffle) {
+            if (value.typeId() != QMetaType::Bool) return invalid();
+            requests.setShuffle(value.toBool());
+        } else {
+            return message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.PropertyReadOnly"),
+                                            name + QStringLiteral(" is read-only"));
+        }
+        Announce();
+        return message.createReply();
+    }
+
+    void Raise() {
+        if (requests.raise) requests.raise();
     }
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
@@ -221,12 +331,24 @@ struct CMediaPlayerService::Impl : QDBusVirtualObject {
             } else {
                 reply = message.createErrorReply(QDBusError::UnknownProperty, QStringLiteral("no such property"));
             }
-        } else if (interface == kProperties && member == "Set") {
-            reply = message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.PropertyReadOnly"),
-                                             QStringLiteral("the player's properties are read-only"));
-        } else if ((interface == kRoot || interface.isEmpty()) && (member == "Raise" || member == "Quit")) {
-            reply = message.createReply();  // CanRaise and CanQuit are false
+        } else if (interface == kProperties && member == "Set" && args.size() == 3) {
+            reply = SetProperty(message);
+        } else if ((interface == kRoot || interface.isEmpty()) && member == "Raise") {
+            Raise();
+            reply = message.createReply();
+        } else if ((interface == kRoot || interface.isEmpty()) && member == "Quit") {
+            reply = message.createReply();  // CanQuit is false
         } else if ((interface == kPlayer || interface.isEmpty()) && RunPlayerMethod(member)) {
+            reply = message.createReply();
+        } else if (std::optional<QDBusMessage> done;
+                   (interface == kPlayer || interface.isEmpty()) && (done = RunArgumentMethod(message))) {
+            reply = *done;
+        } else if (interface == kHandOver && member == "Open" && args.size() == 1) {
+            const QStringList paths = args[0].toStringList();
+            std::vector<std::string> taken;
+            for (const QString& path : paths) taken.push_back(QFile::encodeName(path).toStdString());
+            if (!taken.empty() && requests.open) requests.open(taken);
+            Raise();
             reply = message.createReply();
         } else {
             reply = message.createErrorReply(QDBusError::UnknownMethod, QStringLiteral("no such method: ") + member);
@@ -240,14 +362,18 @@ CMediaPlayerService::CMediaPlayerService() = default;
 
 CMediaPlayerService::~CMediaPlayerService() = default;
 
-BOOL CMediaPlayerService::Register(const std::string& name, const std::string& identity, CWnd* window,
-                                   const MediaPlayerCommands& commands, std::function<MediaPlayerState()> state) {
+BOOL CMediaPlayerService::Register(const std::string& name, const std::string& identity,
+                                   const std::vector<std::string>& mimeTypes, CWnd* window,
+                                   const MediaPlayerCommands& commands, const MediaPlayerRequests& requests,
+                                   std::function<MediaPlayerState()> state) {
     auto impl = std::make_unique<Impl>();
     if (!impl->bus.isConnected() || !state) return FALSE;
     impl->identity = QString::fromStdString(identity);
     impl->desktopEntry = QString::fromStdString(name);
+    for (const std::string& type : mimeTypes) impl->mimeTypes << QString::fromStdString(type);
     impl->window = window;
     impl->commands = commands;
+    impl->requests = requests;
     impl->state = std::move(state);
     impl->announced = impl->state();
     impl->sinceAnnounced.start();
@@ -272,3 +398,16 @@ BOOL CMediaPlayerService::Register(const std::string& name, const std::string& i
 }
 
 std::string CMediaPlayerService::BusName() const { return m_impl ? m_impl->busName.toStdString() : std::string(); }
+
+BOOL HandToRunningPlayer(const std::string& name, const std::vector<std::string>& paths) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return FALSE;
+    const QString busName = kRoot + "." + QString::fromStdString(name);
+    if (!bus.interface() || !bus.interface()->isServiceRegistered(busName).value()) return FALSE;
+    QStringList list;
+    for (const std::string& path : paths) list << QFile::decodeName(path.c_str());
+    QDBusMessage call = QDBusMessage::createMethodCall(busName, kPath, kHandOver, QStringLiteral("Open"));
+    call << list;
+    // A player that hangs, or went away meanwhile, leaves this one to start after all.
+    return bus.call(call, QDBus::Block, kHandOverWaitMs).type() == QDBusMessage::ReplyMessage ? TRUE : FALSE;
+}

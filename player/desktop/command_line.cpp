@@ -4,12 +4,14 @@
 #include <system_error>
 
 const char kPlayerUsage[] =
-    "usage: ondelle [--data-folder] [FILE-OR-FOLDER...]\n"
+    "usage: ondelle [--data-folder] [--new-instance] [FILE-OR-FOLDER...]\n"
     "The skinned media player. Files and folders named here open in the Playlist Editor, as if\n"
-    "dropped on the player. The album (default.alb), the dictionary (default.dic) and the help\n"
-    "page (help/help.html) are kept in the current folder.\n"
+    "dropped on the player; when a player already runs for this user, they open in that one.\n"
+    "The album (default.alb), the dictionary (default.dic) and the help page (help/help.html)\n"
+    "are kept in the current folder.\n"
     "      --data-folder  work in the player's folder under the user's data folder\n"
     "                     ($XDG_DATA_HOME/ondelle), as the desktop menu starts it\n"
+    "      --new-instance start a player of its own, even when one runs already\n"
     "  -h, --help         show this text and exit\n"
     "      --version      show the version and exit\n";
 
@@ -41,6 +43,8 @@ PlayerCommandLine ParsePlayerCommandLine(const std::vector<std::string>& args) {
             line.version = true;
         } else if (options && arg == "--data-folder") {
             line.dataFolder = true;
+        } else if (options && arg == "--new-instance") {
+            line.newInstance = true;
         } else if (options && arg.size() > 1 && arg[0] == '-') {
             line.error = "unknown option '" + arg + "'";
             return line;

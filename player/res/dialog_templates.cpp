@@ -75,9 +75,12 @@ const DialogTemplate kPlayerDialogTemplate{
     WS_EX_APPWINDOW,
     {},
     8,
-    // The keys of such players: Z X C V B along the bottom row, and the keyboard's media keys.
+    // The keys of such players: Z X C V B along the bottom row, Up and Down for the volume, and
+    // the keyboard's media keys. A PC keyboard's play key (XF86AudioPlay, which the toolkit
+    // calls Media Play) is its play/pause key.
     {{"Z", IDC_PREVIOUS}, {"X", IDC_PLAY}, {"C", IDC_PAUSE}, {"V", IDC_STOP}, {"B", IDC_NEXT},
-     {"Media Previous", IDC_PREVIOUS}, {"Media Play", IDC_PLAY}, {"Media Pause", IDC_PAUSE},
+     {"Up", ID_VOLUME_UP}, {"Down", ID_VOLUME_DOWN}, {"Volume Up", ID_VOLUME_UP}, {"Volume Down", ID_VOLUME_DOWN},
+     {"Media Previous", IDC_PREVIOUS}, {"Media Play", ID_PLAY_PAUSE}, {"Media Pause", IDC_PAUSE},
      {"Toggle Media Play/Pause", ID_PLAY_PAUSE}, {"Media Stop", IDC_STOP}, {"Media Next", IDC_NEXT}},
 };
 

@@ -27,6 +27,9 @@ constexpr int IDC_CLOSE = 117;
 constexpr int IDC_SHADE = 118;
 // The keyboard's play/pause key; no button sends it.
 constexpr int ID_PLAY_PAUSE = 32771;
+// The volume keys (Up, Down and the keyboard's own).
+constexpr int ID_VOLUME_UP = 32772;
+constexpr int ID_VOLUME_DOWN = 32773;
 
 // Display areas.
 constexpr int IDC_TITLE_STRIP = 116;

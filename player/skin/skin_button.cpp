@@ -42,6 +42,8 @@ void CSkinButton::DrawItem(LPDRAWITEMSTRUCT item) {
 
 void CSkinButton::SetLit(int lit) {
     m_lit = lit;
+    // A button that shows a state tells it as checked.
+    if (GetCheck() >= 0) SetCheck(lit ? BST_CHECKED : BST_UNCHECKED);
     Refresh();
 }
 

@@ -1,7 +1,9 @@
 // Making the skin: its display areas and buttons, and the bitmaps it paints with.
 
 #include "player_dlg.h"
+#include "skin/skin_labels.h"
 #include "skin/skin_layout.h"
+#include "tool_tip.h"
 
 void CPlayerDlg::CreateSkinControls() {
     m_bmpBackground.LoadBitmap(201);
@@ -14,8 +16,14 @@ void CPlayerDlg::CreateSkinControls() {
         if (area.id == IDC_TEXT_DISPLAY) m_textRect = area.rect;
         if (area.id == IDC_POSITION_BAR) m_barRect = area.rect;
     }
-    for (size_t i = 0; i < m_buttons.size(); ++i)
-        m_buttons[i].Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, kSkinButtons[i].rect, this, UINT(kSkinButtons[i].id));
+    for (size_t i = 0; i < m_buttons.size(); ++i) {
+        const int id = kSkinButtons[i].id;
+        // The text is never drawn: it names the button for assistive technology.
+        m_buttons[i].Create(SkinButtonAction(id).c_str(), WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, kSkinButtons[i].rect,
+                            this, UINT(id));
+        SetToolTipText(m_buttons[i], SkinButtonToolTip(id));
+        if (SkinButtonShowsState(id)) m_buttons[i].SetCheck(BST_UNCHECKED);
+    }
     Button(IDC_STOP).SetLit(1);
 }
 

@@ -2,9 +2,15 @@
 // and the window's paint and erase requests.
 
 #include "player_dlg.h"
+
+#include <cstdio>
+
 #include "res/resource_ids.h"
 
 namespace {
+
+// A digit place shows 1 to 9 as they are and 0 for anything else.
+unsigned ShownDigit(unsigned value) { return value >= 1 && value <= 9 ? value : 0; }
 
 constexpr COLORREF kTextColour = RGB(255, 128, 0);
 constexpr COLORREF kTextBackground = RGB(32, 32, 32);
@@ -30,6 +36,8 @@ void CPlayerDlg::BlitBitmap(CWnd& area, CBitmap& bitmap, int x, int y) {
 }
 
 void CPlayerDlg::ShowText(const std::string& text) {
+    // Said as it is drawn, for those who cannot see it.
+    m_textDisplay.SetWindowText(text);
     BlitBitmap(m_textDisplay, m_bmpTextBack, 0, 0);
     CDC* dc = m_textDisplay.GetWindowDC();
     if (!dc) return;
@@ -39,9 +47,14 @@ void CPlayerDlg::ShowText(const std::string& text) {
     m_textDisplay.ReleaseDC(dc);
 }
 
-CBitmap& CPlayerDlg::DigitBitmap(unsigned value) { return m_bmpDigits[value >= 1 && value <= 9 ? value : 0]; }
+CBitmap& CPlayerDlg::DigitBitmap(unsigned value) { return m_bmpDigits[ShownDigit(value)]; }
 
 void CPlayerDlg::ShowTime(unsigned seconds) {
+    // The time as the digits show it, minutes' tens and all.
+    char shown[8];
+    std::snprintf(shown, sizeof shown, "%u%u:%u%u", ShownDigit(seconds / 600), (seconds / 60) % 10,
+                  (seconds % 60) / 10, seconds % 10);
+    m_timeDisplay.SetWindowText(shown);
     BlitBitmap(m_timeDisplay, DigitBitmap(seconds / 600), 5, kDigitsY);
     BlitBitmap(m_timeDisplay, DigitBitmap((seconds / 60) % 10), 20, kDigitsY);
     BlitBitmap(m_timeDisplay, m_bmpColon, 35, kDigitsY);

@@ -49,6 +49,7 @@ TEST(PlayerCommandLine, ReadsOptionsAndMakesEveryPathFull) {
         std::vector<std::string> paths;
         bool help = false, version = false, dataFolder = false;
         bool error = false;
+        bool newInstance = false;
     };
     const Case cases[] = {
         {{}, {}},
@@ -56,6 +57,7 @@ TEST(PlayerCommandLine, ReadsOptionsAndMakesEveryPathFull) {
         // "." and a trailing slash read as a drop gives them; ".." is kept, it may go through a link.
         {{"./music/", "sub/./t.wav", "../up.wav"}, {cwd + "/music", cwd + "/sub/t.wav", cwd + "/../up.wav"}},
         {{"--data-folder", "t.wav"}, {cwd + "/t.wav"}, false, false, true},
+        {{"t.wav", "--new-instance"}, {cwd + "/t.wav"}, false, false, false, false, true},
         {{"-h"}, {}, true},
         {{"--help"}, {}, true},
         {{"--version"}, {}, false, true},
@@ -75,6 +77,7 @@ TEST(PlayerCommandLine, ReadsOptionsAndMakesEveryPathFull) {
         EXPECT_EQ(line.help, c.help) << shown;
         EXPECT_EQ(line.version, c.version) << shown;
         EXPECT_EQ(line.dataFolder, c.dataFolder) << shown;
+        EXPECT_EQ(line.newInstance, c.newInstance) << shown;
     }
 }
 
@@ -86,7 +89,7 @@ TEST(PlayerCommandLine, HelpVersionAndUnknownOptionsAnswerWithoutAWindow) {
     const testsupport::ProcessResult version = testsupport::Run({ONDELLE_PATH, "--version"});
     const testsupport::ProcessResult unknown = testsupport::Run({ONDELLE_PATH, "--bogus", "a.wav"});
     EXPECT_EQ(help.exitCode, 0) << help.err;
-    EXPECT_TRUE(help.out.starts_with("usage: ondelle [--data-folder] [FILE-OR-FOLDER...]\n")) << help.out;
+    EXPECT_TRUE(help.out.starts_with("usage: ondelle [--data-folder] [--new-instance] [FILE-OR-FOLDER...]\n")) << help.out;
     EXPECT_EQ(shortHelp.out, help.out);
     EXPECT_EQ(version.exitCode, 0) << version.err;
     EXPECT_EQ(version.out, "ondelle 1.1\n");

@@ -1,4 +1,5 @@
-// The keys of the player's window: Z X C V B and the keyboard's media keys run the transport.
+// The keys of the player's window: Z X C V B and the keyboard's media keys run the transport, Up,
+// Down and the volume keys the volume.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -47,6 +48,10 @@ TEST_F(PlayerWindow, TheBottomRowLettersAndTheMediaKeysRunTheTransport) {
         {Qt::Key_MediaNext, {IDC_PLAY}, 1, {"open " + tracks[1], "play"}},
         {Qt::Key_MediaPrevious, {IDC_PLAY}, 0, {"open " + tracks[0], "play"}},
         {Qt::Key_MediaPause, {IDC_PLAY, IDC_PAUSE}, 0, {"pause"}},
+        // A PC keyboard's play key is its play/pause key: it resumes, pauses, and starts.
+        {Qt::Key_MediaPlay, {IDC_PLAY}, 0, {"resume"}},
+        {Qt::Key_MediaPlay, {IDC_PLAY, IDC_PAUSE}, 0, {"pause"}},
+        {Qt::Key_MediaStop, {IDC_STOP}, 0, {"stop"}},
         {Qt::Key_MediaPlay, {IDC_PLAY}, 0, {"play"}},
         {Qt::Key_MediaStop, {IDC_STOP}, 0, {"stop"}},
         {Qt::Key_Return, {IDC_STOP}, 0, {}},

@@ -108,12 +108,10 @@ TEST_F(Mpris, TheDesktopsCommandsRunTheButtonsAndTheStatusFollowsTheLitOnes) {
         {"PlayPause", {IDC_PLAY}, "Playing", 0},
         {"Next", {IDC_PLAY}, "Playing", 1},
         {"Previous", {IDC_PLAY}, "Playing", 0},  // at the start of a track: the one before
-        {"Seek", {IDC_PLAY}, "Playing", 0},      // CanSeek is false
         {"Stop", {IDC_STOP}, "Stopped", 0},
     };
     for (const Step& step : steps) {
-        const QList<QVariant> args = QString(step.method) == "Seek" ? QList<QVariant>{qlonglong(5000000)} : QList<QVariant>{};
-        const QDBusMessage reply = Call(kPlayer, step.method, args);
+        const QDBusMessage reply = Call(kPlayer, step.method);
         EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << step.method << ": " << reply.errorMessage().toStdString();
         std::vector<int> lit = step.lit;
         lit.push_back(IDC_CONTINUOUS);
@@ -124,7 +122,7 @@ TEST_F(Mpris, TheDesktopsCommandsRunTheButtonsAndTheStatusFollowsTheLitOnes) {
     }
     EXPECT_EQ(Call(kPlayer, "Rewind").type(), QDBusMessage::ErrorMessage) << "no such method";
     const QDBusMessage set = Call("org.freedesktop.DBus.Properties", "Set",
-                                  {kPlayer, "Volume", QVariant::fromValue(QDBusVariant(0.5))});
+                                  {kPlayer, "Rate", QVariant::fromValue(QDBusVariant(2.0))});
     EXPECT_EQ(set.errorName(), "org.freedesktop.DBus.Error.PropertyReadOnly");
     dlg.EndDialog(IDCANCEL);
 }
@@ -143,7 +141,7 @@ TEST_F(Mpris, MetadataCarriesTheCurrentTitleAndLengthAndTheRootNamesThePlayer) {
     EXPECT_EQ(metadata["xesam:title"].toString(), "Long name, with commas");
     EXPECT_NE(metadata["mpris:trackid"].value<QDBusObjectPath>().path(), first);
     EXPECT_TRUE(Get("CanPlay").toBool());
-    EXPECT_FALSE(Get("CanSeek").toBool());
+    EXPECT_TRUE(Get("CanSeek").toBool());
     EXPECT_EQ(Get("Identity", "org.mpris.MediaPlayer2").toString(), "Ondelle");
     EXPECT_EQ(Get("DesktopEntry", "org.mpris.MediaPlayer2").toString(), "ondelle") << "ondelle.desktop";
     EXPECT_FALSE(Get("CanQuit", "org.mpris.MediaPlayer2").toBool()) << "only Close ends the player";
