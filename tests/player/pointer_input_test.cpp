@@ -119,6 +119,47 @@ TEST_F(Pointer, APressStartsAWindowDragAKnobDragOrTheChooserByWhereItLands) {
     }
 }
 
+TEST_F(Pointer, AtTwoAndThreeDevicePixelsToAPixelThePressHitsThePixelUnderIt) {
+    // On a screen of two or three device pixels per skin pixel the pointer lands between whole
+    // skin pixels; the window system's cursor position is rounded to the nearest one, so it is
+    // set that way here while the event carries the true position.
+    enum Outcome { WindowDrag, KnobDrag, Chooser };
+    const struct {
+        const char* where;
+        double x, y;  // client coordinates
+        Outcome outcome;
+    } cases[] = {
+        {"the right half of the pixel left of the knob", 90.5, 75, WindowDrag},
+        {"the last third of the pixel left of the knob", 90 + 2.0 / 3, 75, WindowDrag},
+        {"the right half of the knob's last pixel", 111.5, 75, KnobDrag},
+        {"the lower half of the row above the text display", 50, 27.5, WindowDrag},
+        {"the upper half of the text display's first row", 50, 28.5, Chooser},
+        {"the right half of the text display's last column", 251.5, 30, Chooser},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        m_dlg.m_knobX = 0;
+        bool chooserRan = false;
+        QTimer::singleShot(0, [&] {
+            chooserRan = m_dlg.m_chooserDlg.Widget() != nullptr;
+            m_dlg.m_chooserDlg.EndDialog(IDCANCEL);
+        });
+        QWidget* window = m_dlg.Widget();
+        CPoint origin{0, 0};
+        m_dlg.ClientToScreen(&origin);
+        const QPointF local = QPointF(c.x, c.y) + QPointF(window->mapFromGlobal(QPoint(origin.x, origin.y)));
+        const QPointF global = QPointF(window->mapToGlobal(QPoint(0, 0))) + local;
+        QCursor::setPos(global.toPoint());
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &press);
+        EXPECT_EQ(m_dlg.m_knobDrag, c.outcome == KnobDrag ? 1 : 0);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &release);
+        QApplication::processEvents();
+        EXPECT_EQ(chooserRan, c.outcome == Chooser);
+    }
+}
+
 TEST_F(Pointer, TheKnobSeeksWithinItsTravelAndKeepsItsGrabPoint) {
     // Grabbed 5 pixels into a knob at offset 30, moved 10 pixels right: offset 40.
     m_dlg.m_knobX = 30;
