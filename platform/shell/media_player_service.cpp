@@ -267,9 +267,10 @@ struct CMediaPlayerService::Impl : QDBusVirtualObject {
         }
         if (method == "SetPosition" && args.size() == 2) {
             // A position for a track that is no longer current, or outside it, is ignored.
-            const qlonglong target = args[1].toLongLong() / 1000;
-            if (CanSeek(now) && args[0].value<QDBusObjectPath>() == TrackId(now) && target >= 0 && target <= now.lengthMs)
-                SeekTo(long(target));
+            const qlonglong targetUs = args[1].toLongLong();
+            if (CanSeek(now) && args[0].value<QDBusObjectPath>() == TrackId(now) && targetUs >= 0 &&
+                targetUs <= qlonglong(now.lengthMs) * 1000)
+                SeekTo(long(targetUs / 1000));
             return message.createReply();
         }
         if (method == "OpenUri" && args.size() == 1) {

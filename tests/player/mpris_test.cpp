@@ -13,7 +13,9 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "modal_driver.h"
 #include "player_fixture.h"
+#include "recording_media_engine.h"
 #include "res/resource_ids.h"
 
 using namespace testwav;
@@ -72,6 +74,9 @@ protected:
         const QDBusMessage reply = Call("org.freedesktop.DBus.Properties", "Get", {interface, property});
         EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
         return reply.arguments().value(0).value<QDBusVariant>().variant();
+    }
+    QDBusMessage Set(const QString& property, const QVariant& value, const QString& interface = kPlayer) {
+        return Call("org.freedesktop.DBus.Properties", "Set", {interface, property, QVariant::fromValue(QDBusVariant(value))});
     }
     QVariantMap Metadata() {
         QVariantMap map;
@@ -207,6 +212,297 @@ TEST_F(Mpris, ASecondPlayerTakesANameOfItsOwn) {
     EXPECT_TRUE(dlg.Button(IDC_PLAY).IsLit());
     dlg.EndDialog(IDCANCEL);
     m_client->unregisterService(kName);
+}
+
+namespace {
+
+void Press(CPlayerDlg& dlg, int id) { dlg.SendMessageToWindow({MessageKind::Command, id, BN_CLICKED}); }
+
+}  // namespace
+
+TEST_F(Mpris, PlaybackStatusSaysWhatTheEngineDoesNotWhatTheButtonsAsked) {
+    RecordingMedia media;
+    const struct {
+        const char* state;
+        int tracks;
+        bool failing;  // the engine cannot open the track
+        std::function<void(CPlayerDlg&)> make;
+        const char* status;
+    } cases[] = {
+        {"just started", 2, false, [](CPlayerDlg&) {}, "Stopped"},
+        {"playing in the middle", 2, false, [&](CPlayerDlg& dlg) { Press(dlg, IDC_PLAY); media.position = 3000; }, "Playing"},
+        {"paused", 2, false, [](CPlayerDlg& dlg) { Press(dlg, IDC_PLAY); Press(dlg, IDC_PAUSE); }, "Paused"},
+        {"Continuous off, the track at its end, Play lit", 2, false,
+         [&](CPlayerDlg& dlg) {
+             Press(dlg, IDC_CONTINUOUS);
+             Press(dlg, IDC_PLAY);
+             media.position = 10000;
+             media.Moved();
+         },
+         "Stopped"},
+        {"Play on a track the engine could not open", 1, true, [](CPlayerDlg& dlg) { Press(dlg, IDC_PLAY); }, "Stopped"},
+        {"Play with an empty album", 0, false, [](CPlayerDlg& dlg) { Press(dlg, IDC_PLAY); }, "Stopped"},
+        {"fast-forward while stopped", 2, false, [](CPlayerDlg& dlg) { Press(dlg, IDC_FASTFORWARD); }, "Stopped"},
+        {"fast-forward while playing", 2, false, [](CPlayerDlg& dlg) { Press(dlg, IDC_PLAY); Press(dlg, IDC_FASTFORWARD); }, "Playing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        std::vector<std::string> titles;
+        for (int i = 0; i < c.tracks; ++i) titles.push_back("Track " + std::to_string(i));
+        Album(titles);
+        media.failing.clear();
+        if (c.failing) media.failing.insert((m_dir.Path() / "Track 0.wav").string());
+        media.position = 0;
+        CPlayerDlg dlg;
+        ASSERT_TRUE(dlg.Create());
+        c.make(dlg);
+        EXPECT_EQ(Get("PlaybackStatus").toString(), c.status);
+        dlg.EndDialog(IDCANCEL);
+    }
+}
+
+TEST_F(Mpris, CanGoNextAndCanGoPreviousSayWhetherTheCallWouldDoAnything) {
+    RecordingMedia media;
+    const struct {
+        const char* state;
+        int tracks;
+        int continuous, loop, random;
+        int current;
+        long position;
+        bool next, previous;
+    } cases[] = {
+        {"an empty album", 0, 1, 0, 0, 0, 0, false, false},
+        {"the first track within its first second", 2, 1, 0, 0, 0, 500, true, false},
+        {"the first track after its first second: Previous restarts it", 2, 1, 0, 0, 0, 1500, true, true},
+        {"the second track within its first second", 2, 1, 0, 0, 1, 500, true, true},
+        {"the last track: after it comes the first", 2, 1, 0, 0, 1, 0, true, true},
+        {"a one-track album: Next loads it again", 1, 1, 0, 0, 0, 0, true, false},
+        {"Continuous off, at the end", 2, 0, 0, 0, 1, 10000, false, true},
+        {"Continuous off, the second track within its first second", 2, 0, 0, 0, 1, 500, false, false},
+        {"Loop, the first track", 2, 1, 1, 0, 0, 200, true, false},
+        {"Loop, the second track: Previous loads it again", 2, 1, 1, 0, 1, 200, true, true},
+        {"Random", 3, 1, 0, 1, 0, 0, true, false},
+    };
+    for (const auto& c : cases) {
+        for (const char* method : {"Next", "Previous"}) {
+            SCOPED_TRACE(std::string(c.state) + ", " + method);
+            std::vector<std::string> titles;
+            for (int i = 0; i < c.tracks; ++i) titles.push_back("Track " + std::to_string(i));
+            Album(titles);
+            Store("OptionContinuous", c.continuous);
+            Store("OptionLoop", c.loop);
+            Store("OptionRandom", c.random);
+            media.position = 0;
+            CPlayerDlg dlg;
+            ASSERT_TRUE(dlg.Create());
+            dlg.m_chooserDlg.SetCurrent(c.current);
+            dlg.LoadCurrentTrack();
+            media.position = c.position;
+            EXPECT_EQ(Get("CanGoNext").toBool(), c.next);
+            EXPECT_EQ(Get("CanGoPrevious").toBool(), c.previous);
+            // What the property said is what the call then does: it loads a track or seeks.
+            media.Take();
+            Call(kPlayer, method);
+            const bool acted = !media.Take().empty();
+            EXPECT_EQ(acted, QString(method) == "Next" ? c.next : c.previous);
+            dlg.EndDialog(IDCANCEL);
+        }
+    }
+}
+
+TEST_F(Mpris, SeekAndSetPositionMoveAsTheKnobDoesAndAreSaid) {
+    RecordingMedia media;
+    Album({"One", "Two"});
+    CPlayerDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    ChangeRecorder recorder;
+    ASSERT_TRUE(m_client->connect(kName, kPath, kPlayer, "Seeked", &recorder, SLOT(Seeked(qlonglong))));
+    Call("org.freedesktop.DBus.Peer", "Ping");
+    EXPECT_TRUE(Get("CanSeek").toBool());
+    Press(dlg, IDC_PLAY);
+    media.Take();
+    const QDBusObjectPath first = Metadata()["mpris:trackid"].value<QDBusObjectPath>();
+    using Calls = std::vector<std::string>;
+    const struct {
+        const char* what;
+        const char* method;
+        QList<QVariant> args;
+        Calls calls;
+        long position;
+    } steps[] = {
+        {"3 s on, playing: the transport again", "Seek", {qlonglong(3000000)}, {"seek 3000", "play"}, 3000},
+        {"1.5 s back", "Seek", {qlonglong(-1500000)}, {"seek 1500", "play"}, 1500},
+        {"before the start is the start", "Seek", {qlonglong(-10000000)}, {"seek 0", "play"}, 0},
+        {"to 7 s of this track", "SetPosition", {QVariant::fromValue(first), qlonglong(7000000)}, {"seek 7000", "play"}, 7000},
+        {"to a track that is not the current one", "SetPosition",
+         {QVariant::fromValue(QDBusObjectPath("/org/ondelle/Track/1")), qlonglong(1000000)}, {}, 7000},
+        {"past the track's end", "SetPosition", {QVariant::fromValue(first), qlonglong(10000001)}, {}, 7000},
+        {"before its start", "SetPosition", {QVariant::fromValue(first), qlonglong(-1)}, {}, 7000},
+    };
+    size_t seeks = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const QDBusMessage reply = Call(kPlayer, step.method, step.args);
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+        EXPECT_EQ(media.Take(), step.calls);
+        EXPECT_EQ(Get("Position").toLongLong(), qlonglong(step.position) * 1000) << "exact, in microseconds";
+        if (!step.calls.empty()) {
+            ++seeks;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.seeks.size() >= seeks; }, 2000)) << "a seek is said";
+            EXPECT_EQ(recorder.seeks.back(), qlonglong(step.position) * 1000);
+        }
+    }
+    QTest::qWait(400);
+    EXPECT_EQ(recorder.seeks.size(), seeks) << "each seek said once";
+
+    // Paused, the pause is sent again after the play, as after a drag.
+    Press(dlg, IDC_PAUSE);
+    media.Take();
+    Call(kPlayer, "Seek", {qlonglong(1000000)});
+    EXPECT_EQ(media.Take(), (Calls{"seek 8000", "play", "pause"}));
+
+    // Past the end is the end, and the end of a track moves on.
+    Press(dlg, IDC_PAUSE);
+    Call(kPlayer, "Seek", {qlonglong(60000000)});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.m_chooserDlg.GetCurrent() == 1; }, 3000)) << "Next at the end";
+    dlg.EndDialog(IDCANCEL);
+}
+
+TEST_F(Mpris, NothingToSeekInWithoutATrackOrALength) {
+    RecordingMedia media;
+    for (const bool failing : {false, true}) {
+        SCOPED_TRACE(failing ? "a track the engine could not open" : "an empty album");
+        if (failing) {
+            Album({"Broken"});
+            media.failing = {(m_dir.Path() / "Broken.wav").string()};
+        } else {
+            Album({});
+        }
+        CPlayerDlg dlg;
+        ASSERT_TRUE(dlg.Create());
+        media.Take();
+        EXPECT_FALSE(Get("CanSeek").toBool());
+        EXPECT_EQ(Call(kPlayer, "Seek", {qlonglong(1000000)}).type(), QDBusMessage::ReplyMessage);
+        EXPECT_EQ(media.Take(), std::vector<std::string>{});
+        dlg.EndDialog(IDCANCEL);
+    }
+}
+
+TEST_F(Mpris, LoopStatusAndShuffleFollowAndSetTheOptions) {
+    Album({"One", "Two"});
+    CPlayerDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    ChangeRecorder recorder;
+    ASSERT_TRUE(m_client->connect(kName, kPath, "org.freedesktop.DBus.Properties", "PropertiesChanged", &recorder,
+                                  SLOT(Changed(QString, QVariantMap, QStringList))));
+    Call("org.freedesktop.DBus.Peer", "Ping");
+    EXPECT_EQ(Get("LoopStatus").toString(), "Playlist") << "Continuous alone, the default";
+    EXPECT_FALSE(Get("Shuffle").toBool());
+    const auto options = [&] {
+        return std::vector<int>{dlg.Button(IDC_CONTINUOUS).IsLit(), dlg.Button(IDC_LOOP).IsLit(), dlg.Button(IDC_RANDOM).IsLit()};
+    };
+    using Lit = std::vector<int>;  // Continuous, Loop, Random
+    // From the desktop's side.
+    const struct {
+        const char* property;
+        QVariant value;
+        Lit lit;
+        const char* loop;
+    } sets[] = {
+        {"LoopStatus", "Track", {1, 1, 0}, "Track"},
+        {"LoopStatus", "None", {0, 1, 0}, "None"},  // Loop stays lit: without Continuous it does nothing
+        {"LoopStatus", "Track", {1, 1, 0}, "Track"},
+        {"LoopStatus", "Playlist", {1, 0, 0}, "Playlist"},
+        {"Shuffle", true, {1, 0, 1}, "Playlist"},
+        {"LoopStatus", "Playlist", {1, 0, 1}, "Playlist"},
+        {"Shuffle", false, {1, 0, 0}, "Playlist"},
+    };
+    for (const auto& set : sets) {
+        SCOPED_TRACE(std::string(set.property) + " " + set.value.toString().toStdString());
+        const QDBusMessage reply = Set(set.property, set.value);
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+        EXPECT_EQ(options(), set.lit) << "on the face at once";
+        EXPECT_EQ(Get("LoopStatus").toString(), set.loop);
+        EXPECT_EQ(Get("Shuffle").toBool(), set.lit[2] == 1);
+    }
+    for (const QVariant& bad : {QVariant("Sometimes"), QVariant(3)}) {
+        EXPECT_EQ(Set("LoopStatus", bad).errorName(), "org.freedesktop.DBus.Error.InvalidArgs");
+    }
+    EXPECT_EQ(Set("Shuffle", "yes").errorName(), "org.freedesktop.DBus.Error.InvalidArgs");
+    EXPECT_EQ(options(), (Lit{1, 0, 0})) << "a refused value changes nothing";
+
+    // From the face's side: the desktop reads it and is told.
+    recorder.changes.clear();
+    Press(dlg, IDC_LOOP);
+    Press(dlg, IDC_RANDOM);
+    EXPECT_EQ(Get("LoopStatus").toString(), "Track");
+    EXPECT_TRUE(Get("Shuffle").toBool());
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return std::any_of(recorder.changes.begin(), recorder.changes.end(), [](const QVariantMap& m) { return m.contains("Shuffle"); });
+    }, 2000));
+    QVariantMap said;
+    for (const QVariantMap& change : recorder.changes) said.insert(change);
+    EXPECT_EQ(said.value("LoopStatus").toString(), "Track");
+    EXPECT_EQ(said.value("Shuffle").toBool(), true);
+
+    // Stored at Close, as the options are.
+    Set("LoopStatus", "None");
+    dlg.SendMessageToWindow({MessageKind::Command, IDC_CLOSE, BN_CLICKED});
+    EXPECT_EQ(Stored("OptionContinuous").toInt(), 0);
+    EXPECT_EQ(Stored("OptionLoop").toInt(), 1);
+    EXPECT_EQ(Stored("OptionRandom").toInt(), 1);
+}
+
+TEST_F(Mpris, TheRootOffersRaiseTheEntrysTypesAndFilesButNoQuit) {
+    Album({"One"});
+    CPlayerDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    const QString root = "org.mpris.MediaPlayer2";
+    EXPECT_TRUE(Get("CanRaise", root).toBool());
+    EXPECT_FALSE(Get("CanQuit", root).toBool()) << "only Close ends the player";
+    EXPECT_EQ(Get("SupportedUriSchemes", root).toStringList(), QStringList{"file"});
+    // The desktop entry's own MimeType line, as installed.
+    QStringList entryTypes;
+    QFile entry(ONDELLE_DESKTOP_ENTRY);
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    for (const QByteArray& line : entry.readAll().split('\n'))
+        if (line.startsWith("MimeType=")) entryTypes = QString::fromUtf8(line.mid(9)).split(';', Qt::SkipEmptyParts);
+    ASSERT_FALSE(entryTypes.isEmpty());
+    EXPECT_EQ(Get("SupportedMimeTypes", root).toStringList(), entryTypes);
+
+    // Raise: minimised, the window comes back, shaded or not as it was.
+    dlg.SendMessageToWindow({MessageKind::Command, IDC_SHADE, BN_CLICKED});
+    dlg.Widget()->showMinimized();
+    ASSERT_TRUE(dlg.Widget()->isMinimized());
+    EXPECT_EQ(Call(root, "Raise").type(), QDBusMessage::ReplyMessage);
+    EXPECT_FALSE(dlg.Widget()->isMinimized());
+    EXPECT_TRUE(dlg.Widget()->isVisible());
+    EXPECT_EQ(dlg.m_shaded, 1);
+    EXPECT_EQ(Call(root, "Quit").type(), QDBusMessage::ReplyMessage);
+    EXPECT_FALSE(dlg.Ended()) << "Quit is not offered and does nothing";
+    dlg.EndDialog(IDCANCEL);
+}
+
+TEST_F(Mpris, OpenUriOfAFileTakesTheRoadOfADrop) {
+    RecordingMedia media;
+    Album({"One"});
+    const std::string added = m_dir.Write("added track.wav", CommonWave(Audio(8)));
+    CPlayerDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    EXPECT_EQ(Call(kPlayer, "OpenUri", {"http://radio.example/stream"}).type(), QDBusMessage::ErrorMessage)
+        << "only file: URIs";
+    std::vector<std::string> listed;
+    testsupport::NextModal editor([&](QWidget*) {
+        CListBox& list = dlg.m_playlistDlg.m_list;
+        for (int i = 0; i < list.GetCount(); ++i) listed.push_back(list.GetText(i));
+        dlg.m_playlistDlg.SendMessageToWindow({MessageKind::Command, IDOK, BN_CLICKED});
+    });
+    const QString uri = QUrl::fromLocalFile(QString::fromStdString(added)).toString(QUrl::FullyEncoded);
+    EXPECT_EQ(Call(kPlayer, "OpenUri", {uri}).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor.Seen(); }, 3000)) << "the Playlist Editor opens";
+    EXPECT_EQ(listed, (std::vector<std::string>{added, (m_dir.Path() / "One.wav").string()}));
+    EXPECT_EQ(dlg.m_playlistDlg.GetAlbumCount(), 2) << "OK took it into the album";
+    dlg.EndDialog(IDCANCEL);
 }
 
 #include "mpris_test.moc"
