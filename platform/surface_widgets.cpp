@@ -1,6 +1,8 @@
 #include "surface_widgets.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QWheelEvent>
 #include <QEvent>
 #include <QPainter>
 #include <algorithm>
@@ -93,4 +95,17 @@ void OwnerDrawButtonWidget::paintEvent(QPaintEvent*) {
     if (hasFocus()) item.itemState |= ODS_FOCUS;
     m_owner.DrawItem(&item);
     PaintSurface(this);
+}
+
+void OwnerDrawButtonWidget::wheelEvent(QWheelEvent* event) {
+    QWidget* top = window();
+    if (top == this) {
+        event->ignore();
+        return;
+    }
+    QWheelEvent forwarded(top->mapFromGlobal(event->globalPosition()), event->globalPosition(),
+                          event->pixelDelta(), event->angleDelta(), event->buttons(), event->modifiers(), event->phase(),
+                          event->inverted());
+    QApplication::sendEvent(top, &forwarded);
+    event->setAccepted(forwarded.isAccepted());
 }

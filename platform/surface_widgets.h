@@ -37,6 +37,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The wheel turns for the button's window, as the window system sends a turn to the window
+    // with the focus, never to a button.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     CButton& m_owner;

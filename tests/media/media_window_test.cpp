@@ -397,3 +397,18 @@ TEST_F(MediaWindowTest, OutlivingItsOwnersWindowIsHarmless) {
 }
 
 }  // namespace
+
+TEST_F(MediaWindowTest, TheVolumeIsTheEnginesFromFileToFileWithinNoneAndFull) {
+    EXPECT_EQ(media.GetVolume(), 100) << "a new engine plays at the file's own loudness";
+    media.SetVolume(40);
+    EXPECT_EQ(media.GetVolume(), 40);
+    ASSERT_TRUE(media.Open(files->tone));
+    EXPECT_EQ(media.GetVolume(), 40) << "set before any file";
+    ASSERT_TRUE(media.Open(files->shortTone));
+    media.Play();
+    EXPECT_EQ(media.GetVolume(), 40) << "kept by the next file";
+    media.SetVolume(150);
+    EXPECT_EQ(media.GetVolume(), 100) << "never louder than the file";
+    media.SetVolume(-3);
+    EXPECT_EQ(media.GetVolume(), 0);
+}

@@ -505,4 +505,36 @@ TEST_F(Mpris, OpenUriOfAFileTakesTheRoadOfADrop) {
     dlg.EndDialog(IDCANCEL);
 }
 
+TEST_F(Mpris, VolumeIsReadAndWrittenAndItsChangesAreSaid) {
+    RecordingMedia media;
+    Album({"One"});
+    CPlayerDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    ChangeRecorder recorder;
+    ASSERT_TRUE(m_client->connect(kName, kPath, "org.freedesktop.DBus.Properties", "PropertiesChanged", &recorder,
+                                  SLOT(Changed(QString, QVariantMap, QStringList))));
+    Call("org.freedesktop.DBus.Peer", "Ping");
+    EXPECT_DOUBLE_EQ(Get("Volume").toDouble(), 1.0);
+    const struct {
+        QVariant value;
+        int percent;
+    } sets[] = {{0.65, 65}, {0.333, 33}, {1.7, 100}, {-0.2, 0}, {1.0, 100}};
+    for (const auto& set : sets) {
+        SCOPED_TRACE(set.value.toString().toStdString());
+        EXPECT_EQ(Set("Volume", set.value).type(), QDBusMessage::ReplyMessage);
+        EXPECT_EQ(media.volume, set.percent) << "on the engine";
+        EXPECT_DOUBLE_EQ(Get("Volume").toDouble(), set.percent / 100.0);
+        EXPECT_EQ(dlg.Area(IDC_TEXT_DISPLAY).GetWindowText(), "Volume " + std::to_string(set.percent) + "%");
+    }
+    EXPECT_EQ(Set("Volume", "loud").errorName(), "org.freedesktop.DBus.Error.InvalidArgs");
+    EXPECT_EQ(media.volume, 100);
+
+    recorder.changes.clear();
+    dlg.SendMessageToWindow({MessageKind::Command, ID_VOLUME_DOWN, BN_CLICKED});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.changes.empty(); }, 2000)) << "a key's change is said";
+    EXPECT_DOUBLE_EQ(recorder.changes.back().value("Volume").toDouble(), 0.95);
+    dlg.SendMessageToWindow({MessageKind::Command, IDC_CLOSE, BN_CLICKED});
+    EXPECT_EQ(Stored("Volume").toInt(), 95);
+}
+
 #include "mpris_test.moc"
