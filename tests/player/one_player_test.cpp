@@ -1,0 +1,104 @@
+// One player per desktop: a second `ondelle FILE` hands FILE to the running player over the
+// session bus (the tests' own) and ends with 0; --new-instance, or no player running, starts one.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QTest>
+
+#include "modal_driver.h"
+#include "player_fixture.h"
+#include "process.h"
+#include "recording_media_engine.h"
+#include "res/resource_ids.h"
+
+using namespace testwav;
+
+namespace {
+
+const QString kName = "org.mpris.MediaPlayer2.ondelle";
+
+// A child's exit code once it has ended, while this process's own loop runs (the running player
+// is in it); -1 if it had not ended within ms.
+int ExitCodeWithin(pid_t pid, int ms) {
+    int code = -1;
+    QTest::qWaitFor(
+        [&] {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) != pid) return false;
+            code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return true;
+        },
+        ms);
+    return code;
+}
+
+QStringList PlayersOnTheBus() {
+    QStringList players;
+    for (const QString& name : QDBusConnection::sessionBus().interface()->registeredServiceNames().value())
+        if (name.startsWith(kName)) players << name;
+    return players;
+}
+
+void End(pid_t pid) {
+    // A player just started may not yet take a request to end; this one it cannot refuse.
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+class OnePlayer : public PlayerWindow {
+protected:
+    void SetUp() override {
+        PlayerWindow::SetUp();
+        WriteFile("default.alb", m_dir.Write("first.wav", CommonWave(Audio(8))) + "\n");
+        m_file = m_dir.Write("handed over.wav", CommonWave(Audio(8)));
+    }
+    std::string m_file;
+};
+
+}  // namespace
+
+TEST_F(OnePlayer, ASecondStartHandsItsFilesToTheRunningPlayerAndEnds) {
+    RecordingMedia media;
+    CPlayerDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    ASSERT_EQ(PlayersOnTheBus(), QStringList{kName});
+    std::vector<std::string> listed;
+    testsupport::NextModal editor([&](QWidget*) {
+        CListBox& list = dlg.m_playlistDlg.m_list;
+        for (int i = 0; i < list.GetCount(); ++i) listed.push_back(list.GetText(i));
+    });
+    dlg.Widget()->showMinimized();
+    const pid_t second = testsupport::Start({ONDELLE_PATH, m_file});
+    ASSERT_GT(second, 0);
+    const int code = ExitCodeWithin(second, 10000);
+    if (code == -1) End(second);  // it started a player of its own
+    EXPECT_EQ(code, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor.Seen(); }, 3000)) << "the running player's editor opens";
+    EXPECT_EQ(listed, (std::vector<std::string>{(m_dir.Path() / "first.wav").string(), m_file})) << "as if dropped";
+    EXPECT_FALSE(dlg.Widget()->isMinimized()) << "raised";
+    EXPECT_EQ(PlayersOnTheBus(), QStringList{kName}) << "one player left";
+    dlg.EndDialog(IDCANCEL);
+}
+
+TEST_F(OnePlayer, WithNewInstanceOrNoPlayerRunningAPlayerStarts) {
+    {
+        CPlayerDlg dlg;
+        ASSERT_TRUE(dlg.Create());
+        const pid_t own = testsupport::Start({ONDELLE_PATH, "--new-instance"});
+        ASSERT_GT(own, 0);
+        const QString instance = kName + QString(".instance%1").arg(own);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return PlayersOnTheBus().contains(instance); }, 10000)) << "a player of its own";
+        EXPECT_EQ(ExitCodeWithin(own, 0), -1) << "still running";
+        End(own);
+        dlg.EndDialog(IDCANCEL);
+    }
+    ASSERT_EQ(PlayersOnTheBus(), QStringList{});
+    const pid_t first = testsupport::Start({ONDELLE_PATH, m_file});
+    ASSERT_GT(first, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return PlayersOnTheBus() == QStringList{kName}; }, 10000)) << "the first player";
+    End(first);
+}
