@@ -22,7 +22,8 @@ void CPlayerDlg::CreateSkinControls() {
         m_buttons[i].Create(SkinButtonAction(id).c_str(), WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, kSkinButtons[i].rect,
                             this, UINT(id));
         SetToolTipText(m_buttons[i], SkinButtonToolTip(id));
-        if (SkinButtonShowsState(id)) m_buttons[i].SetCheck(BST_UNCHECKED);
+        // The options were lit by the settings before their buttons had windows.
+        if (SkinButtonShowsState(id)) m_buttons[i].SetCheck(m_buttons[i].IsLit() ? BST_CHECKED : BST_UNCHECKED);
     }
     Button(IDC_STOP).SetLit(1);
 }
