@@ -36,6 +36,8 @@ test_packages=(
   desktop-file-utils dbus-daemon
   # the built package is checked as Debian checks one, manual pages included
   lintian man-db
+  # the player's face is read as a screen reader reads it: the accessibility bus and a client
+  at-spi2-core gir1.2-atspi-2.0 python3-gi
 )
 bench_packages=(libbenchmark-dev libtag1-dev hyperfine mpv sox time
   # the player's start against Audacious's on a real X display
