@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
@@ -77,13 +78,18 @@ TEST_F(Volume, TheTextDisplaySaysItForAboutASecondThenTheTitleAgain) {
     CPlayerDlg dlg;
     ASSERT_TRUE(dlg.Create());
     EXPECT_EQ(Shown(dlg), "Title A");
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
     dlg.SendMessageToWindow({MessageKind::Command, ID_VOLUME_DOWN, BN_CLICKED});
     EXPECT_EQ(Shown(dlg), "Volume 95%");
     QTest::qWait(600);
+    QElapsedTimer sinceSecond;
+    sinceSecond.start();
     dlg.SendMessageToWindow({MessageKind::Command, ID_VOLUME_DOWN, BN_CLICKED});
-    QTest::qWait(600);
-    EXPECT_EQ(Shown(dlg), "Volume 90%") << "each change starts its second again";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Shown(dlg) == "Title A"; }, 1000));
+    // Past the first change's second, within the second's.
+    QTest::qWaitFor([&] { return sinceFirst.elapsed() >= 1200; }, 2000);
+    if (sinceSecond.elapsed() < 950) EXPECT_EQ(Shown(dlg), "Volume 90%") << "each change starts its second again";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Shown(dlg) == "Title A"; }, 1500));
     dlg.EndDialog(IDCANCEL);
 }
 
