@@ -4,7 +4,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QMouseEvent>
 #include <QTimer>
+#include <QWheelEvent>
+
+#include "drop.h"
 
 #include "dialog.h"
 
@@ -18,6 +22,8 @@ public:
     PointerDialog() : CDialog(kPopupTemplate) {}
     std::vector<std::string> seen;
     std::vector<UINT> timers;
+    std::vector<std::vector<std::string>> drops;
+    std::vector<short> turns;
 
 protected:
     const MessageMapBase* GetMessageMap() const override { return &kMap; }
@@ -25,6 +31,20 @@ protected:
     void OnMove(UINT flags, CPoint p) { Note("move", flags, p); }
     void OnUp(UINT flags, CPoint p) { Note("up", flags, p); }
     void OnTimer(UINT id) { timers.push_back(id); }
+    void OnDropFiles(HDROP drop) {
+        std::vector<std::string> paths;
+        for (UINT i = 0; i < DragQueryFile(drop, 0xFFFFFFFF, nullptr); ++i) {
+            std::string path;
+            DragQueryFile(drop, i, &path);
+            paths.push_back(path);
+        }
+        drops.push_back(paths);
+    }
+    BOOL OnWheel(UINT, short turn, CPoint p) {
+        turns.push_back(turn);
+        Note("wheel", 0, p);
+        return TRUE;
+    }
     void Note(const char* what, UINT flags, CPoint p) {
         seen.push_back(std::string(what) + (flags & MK_LBUTTON ? "+L " : " ") + std::to_string(p.x) + "," + std::to_string(p.y));
     }
@@ -36,6 +56,8 @@ const MessageMap<PointerDialog> PointerDialog::kMap{
     OnMouseMoveMsg(&PointerDialog::OnMove),
     OnLButtonUpMsg(&PointerDialog::OnUp),
     OnTimerMsg(&PointerDialog::OnTimer),
+    OnDropFilesMsg(&PointerDialog::OnDropFiles),
+    OnMouseWheelMsg(&PointerDialog::OnWheel),
 };
 
 }  // namespace
@@ -115,5 +137,43 @@ TEST(Window, ADialogRunsModalFromTheMomentItShows) {
     EXPECT_EQ(modal.DoModal(), IDCANCEL);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(active, shown) << "the other windows kept taking input while it ran";
+    owner.EndDialog(IDCANCEL);
+}
+
+TEST(Window, APointerBetweenPixelsIsOnThePixelItCovers) {
+    // At two or three device pixels to a pixel the pointer lands on fractions of a pixel.
+    PointerDialog dlg;
+    ASSERT_TRUE(dlg.Create());
+    QWidget* window = dlg.Widget();
+    for (const QPointF& at : {QPointF(11.5, 21.5), QPointF(11 + 2.0 / 3, 21.34)}) {
+        QMouseEvent press(QEvent::MouseButtonPress, at, window->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &press);
+        QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, -60), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window, &wheel);
+        EXPECT_TRUE(wheel.isAccepted()) << "the window took the turn";
+    }
+    EXPECT_EQ(dlg.seen, (std::vector<std::string>{"down+L 10,20", "wheel 10,20", "down+L 10,20", "wheel 10,20"}));
+    EXPECT_EQ(dlg.turns, (std::vector<short>{-60, -60})) << "a part of a notch is passed on as it is";
+    dlg.EndDialog(IDCANCEL);
+}
+
+TEST(Window, APostedDropWaitsWhileAnotherWindowRunsModally) {
+    PointerDialog owner;
+    ASSERT_TRUE(owner.Create());
+    CDialog modal(kPopupTemplate, &owner);
+    size_t dropsWhileModal = 99;
+    QTimer::singleShot(0, [&] {
+        owner.PostDropFiles({"/music/a.wav"});
+        // Well past the posting: a drop into the window under the modal one would have come.
+        QTimer::singleShot(400, [&] {
+            dropsWhileModal = owner.drops.size();
+            modal.EndDialog(IDCANCEL);
+        });
+    });
+    modal.DoModal();
+    EXPECT_EQ(dropsWhileModal, 0u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !owner.drops.empty(); }, 2000)) << "delivered once the modal run ended";
+    EXPECT_EQ(owner.drops, (std::vector<std::vector<std::string>>{{"/music/a.wav"}}));
     owner.EndDialog(IDCANCEL);
 }
