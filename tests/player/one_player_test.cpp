@@ -1,8 +1,10 @@
 // One player per desktop: a second `ondelle FILE` hands FILE to the running player over the
-// session bus (the tests' own) and ends with 0; --new-instance, or no player running, starts one.
+// session bus (the tests' own) and ends with 0; --new-instance, no player running or no session bus
+// starts one.
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <QDBusConnection>
@@ -84,7 +86,7 @@ TEST_F(OnePlayer, ASecondStartHandsItsFilesToTheRunningPlayerAndEnds) {
     dlg.EndDialog(IDCANCEL);
 }
 
-TEST_F(OnePlayer, WithNewInstanceOrNoPlayerRunningAPlayerStarts) {
+TEST_F(OnePlayer, WithNewInstanceNoPlayerRunningOrNoBusAPlayerStarts) {
     {
         CPlayerDlg dlg;
         ASSERT_TRUE(dlg.Create());
@@ -100,5 +102,14 @@ TEST_F(OnePlayer, WithNewInstanceOrNoPlayerRunningAPlayerStarts) {
     const pid_t first = testsupport::Start({ONDELLE_PATH, m_file});
     ASSERT_GT(first, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return PlayersOnTheBus() == QStringList{kName}; }, 10000)) << "the first player";
+
+    // With no session bus to ask, a second start is a player of its own, as before.
+    const std::string bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (m_dir.Path() / "no-bus").string()).c_str(), 1);
+    const pid_t busless = testsupport::Start({ONDELLE_PATH, m_file});
+    setenv("DBUS_SESSION_BUS_ADDRESS", bus.c_str(), 1);
+    ASSERT_GT(busless, 0);
+    EXPECT_EQ(ExitCodeWithin(busless, 2000), -1) << "still running";
+    End(busless);
     End(first);
 }
