@@ -291,9 +291,13 @@ struct CMediaPlayerService::Impl : QDBusVirtualObject {
             return message.createErrorReply(QDBusError::InvalidArgs, QStringLiteral("no such value for ") + name);
         };
         if (of == kPlayer && name == "Volume" && requests.setVolume) {
-            bool ok = false;
-            const double volume = value.toDouble(&ok);
-            if (!ok || std::isnan(volume)) return invalid();
+            // A number, not a text that reads as one.
+            const int type = value.typeId();
+            if (type != QMetaType::Double && type != QMetaType::Int && type != QMetaType::UInt &&
+                type != QMetaType::LongLong && type != QMetaType::ULongLong)
+                return invalid();
+            const double volume = value.toDouble();
+            if (std::isnan(volume)) return invalid();
             requests.setVolume(int(std::lround(std::clamp(volume, 0.0, 1.0) * 100)));
         } else if (of == kPlayer && name == "LoopStatus" && requests.setLoop) {
             const QString loop = value.toString();

@@ -526,7 +526,8 @@ TEST_F(Mpris, VolumeIsReadAndWrittenAndItsChangesAreSaid) {
         EXPECT_DOUBLE_EQ(Get("Volume").toDouble(), set.percent / 100.0);
         EXPECT_EQ(dlg.Area(IDC_TEXT_DISPLAY).GetWindowText(), "Volume " + std::to_string(set.percent) + "%");
     }
-    EXPECT_EQ(Set("Volume", "loud").errorName(), "org.freedesktop.DBus.Error.InvalidArgs");
+    for (const QVariant& bad : {QVariant("loud"), QVariant("0.5"), QVariant(std::nan(""))})
+        EXPECT_EQ(Set("Volume", bad).errorName(), "org.freedesktop.DBus.Error.InvalidArgs") << bad.toString().toStdString();
     EXPECT_EQ(media.volume, 100);
 
     recorder.changes.clear();
