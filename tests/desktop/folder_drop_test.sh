@@ -50,7 +50,7 @@ sox -n -r 8000 -c 1 -b 16 "$work/aaa.wav" synth 0.5 sine 440
 echo "$work/aaa.wav" > "$run/default.alb"
 : > "$run/default.dic"
 cd "$run"
-XDG_CONFIG_HOME="$run/config" XDG_RUNTIME_DIR="$run" ONDELLE_AUDIO_OUT=null "$ondelle" >"$run/log" 2>&1 &
+XDG_CONFIG_HOME="$run/config" XDG_RUNTIME_DIR="$run" ONDELLE_AUDIO_OUT=null "$ondelle" --new-instance >"$run/log" 2>&1 &
 player=$!
 pids+=($player)
 window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Ondelle$' | head -1) || { cat "$run/log"; fail "no player window"; }

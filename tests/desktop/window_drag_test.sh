@@ -25,7 +25,7 @@ run_at_scale() {
     : > default.alb
     : > default.dic
     QT_SCALE_FACTOR=$scale XDG_CONFIG_HOME="$run/config" XDG_RUNTIME_DIR="$run" ONDELLE_AUDIO_OUT=null \
-        "$ondelle" >"$run/log" 2>&1 &
+        "$ondelle" --new-instance >"$run/log" 2>&1 &
     local player=$!
     pids+=($player)
     local window

@@ -216,7 +216,7 @@ TEST(PlayerWorkingFolder, StartedAsTheDesktopMenuStartsItThePlayerWorksInItsData
     // The player runs until its Close button is pressed; timeout ends it.
     const testsupport::ProcessResult run = testsupport::Run(
         {"env", "XDG_DATA_HOME=" + data.string(), "HOME=" + home.string(), "XDG_CONFIG_HOME=" + home.string(),
-         "QT_QPA_PLATFORM=offscreen", "timeout", "3", ONDELLE_PATH, "--data-folder"});
+         "QT_QPA_PLATFORM=offscreen", "timeout", "3", ONDELLE_PATH, "--data-folder", "--new-instance"});
     EXPECT_EQ(run.exitCode, 124) << "still running when stopped: " << run.err;
     EXPECT_EQ(ReadFile(data / "ondelle/help/help.html"), ReadFile(ONDELLE_HELP_PAGE)) << "the shipped page, copied";
     EXPECT_FALSE(fs::exists(home / "Hollowmere")) << "nothing stored before Close";
