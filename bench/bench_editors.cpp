@@ -234,6 +234,41 @@ int main(int argc, char** argv) {
         failed |= Over("sorting 100,000 rows in the dialog", sort * 1e3, 1000, "ms");
         dictionary.EndDialog(IDCANCEL);
         playlist.EndDialog(IDCANCEL);
+
+        // Delete in the sorted list, which a sort has left without row hints: every row, then
+        // 15,000 separate ranges (three rows of every six).
+        std::printf("Delete in the Playlist Editor's 100,000 rows (fastest of 3):\n");
+        const struct {
+            const char* name;
+            int ranges;  // 0: every row (Ctrl+A)
+            int left;
+        } shapes[] = {{"every row selected", 0, 0}, {"15,000 ranges selected", 15000, 100000 - 45000}};
+        for (const auto& shape : shapes) {
+            std::vector<double> deletes;
+            for (int round = 0; round < 3; ++round) {
+                playlist.Create();
+                QApplication::processEvents();
+                if (shape.ranges == 0) {
+                    playlist.m_list.SetSel(-1, TRUE);
+                } else {
+                    for (int range = 0; range < shape.ranges; ++range)
+                        playlist.m_list.SelItemRange(TRUE, range * 6, range * 6 + 2);
+                }
+                deletes.push_back(Time([&] {
+                    playlist.SendMessageToWindow({MessageKind::Command, IDC_PLAYLIST_DELETE, BN_CLICKED});
+                    playlist.Widget()->repaint();
+                }));
+                if (playlist.m_list.GetCount() != shape.left) {
+                    std::fprintf(stderr, "bench_editors: %d rows after Delete, %d expected\n",
+                                 playlist.m_list.GetCount(), shape.left);
+                    return 1;
+                }
+                playlist.EndDialog(IDCANCEL);
+            }
+            const double fastestDelete = fastest(deletes);
+            std::printf("  %-28s %8.2f ms (target: at most 200 ms)\n", shape.name, fastestDelete * 1e3);
+            failed |= Over("Delete in 100,000 rows", fastestDelete * 1e3, 200, "ms");
+        }
     }
     return failed ? 1 : 0;
 }

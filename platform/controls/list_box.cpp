@@ -1,6 +1,8 @@
 #include "controls/list_box.h"
 
+#include <QItemSelectionModel>
 #include <QListWidget>
+#include <algorithm>
 #include <QSignalBlocker>
 
 #include "ascii_case.h"
@@ -95,6 +97,35 @@ int CListBox::DeleteString(int index) {
     return list->count();
 }
 
+int CListBox::DeleteStrings(const std::vector<int>& rows) {
+    ListBoxWidget* list = List(m_widget);
+    if (!list) return LB_ERR;
+    const int count = list->count();
+    if (rows.empty()) return count;
+    // Taking rows out one by one moves every row below each of them and mends every range of the
+    // selection each time: minutes for a long list. The items left are put in anew instead.
+    std::vector<ListBoxItem*> kept;
+    kept.reserve(size_t(count));
+    size_t next = 0;
+    for (int i = 0; i < count; ++i) {
+        while (next < rows.size() && rows[next] < i) ++next;
+        if (next < rows.size() && rows[next] == i) continue;
+        kept.push_back(new ListBoxItem(Item(list, i)));
+    }
+    const int top = GetTopIndex();
+    const QSignalBlocker quiet(list);  // only the user's changes notify
+    list->clear();
+    QAbstractItemModel* model = list->model();
+    {
+        const QSignalBlocker unheard(model);  // the view hears of them once, below
+        for (ListBoxItem* item : kept) list->addItem(item);
+    }
+    emit model->layoutAboutToBeChanged();
+    emit model->layoutChanged();
+    if (!kept.empty()) SetTopIndex(std::min(top, int(kept.size()) - 1));
+    return int(kept.size());
+}
+
 void CListBox::ResetContent() {
     if (ListBoxWidget* list = List(m_widget)) {
         const QSignalBlocker quiet(list);
@@ -143,8 +174,8 @@ int CListBox::FindStringExact(int start, const std::string& text) const {
 int CListBox::GetCurSel() const {
     ListBoxWidget* list = List(m_widget);
     if (!list || list->selectionMode() != QAbstractItemView::SingleSelection) return LB_ERR;
-    const QList<QListWidgetItem*> selected = list->selectedItems();
-    return selected.isEmpty() ? LB_ERR : list->row(selected.front());
+    const QModelIndexList selected = list->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? LB_ERR : selected.front().row();
 }
 
 int CListBox::SetCurSel(int index) {
@@ -160,32 +191,48 @@ int CListBox::SetCurSel(int index) {
 int CListBox::GetSel(int index) const {
     ListBoxWidget* list = List(m_widget);
     if (!list || index < 0 || index >= list->count()) return LB_ERR;
-    return list->item(index)->isSelected() ? 1 : 0;
+    // By row: after a sort, asking an item for its row searches the list.
+    return list->selectionModel()->isRowSelected(index) ? 1 : 0;
 }
 
 int CListBox::SetSel(int index, BOOL select) {
     ListBoxWidget* list = List(m_widget);
     if (!list || index >= list->count()) return LB_ERR;
     const QSignalBlocker quiet(list);  // only the user's changes notify
-    if (index < 0) {
-        for (int i = 0; i < list->count(); ++i) list->item(i)->setSelected(select != FALSE);
-    } else {
-        list->item(index)->setSelected(select != FALSE);
-    }
+    if (list->count() == 0) return 0;
+    // By row, as GetSel reads it.
+    QAbstractItemModel* model = list->model();
+    const QItemSelection rows(model->index(index < 0 ? 0 : index, 0),
+                              model->index(index < 0 ? list->count() - 1 : index, 0));
+    list->selectionModel()->select(rows, select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+    return 0;
+}
+
+int CListBox::SelItemRange(BOOL select, int first, int last) {
+    ListBoxWidget* list = List(m_widget);
+    if (!list || first < 0 || last < first || last >= list->count()) return LB_ERR;
+    const QSignalBlocker quiet(list);  // only the user's changes notify
+    QAbstractItemModel* model = list->model();
+    list->selectionModel()->select(QItemSelection(model->index(first, 0), model->index(last, 0)),
+                                   select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
     return 0;
 }
 
 int CListBox::GetSelCount() const {
     ListBoxWidget* list = List(m_widget);
-    return list ? int(list->selectedItems().size()) : LB_ERR;
+    return list ? int(list->selectionModel()->selectedIndexes().size()) : LB_ERR;
 }
 
 std::vector<int> CListBox::GetSelItems() const {
     std::vector<int> rows;
     ListBoxWidget* list = List(m_widget);
     if (!list) return rows;
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->isSelected()) rows.push_back(i);
+    // From the selection's ranges, not row by row: asking each row (after a sort, each such
+    // question searches the list) made reading 100,000 rows take seconds.
+    for (const QItemSelectionRange& range : list->selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row) rows.push_back(row);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 

@@ -15,6 +15,10 @@ public:
     void AddStrings(std::vector<std::string> texts);
     int InsertString(int index, const std::string& text);  // -1: at the end; never sorted
     int DeleteString(int index);                     // the items left, or LB_ERR
+    // Deletes the items at the rows, given in ascending order, in one go: time in proportion to
+    // the rows, however many there are and however the selection is shaped. The items left keep
+    // their order; nothing is selected after. The items left, or LB_ERR.
+    int DeleteStrings(const std::vector<int>& rows);
     void ResetContent();
     int GetCount() const;
     int GetText(int index, std::string& out) const;  // the length, or LB_ERR
@@ -28,6 +32,7 @@ public:
     int SetCurSel(int index);
     int GetSel(int index) const;  // > 0 when selected
     int SetSel(int index, BOOL select = TRUE);  // index -1: every item
+    int SelItemRange(BOOL select, int first, int last);  // the items first to last, both included
     int GetSelCount() const;
     // Up to max selected indexes, in list order, into out; how many.
     int GetSelItems(int max, int* out) const;

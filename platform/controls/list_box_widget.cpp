@@ -43,6 +43,10 @@ uint64_t g_added = 0;
 ListBoxItem::ListBoxItem(std::string bytes)
     : m_bytes(std::move(bytes)), m_order(++g_added) {}
 
+ListBoxItem::ListBoxItem(const ListBoxItem& other)
+    : QListWidgetItem(), m_bytes(other.m_bytes), m_order(other.m_order), m_folded(other.m_folded),
+      m_isFolded(other.m_isFolded), m_shown(other.m_shown), m_decoded(other.m_decoded) {}
+
 const std::string& ListBoxItem::Folded() const {
     if (!m_isFolded) {
         m_folded = FoldedAscii(m_bytes);

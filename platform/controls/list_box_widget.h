@@ -14,6 +14,8 @@ class CDialog;
 class ListBoxItem : public QListWidgetItem {
 public:
     explicit ListBoxItem(std::string bytes);
+    // The same text in the same place among equal texts, as a new item.
+    ListBoxItem(const ListBoxItem& other);
     QVariant data(int role) const override;
     bool operator<(const QListWidgetItem& other) const override;
     const std::string& Folded() const;

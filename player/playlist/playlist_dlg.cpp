@@ -105,7 +105,8 @@ void CPlaylistDlg::StoreList() {
 void CPlaylistDlg::DeleteSelected(CListBox& list) {
     const std::vector<int> selected = list.GetSelItems();
     if (selected.empty()) return;
-    for (auto i = selected.rbegin(); i != selected.rend(); ++i) list.DeleteString(*i);
+    CWaitCursor wait;
+    list.DeleteStrings(selected);
     m_modified = 1;
     const int count = list.GetCount();
     if (count == 0) return;

@@ -122,6 +122,31 @@ TEST_F(PlaylistEditor, DeletingSelectsTheItemThatTookTheFirstOnesPlace) {
     }
 }
 
+TEST_F(PlaylistEditor, DeletingManyRangesKeepsExactlyTheOthersInOrderUnderTheWaitCursor) {
+    // Loaded in reverse, so that the list is sorted as a whole and its rows carry no hints.
+    std::string album;
+    for (int i = 999; i >= 0; --i) album += "/t/" + std::to_string(1000 + i) + ".wav\n";
+    Open(album);
+    Texts kept;
+    for (int i = 0; i < 1000; ++i) {
+        if (i % 3 == 1) m_dlg.m_list.SetSel(i);
+        else kept.push_back(m_dlg.m_list.GetText(i));
+    }
+    ASSERT_EQ(m_dlg.m_list.GetSelCount(), 333);
+    bool waited = false;
+    QObject::connect(Widget(m_dlg.m_list)->model(), &QAbstractItemModel::modelAboutToBeReset, [&] {
+        waited = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    });
+    Click(m_dlg, IDC_PLAYLIST_DELETE);
+    EXPECT_TRUE(waited) << "the wait cursor while the rows go";
+    EXPECT_EQ(Items(m_dlg.m_list), kept);
+    EXPECT_EQ(m_dlg.m_list.GetSelItems(), (std::vector<int>{1})) << "the row that took the first one's place";
+    EXPECT_EQ(m_dlg.m_list.GetText(1), "/t/1002.wav");
+    // The list still sorts a new path into its place.
+    Drop(m_dlg, {"/t/1001.wav"});
+    EXPECT_EQ(m_dlg.m_list.GetText(1), "/t/1001.wav");
+}
+
 TEST_F(PlaylistEditor, TheDeleteKeyDeletesAndCancelKeepsTheFile) {
     const std::string album = "/b.wav\n; note\n/a.wav\n/c.wav\n";
     Open(album);
