@@ -1,6 +1,7 @@
 // The scroll bars of the windows that scroll: list boxes, and any scroll area.
 #include <QAbstractScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 #include "wnd.h"
 
@@ -23,7 +24,11 @@ int CWnd::SetScrollPos(int bar, int pos, BOOL redraw) {
     QScrollBar* scroll = Bar(m_widget, bar);
     if (!scroll) return 0;
     const int previous = scroll->value();
-    scroll->setValue(pos);
+    {
+        // A scroll by program tells the window's owner nothing; the view still follows its bar.
+        const QSignalBlocker quiet(m_widget);
+        scroll->setValue(pos);
+    }
     if (redraw) m_widget->update();
     return previous;
 }

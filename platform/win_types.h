@@ -25,6 +25,9 @@ constexpr int CBN_SELENDCANCEL = 10;
 constexpr int CB_ERR = -1;
 constexpr int LBN_SELCHANGE = 1;
 constexpr int LBN_DBLCLK = 2;
+// Ours, beyond what a list box of the old platform sends: the user scrolled the list (wheel,
+// scroll bar) without moving its selection, so that a list kept beside it can follow.
+constexpr int LBN_SCROLLED = 0x0100;
 constexpr int LB_ERR = -1;
 
 constexpr UINT MK_LBUTTON = 0x0001;

@@ -266,6 +266,7 @@ int CListBox::GetTopIndex() const {
 int CListBox::SetTopIndex(int index) {
     ListBoxWidget* list = List(m_widget);
     if (!list || index < 0 || index >= list->count()) return LB_ERR;
+    const QSignalBlocker quiet(list);  // only the user's changes notify
     list->scrollToItem(list->item(index), QAbstractItemView::PositionAtTop);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "controls/list_box_widget.h"
 
 #include <QKeyEvent>
+#include <QScrollBar>
 
 #include "ascii_case.h"
 #include "controls/list_box.h"
@@ -84,8 +85,18 @@ ListBoxWidget::ListBoxWidget(CDialog& dialog, int id, uint32_t style, QWidget* p
     // A list box scrolls by rows: its vertical scroll position is its top row.
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     if (style & LBS_NOTIFY) {
-        connect(this, &QListWidget::itemSelectionChanged, this,
-                [this] { m_dialog.SendMessageToWindow({MessageKind::Command, m_id, LBN_SELCHANGE}); });
+        connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+            // The view scrolls to its new current row only after it told of the new selection;
+            // the row is brought into view first, so that the dialog reads the position the list
+            // will show (a list kept beside it lagged one step behind).
+            const QModelIndex current = currentIndex();
+            if (current.isValid() && selectionModel()->isSelected(current)) scrollTo(current);
+            m_dialog.SendMessageToWindow({MessageKind::Command, m_id, LBN_SELCHANGE});
+        });
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+            if (!m_scrollingByProgram && !signalsBlocked())
+                m_dialog.SendMessageToWindow({MessageKind::Command, m_id, LBN_SCROLLED});
+        });
         connect(this, &QListWidget::itemDoubleClicked, this,
                 [this] { m_dialog.SendMessageToWindow({MessageKind::Command, m_id, LBN_DBLCLK}); });
     }

@@ -34,6 +34,8 @@ class ListBoxWidget : public QListWidget {
 public:
     ListBoxWidget(CDialog& dialog, int id, uint32_t style, QWidget* parent);
     bool m_sorted = false;
+    // Set while the program scrolls the list, which notifies nobody.
+    bool m_scrollingByProgram = false;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

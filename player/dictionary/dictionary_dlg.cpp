@@ -24,6 +24,8 @@ constexpr char kDictionaryFile[] = "default.dic";
 const MessageMap<CDictionaryDlg> CDictionaryDlg::kMessageMap{
     OnNotifyCode(IDC_FILE_LIST, LBN_SELCHANGE, &CDictionaryDlg::OnFileSelChange),
     OnNotifyCode(IDC_FRIENDLY_LIST, LBN_SELCHANGE, &CDictionaryDlg::OnFriendlySelChange),
+    OnNotifyCode(IDC_FILE_LIST, LBN_SCROLLED, &CDictionaryDlg::OnFileScrolled),
+    OnNotifyCode(IDC_FRIENDLY_LIST, LBN_SCROLLED, &CDictionaryDlg::OnFriendlyScrolled),
     OnNotifyCode(IDC_FILE_LIST, LBN_DBLCLK, &CDictionaryDlg::EditFileName),
     OnNotifyCode(IDC_FRIENDLY_LIST, LBN_DBLCLK, &CDictionaryDlg::EditFriendlyName),
     OnVKeyToItemMsg(&CDictionaryDlg::OnVKeyToItem),
@@ -144,6 +146,12 @@ void CDictionaryDlg::FollowSelection(const CListBox& from, CListBox& to) {
 void CDictionaryDlg::OnFileSelChange() { FollowSelection(m_fileList, m_friendlyList); }
 
 void CDictionaryDlg::OnFriendlySelChange() { FollowSelection(m_friendlyList, m_fileList); }
+
+// A wheel or a scroll bar moves one list: the other shows the same rows, so that the name seen
+// beside a file is its own.
+void CDictionaryDlg::OnFileScrolled() { m_friendlyList.SetScrollPos(SB_VERT, m_fileList.GetScrollPos(SB_VERT), TRUE); }
+
+void CDictionaryDlg::OnFriendlyScrolled() { m_fileList.SetScrollPos(SB_VERT, m_friendlyList.GetScrollPos(SB_VERT), TRUE); }
 
 void CDictionaryDlg::EditFileName() { EditRow(m_fileList); }
 

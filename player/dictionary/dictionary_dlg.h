@@ -36,6 +36,8 @@ public:
     // The editor: the file names on the left, the friendly names on the right, row by row.
     void OnFileSelChange();      // the right list follows the left one's selection and scrolling
     void OnFriendlySelChange();  // and the other way round
+    void OnFileScrolled();       // the right list shows the rows the left one was scrolled to
+    void OnFriendlyScrolled();   // and the other way round
     void EditFileName();         // the entry editor on the selected row of one list
     void EditFriendlyName();
     // Enter or Space edits the row of the list that has the key, Delete deletes the entry.

@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <random>
 
 #include "ascii_case.h"
@@ -98,6 +99,61 @@ TEST_F(DictionaryEditor, ASelectionInEitherListIsTheSameRowAndScrollInTheOther) 
     // Keys move the selection too.
     QTest::keyClick(Widget(m_dlg.m_friendlyList), Qt::Key_Up);
     EXPECT_EQ(Selected(), std::make_pair(249, 249));
+}
+
+TEST_F(DictionaryEditor, EveryWayTheSelectionMovesKeepsTheOtherListOnTheSameRows) {
+    struct Case {
+        const char* name;
+        std::function<void(QListWidget*)> act;
+        int selected;  // or one of the two below
+    };
+    constexpr int kDown = -10;     // further down: how far a page goes is the view's
+    constexpr int kUnmoved = -20;  // the selection stays where the click put it
+    const auto keys = [](std::vector<Qt::Key> keys) {
+        return [keys](QListWidget* list) {
+            for (Qt::Key key : keys) QTest::keyClick(list, key);
+        };
+    };
+    const Case cases[] = {
+        {"Page Down", keys({Qt::Key_PageDown}), kDown},
+        {"End", keys({Qt::Key_End}), 999},
+        {"End, then Home", keys({Qt::Key_End, Qt::Key_Home}), 0},
+        {"End, then Page Up", keys({Qt::Key_End, Qt::Key_PageUp}), kDown},
+        {"type-ahead", [](QListWidget* list) { QTest::keyClicks(list, "f17"); }, 700},
+        {"the wheel", [](QListWidget* list) {
+             QWheelEvent wheel(QPointF(5, 5), list->viewport()->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, -360),
+                               Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(list->viewport(), &wheel);
+         }, kUnmoved},
+    };
+    Pairs pairs;  // file names f1000.wav ..., friendly names Name 1000 ...: type-ahead finds both
+    for (int i = 0; i < 1000; ++i) pairs.emplace_back("f" + std::to_string(1000 + i) + ".wav", "F" + std::to_string(1000 + i));
+    for (const bool left : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (left ? " in the file names" : " in the friendly names"));
+            Open(pairs);
+            CListBox& from = left ? m_dlg.m_fileList : m_dlg.m_friendlyList;
+            CListBox& to = left ? m_dlg.m_friendlyList : m_dlg.m_fileList;
+            ClickRow(from, 3);
+            QListWidget* list = Widget(from);
+            list->setFocus();
+            c.act(list);
+            QApplication::processEvents();
+            const int selected = from.GetCurSel();
+            if (c.selected >= 0) EXPECT_EQ(selected, c.selected);
+            if (c.selected == kDown) EXPECT_GT(selected, 3);
+            if (c.selected == kUnmoved) EXPECT_EQ(selected, 3) << "the wheel scrolls, it selects nothing";
+            if (c.selected != 0) EXPECT_GT(from.GetTopIndex(), 0) << "the list moved";
+            EXPECT_EQ(to.GetCurSel(), selected);
+            EXPECT_EQ(to.GetTopIndex(), from.GetTopIndex()) << "the same rows in view";
+            if (c.selected != kUnmoved) {
+                QListWidget* other = Widget(to);
+                EXPECT_TRUE(other->viewport()->rect().contains(other->visualItemRect(other->item(selected))))
+                    << "the selected row shows in the other list";
+            }
+            m_dlg.EndDialog(IDCANCEL);
+        }
+    }
 }
 
 TEST_F(DictionaryEditor, DeleteRemovesTheEntryFromBothListsAndSelectsItsSuccessor) {
