@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QMoveEvent>
-#include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +32,7 @@
 #include "drop.h"
 #include "menu.h"
 #include "resources.h"
+#include "shell/file_url.h"
 #include "surface_widgets.h"
 #include "widget_properties.h"
 #include "qt_text.h"
@@ -193,9 +193,20 @@ void DialogWindow::dropEvent(QDropEvent* event) {
     if (!acceptDrops() || !event->mimeData()->hasUrls()) return;
     auto drop = std::make_shared<DropFiles>();
     // A dropped item that is no local file keeps its place, as its address: it opens as no file.
-    for (const QUrl& url : event->mimeData()->urls())
-        drop->paths.push_back(url.isLocalFile() ? QFile::encodeName(url.toLocalFile()).toStdString()
-                                                : url.toString().toStdString());
+    // The list is read as the bytes it came in: the toolkit's URLs are text, and a name that is
+    // not UTF-8 (caf%E9.wav) came out of them as another name that names nothing.
+    const auto add = [&drop](std::string_view url) {
+        std::optional<std::string> path = FileUrlPath(url);
+        drop->paths.push_back(path ? std::move(*path) : std::string(url));
+    };
+    const QMimeData* mime = event->mimeData();
+    if (mime->hasFormat("text/uri-list")) {
+        const QByteArray bytes = mime->data("text/uri-list");
+        std::string_view list(bytes.constData(), size_t(bytes.size()));
+        for (std::string_view url = NextUriListLine(list); !url.empty(); url = NextUriListLine(list)) add(url);
+    } else {
+        for (const QUrl& url : mime->urls()) add(url.toEncoded().toStdString());
+    }
     event->acceptProposedAction();
     // Posted, as the shell posts its drop message: the drag ends first. A handler that runs a
     // modal dialog inside the window system's drop, which takes a second drop, crashed the

@@ -209,3 +209,41 @@ TEST_F(PlaylistEditor, TheWindowTakesFilesDroppedFromTheShell) {
     QApplication::processEvents();
     EXPECT_EQ(Items(m_dlg.m_list), (Texts{file}));
 }
+
+// What another program's drop offers: its URI list as the bytes it wrote. (A QMimeData made here
+// would keep the list as the toolkit's URLs, which are text.)
+class ForeignUriList : public QMimeData {
+public:
+    explicit ForeignUriList(QByteArray list) : m_list(std::move(list)) {}
+    QStringList formats() const override { return {"text/uri-list"}; }
+    bool hasFormat(const QString& type) const override { return type == "text/uri-list"; }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType) const override {
+        return type == "text/uri-list" ? QVariant(m_list) : QVariant();
+    }
+
+private:
+    QByteArray m_list;
+};
+
+TEST_F(PlaylistEditor, ANameThatIsNotUtf8IsDroppedAsItsBytes) {
+    Open("");
+    const std::string file = Make("caf\xe9.wav");
+    const std::string inFolder = Make("Chanson fran\xe7" "aise/\xe9t\xe9.wav");
+    // As a file manager writes it: each byte that is not plain ASCII percent-encoded.
+    const auto url = [](const std::string& path) {
+        return QByteArray::fromStdString(path).toPercentEncoding("/").prepend("file://");
+    };
+    ForeignUriList mime("# from a file manager\r\n" + url(file) + "\r\n" + url(Path("Chanson fran\xe7" "aise")) + "\r\n");
+    ASSERT_NE(mime.data("text/uri-list").indexOf("caf%E9.wav"), -1) << mime.data("text/uri-list").toStdString();
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_dlg.Widget(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_dlg.Widget(), &drop);
+    QApplication::processEvents();
+    EXPECT_EQ(Items(m_dlg.m_list), (Texts{file, inFolder})) << "the files as they are named, the folder walked";
+    Click(m_dlg, IDOK);
+    EXPECT_EQ(Read("default.alb"), file + "\r\n" + inFolder + "\r\n");
+}
