@@ -20,16 +20,21 @@ public:
     // Walks every path of the drop in its order, then releases the drop.
     void WalkDrop(HDROP drop);
     // Walks a folder; FALSE when it cannot be enumerated (nothing is added then). A folder that
-    // this drop already walked is not walked again, so a link back to an ancestor ends.
+    // this drop already walked is not walked again. Links to folders: one to an ancestor (of the
+    // folder it is in, or of the dropped folder) is not entered, one into the dropped tree is
+    // left for the walk to meet that folder under its own path, one out of it is walked once.
     BOOL ScanFolder(const std::string& folder);
     // One entry found in a folder: "." and ".." are skipped, a folder is walked at once, a file
     // goes to the action.
     void AddFolderEntry(const std::string& folder, const std::string& name);
 
 private:
+    bool MayEnterLink(const std::string& folder, const std::string& link) const;
+
     struct FileIdHash {
         size_t operator()(const FileId& id) const { return std::hash<uint64_t>()(id.node * 31 + id.device); }
     };
     FileAction m_addFile;
     std::unordered_set<FileId, FileIdHash> m_walked;
+    std::string m_root;  // the dropped folder being walked, every link resolved
 };

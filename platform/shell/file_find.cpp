@@ -1,5 +1,6 @@
 #include "shell/file_find.h"
 
+#include <cstdlib>
 #include <dirent.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
@@ -60,8 +61,11 @@ DWORD GetFileAttributes(const std::string& path) {
     if (path.empty()) return INVALID_FILE_ATTRIBUTES;
     if (IsListedPath(path)) return AttributesOf(g_listed.type == DT_DIR, path);
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return INVALID_FILE_ATTRIBUTES;
-    return AttributesOf(S_ISDIR(info.st_mode), path);
+    if (::lstat(path.c_str(), &info) != 0) return INVALID_FILE_ATTRIBUTES;
+    const bool link = S_ISLNK(info.st_mode);
+    if (link && ::stat(path.c_str(), &info) != 0) return INVALID_FILE_ATTRIBUTES;
+    const DWORD attributes = AttributesOf(S_ISDIR(info.st_mode), path);
+    return link ? (attributes & ~FILE_ATTRIBUTE_NORMAL) | FILE_ATTRIBUTE_REPARSE_POINT : attributes;
 }
 
 HANDLE FindFirstFile(const std::string& pattern, WIN32_FIND_DATA* data) {
@@ -99,4 +103,9 @@ BOOL GetFileId(const std::string& path, FileId* id) {
     if (path.empty() || ::stat(path.c_str(), &info) != 0) return FALSE;
     if (id) *id = {uint64_t(info.st_dev), uint64_t(info.st_ino)};
     return TRUE;
+}
+
+std::string GetFinalPathName(const std::string& path) {
+    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+    return resolved ? std::string(resolved.get()) : std::string();
 }

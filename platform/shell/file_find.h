@@ -14,9 +14,11 @@ constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
 constexpr DWORD FILE_ATTRIBUTE_HIDDEN = 0x02u;
 constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10u;
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80u;
+constexpr DWORD FILE_ATTRIBUTE_REPARSE_POINT = 0x400u;  // a symbolic link, whatever it names
 
-// The attributes of what the path names, links followed; INVALID_FILE_ATTRIBUTES when it names
-// nothing that can be queried. A name starting with "." is hidden.
+// The attributes of what the path names, links followed, with FILE_ATTRIBUTE_REPARSE_POINT added
+// when the path itself is a link; INVALID_FILE_ATTRIBUTES when it names nothing that can be
+// queried. A name starting with "." is hidden.
 DWORD GetFileAttributes(const std::string& path);
 
 struct WIN32_FIND_DATA {
@@ -43,3 +45,6 @@ struct FileId {
 };
 // FALSE when the path names nothing that can be queried.
 BOOL GetFileId(const std::string& path, FileId* id);
+
+// The path with every link, "." and ".." resolved; "" when it names nothing.
+std::string GetFinalPathName(const std::string& path);

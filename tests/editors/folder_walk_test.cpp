@@ -97,6 +97,51 @@ TEST_F(FolderWalk, ALinkBackToAnAncestorIsWalkedOnce) {
     EXPECT_EQ(Walk({top}), (Paths{file}));
 }
 
+TEST_F(FolderWalk, LinksNeitherLeaveTheTreeUpwardsNorHideAFolderOfIt) {
+    struct Link {
+        const char* at;
+        const char* to;  // as the link holds it
+    };
+    const struct {
+        const char* name;
+        Paths files;
+        std::vector<Link> links;
+        const char* dropped;
+        Paths found;  // sorted; "one of: a|b" where either may be found, but once
+    } cases[] = {
+        {"a link to the parent", {"music/rock/x.wav", "music/jazz/j.wav", "music/m.wav"},
+         {{"music/rock/all", ".."}}, "music/rock", {"music/rock/x.wav"}},
+        {"a link to the root of the disk", {"rock/x.wav"}, {{"rock/root", "/"}}, "rock", {"rock/x.wav"}},
+        {"a link to a folder above the dropped one", {"a/b/c/x.wav", "a/y.wav"}, {{"a/b/c/up", "../.."}}, "a/b",
+         {"a/b/c/x.wav"}},
+        {"links across the tree, whichever is met first", {"tree/a/f.wav", "tree/b/g.wav"},
+         {{"tree/b/toA", "../a"}, {"tree/a/toB", "../b"}}, "tree", {"tree/a/f.wav", "tree/b/g.wav"}},
+        {"two links out of the tree to one folder", {"out/o.wav", "tree/t.wav"},
+         {{"tree/l1", "../out"}, {"tree/l2", "../out"}, {"out/self", "."}, {"out/up", ".."}}, "tree",
+         {"one of: tree/l1/o.wav|tree/l2/o.wav", "tree/t.wav"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path base = m_dir.Path() / c.name;
+        for (const std::string& file : c.files) Make(std::string(c.name) + "/" + file);
+        for (const Link& link : c.links) fs::create_directory_symlink(link.to, base / link.at);
+        Paths found = Sorted(Walk({(base / c.dropped).string()}));
+        if (found.size() != c.found.size()) {
+            ADD_FAILURE() << "found " << ::testing::PrintToString(found);
+            continue;
+        }
+        for (size_t i = 0; i < found.size(); ++i) {
+            std::string expected = c.found[i];
+            if (expected.starts_with("one of: ")) {
+                const std::string either = expected.substr(8, expected.find('|') - 8);
+                const std::string other = expected.substr(expected.find('|') + 1);
+                expected = found[i] == (base / other).string() ? other : either;
+            }
+            EXPECT_EQ(found[i], (base / expected).string());
+        }
+    }
+}
+
 TEST_F(FolderWalk, AFifoIsListedAsAFileAndNeverOpened) {
     const std::string top = Folder("top");
     const std::string fifo = (m_dir.Path() / "top/pipe.wav").string();
