@@ -1,6 +1,6 @@
 #pragma once
-// The texts of a list box with their letters folded, so that a drop of thousands of files tells
-// in constant time whether each is listed already (whole texts, letter case ignored).
+// The texts of a list box, so that a drop of thousands of files tells in constant time whether
+// each is listed already: whole texts, with their letters folded or byte for byte.
 
 #include <string>
 #include <unordered_set>
@@ -10,6 +10,9 @@
 
 class CListedNames {
 public:
+    enum class Compare { IgnoringCase, Bytes };
+    explicit CListedNames(Compare compare) : m_compare(compare) {}
+
     // Takes every item of the list, as it is now.
     void Fill(const CListBox& list) {
         m_names.clear();
@@ -22,9 +25,12 @@ public:
         }
     }
     // FALSE when the text was listed already; otherwise it is listed from now on.
-    bool Add(const std::string& text) { return m_names.insert(FoldedAscii(text)).second; }
+    bool Add(const std::string& text) {
+        return m_names.insert(m_compare == Compare::Bytes ? text : FoldedAscii(text)).second;
+    }
     void Clear() { m_names.clear(); }
 
 private:
+    Compare m_compare;
     std::unordered_set<std::string> m_names;
 };

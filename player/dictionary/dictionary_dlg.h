@@ -76,7 +76,9 @@ private:
     void EditRow(CListBox& list);
 
     CFolderWalk m_walk;
-    CListedNames m_listed;  // what m_fileList holds, while a drop adds to it
+    // What m_fileList holds, while a drop adds to it; a file name is a key of the dictionary,
+    // which ignores letter case.
+    CListedNames m_listed{CListedNames::Compare::IgnoringCase};
     std::vector<std::string> m_added;  // the new file names of the drop, in the order they came
     bool m_dropping = false;
     static const MessageMap<CDictionaryDlg> kMessageMap;

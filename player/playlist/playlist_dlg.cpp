@@ -122,9 +122,12 @@ void CPlaylistDlg::AddFolderEntry(const std::string& folder, const std::string& 
 }
 
 void CPlaylistDlg::AddFileEntry(const std::string& path) {
-    // A prefix search would refuse a.wav beside a.wav.bak: only the whole path counts.
+    // A prefix search would refuse a.wav beside a.wav.bak, and one without case A.wav beside
+    // a.wav, two files on this system: only the whole path, byte for byte, counts.
     if (!m_dropping) {
-        if (m_list.FindStringExact(-1, path) == LB_ERR) m_list.AddString(path);
+        for (int i = 0; i < m_list.GetCount(); ++i)
+            if (m_list.GetText(i) == path) return;
+        m_list.AddString(path);
         return;
     }
     // Sorted into the list in one go when the drop ends.

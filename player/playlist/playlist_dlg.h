@@ -36,7 +36,8 @@ public:
     // list's own handling.
     int OnVKeyToItem(UINT key, CListBox* list, UINT caret);
     // Adds each dropped file's full path, and those of all files below each dropped folder, that
-    // the list does not hold yet (whole paths, letter case ignored), each in its sorted place.
+    // the list does not hold yet (whole paths, byte for byte: A.wav and a.wav are two files),
+    // each in its sorted place.
     void OnDropFiles(HDROP drop);
     void FillList();
     void StoreList();
@@ -61,7 +62,7 @@ protected:
 
 private:
     CFolderWalk m_walk;
-    CListedNames m_listed;  // what m_list holds, while a drop adds to it
+    CListedNames m_listed{CListedNames::Compare::Bytes};  // what m_list holds, while a drop adds to it
     std::vector<std::string> m_added;  // what the drop adds, in the order it came
     bool m_dropping = false;
     static const MessageMap<CPlaylistDlg> kMessageMap;

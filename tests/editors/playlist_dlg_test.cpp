@@ -44,18 +44,18 @@ TEST_F(PlaylistEditor, OpeningReloadsTheFileSortedAndOkSavesTheListWithoutCommen
     EXPECT_EQ(m_dlg.IsModified(), 0);
 }
 
-TEST_F(PlaylistEditor, ADroppedPathIsAddedUnlessTheListHoldsItInAnyLetterCase) {
+TEST_F(PlaylistEditor, ADroppedPathIsAddedUnlessTheListHoldsItByteForByte) {
     const struct {
         const char* listed;
         const char* dropped;
         bool added;
     } cases[] = {
-        {"/x/SONG.WAV", "/x/song.wav", false},
+        {"/x/SONG.WAV", "/x/song.wav", true},  // two files on this system
         {"/x/song.wav", "/x/song.wav", false},
         {"/x/song.wav.bak", "/x/song.wav", true},  // once refused: the list held a longer text
         {"/x/song.wav", "/x/song.wav.bak", true},
         {"/x/so", "/x/song.wav", true},
-        {"/X/song.wav", "/x/song.wav", false},
+        {"/X/song.wav", "/x/song.wav", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.listed) + " listed, " + c.dropped + " dropped");
@@ -246,4 +246,19 @@ TEST_F(PlaylistEditor, ANameThatIsNotUtf8IsDroppedAsItsBytes) {
     EXPECT_EQ(Items(m_dlg.m_list), (Texts{file, inFolder})) << "the files as they are named, the folder walked";
     Click(m_dlg, IDOK);
     EXPECT_EQ(Read("default.alb"), file + "\r\n" + inFolder + "\r\n");
+}
+
+TEST_F(PlaylistEditor, TwoFilesWhoseNamesDifferInCaseAreTwoEntries) {
+    const std::string upper = Make("m/A.wav"), lower = Make("m/a.wav");
+    Open("");
+    Drop(m_dlg, {upper, lower});
+    Drop(m_dlg, {Path("m")});
+    EXPECT_EQ(Items(m_dlg.m_list), (Texts{upper, lower})) << "each once, both there";
+    Click(m_dlg, IDOK);
+    EXPECT_EQ(Read("default.alb"), upper + "\r\n" + lower + "\r\n");
+    // Outside a drop too.
+    ASSERT_TRUE(m_dlg.Create());
+    m_dlg.AddFileEntry(Path("m/a.WAV"));
+    m_dlg.AddFileEntry(lower);
+    EXPECT_EQ(Items(m_dlg.m_list), (Texts{upper, lower, Path("m/a.WAV")}));
 }
