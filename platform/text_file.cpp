@@ -5,7 +5,9 @@
 #include <memory>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,13 +53,45 @@ std::string FolderOf(const std::string& path) {
     return folder.empty() ? "." : folder;
 }
 
+// The new file of a save is ".NAME.new-PID-N" beside the target.
+std::string TempPrefix(const std::string& target) { return "." + GetFileNamePart(target) + ".new-"; }
+
+// The process of a leftover's name, or 0 when the name is none of ours.
+pid_t LeftoverPid(std::string_view name, std::string_view prefix) {
+    if (!name.starts_with(prefix)) return 0;
+    name.remove_prefix(prefix.size());
+    const size_t dash = name.find('-');
+    const auto digits = [](std::string_view text) {
+        return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (dash == std::string_view::npos || !digits(name.substr(0, dash)) || !digits(name.substr(dash + 1)) || dash > 9)
+        return 0;
+    return pid_t(std::stol(std::string(name.substr(0, dash))));
+}
+
+// A save killed between its write and its rename leaves its new file behind. Those of a process
+// that is gone (or of this one: it has no save under way) are removed; another running player's
+// may be its save in progress.
+void RemoveLeftovers(const std::string& target) {
+    const std::string prefix = TempPrefix(target);
+    const std::string folder = FolderOf(target);
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing) return;
+    while (const dirent* entry = ::readdir(listing)) {
+        const pid_t pid = LeftoverPid(entry->d_name, prefix);
+        if (pid <= 0) continue;
+        const bool gone = pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH);
+        if (gone) ::unlinkat(::dirfd(listing), entry->d_name, 0);
+    }
+    ::closedir(listing);
+}
+
 // A name of our own beside the target; O_EXCL makes sure no other file is taken over.
 Fd CreateTempBeside(const std::string& target, mode_t mode, std::string& tempPath) {
     static unsigned counter = 0;
     const std::string folder = GetFolderPart(target);
-    const std::string name = GetFileNamePart(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = folder + "." + name + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+        tempPath = folder + TempPrefix(target) + std::to_string(::getpid()) + "-" + std::to_string(++counter);
         const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return Fd(fd);
     }
@@ -94,6 +128,19 @@ bool CreateEmptyFile(const std::string& path) {
     return fd.Get() >= 0;
 }
 
+namespace {
+
+// Over the old content, in place: for a folder that takes no new file. Written over first and cut
+// to size after, so that a content no longer than the old one needs no new room on the disk.
+bool OverwriteInPlace(const std::string& target, std::string_view bytes) {
+    Fd fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (fd.Get() < 0) return false;
+    bool ok = WriteAll(fd.Get(), bytes) && ::ftruncate(fd.Get(), off_t(bytes.size())) == 0 && ::fsync(fd.Get()) == 0;
+    return ::close(fd.Release()) == 0 && ok;
+}
+
+}  // namespace
+
 bool ReplaceFileBytes(const std::string& path, std::string_view bytes) {
     const std::string target = ResolvedTarget(path);
     struct stat old {};
@@ -104,9 +151,15 @@ bool ReplaceFileBytes(const std::string& path, std::string_view bytes) {
     // Created with no more rights than the old file had; the umask may take some away, so the
     // exact mode and the owner are copied after, where the file system allows it.
     const bool keepMode = exists && S_ISREG(old.st_mode);
+    RemoveLeftovers(target);
     std::string tempPath;
     Fd fd = CreateTempBeside(target, keepMode ? old.st_mode & 0777 : 0666, tempPath);
-    if (fd.Get() < 0) return false;
+    if (fd.Get() < 0) {
+        // A writable file in a folder the user may not write: no new file can go beside it, and
+        // the file itself is written as a plain save would, without the crash guard.
+        const bool folderRefuses = errno == EACCES || errno == EPERM;
+        return keepMode && folderRefuses && OverwriteInPlace(target, bytes);
+    }
     if (keepMode) {
         [[maybe_unused]] const int moded = ::fchmod(fd.Get(), old.st_mode & 07777);
         [[maybe_unused]] const int owned = ::fchown(fd.Get(), old.st_uid, old.st_gid);  // root only

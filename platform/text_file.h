@@ -15,6 +15,8 @@ bool CreateEmptyFile(const std::string& path);
 
 // Replaces the file's content with `bytes`, whole, or returns false and leaves the old file
 // exactly as it was. The new content goes to a new file in the same folder, is synced, then
-// renamed over the old one, so a crash leaves either the old or the new file, never a mix.
+// renamed over the old one, so a crash leaves either the old or the new file, never a mix; new
+// files that earlier saves of the same file left behind (killed before the rename) are removed.
+// A writable file in a folder that takes no new file is written over in place and synced.
 // A symbolic link is followed (its target is replaced); the replaced file keeps its mode.
 bool ReplaceFileBytes(const std::string& path, std::string_view bytes);

@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+#include <cerrno>
+
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "text_file.h"
@@ -86,6 +91,62 @@ TEST_F(TextFile, TheNewFileIsWrittenInTheTargetsOwnFolder) {
     EXPECT_EQ(written, "bytes");
     EXPECT_EQ(namesThere, 1);
     EXPECT_TRUE(FolderNames().empty());
+}
+
+TEST_F(TextFile, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
+    fs::create_directory("locked");
+    Write("locked/default.alb", "an old album, longer than the new one\n");
+    Write("locked/default.dic", "old");
+    ::chmod("locked/default.dic", 0444);
+    // Root may write any folder: the save runs as a user who may not write this one.
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        ::chmod(m_dir.Path().c_str(), 0755);  // that user's way in
+        ASSERT_EQ(::chown("locked/default.alb", 65534, 65534), 0);
+        ASSERT_EQ(::chown("locked/default.dic", 65534, 65534), 0);
+    }
+    ::chmod("locked", 0555);
+    const auto save = [&](const char* name, const char* bytes) {
+        if (!asRoot) return ReplaceFileBytes(name, bytes);
+        const pid_t child = ::fork();
+        if (child == 0) _exit(::setgid(65534) == 0 && ::setuid(65534) == 0 && ReplaceFileBytes(name, bytes) ? 0 : 1);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    EXPECT_TRUE(save("locked/default.alb", "new\n"));
+    EXPECT_FALSE(save("locked/default.dic", "new")) << "a file that cannot be written at all";
+    ::chmod("locked", 0755);
+    EXPECT_EQ(Read("locked/default.alb"), "new\n");
+    EXPECT_EQ(Read("locked/default.dic"), "old");
+    EXPECT_EQ(ModeOf("locked/default.alb"), 0644u);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator("locked")) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"default.alb", "default.dic"}));
+}
+
+TEST_F(TextFile, ASaveRemovesTheNewFilesThatKilledSavesOfItsFileLeft) {
+    // A process number that names no process now.
+    pid_t gone = 4000000;
+    while (::kill(gone, 0) == 0 || errno != ESRCH) ++gone;
+    const std::string dead = ".default.alb.new-" + std::to_string(gone) + "-3";
+    const std::string mine = ".default.alb.new-" + std::to_string(::getpid()) + "-77";
+    const std::vector<std::string> kept = {
+        ".default.alb.new-1-5",                              // a running process: its save may be under way
+        ".default.dic.new-" + std::to_string(gone) + "-1",   // another file's
+        ".default.alb.new-x-1", ".default.alb.new-" + std::to_string(gone), "default.alb.new-" + std::to_string(gone) + "-1",
+    };
+    for (const std::string& name : kept) Write(name, "kept");
+    Write(dead, "half a save");
+    Write(mine, "half a save");
+    Write("default.alb", "old");
+    ASSERT_TRUE(ReplaceFileBytes("default.alb", "new"));
+    std::vector<std::string> expected = kept;
+    expected.push_back("default.alb");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FolderNames(), expected);
+    EXPECT_EQ(Read("default.alb"), "new");
 }
 
 TEST_F(TextFile, OnlyAReadableFileOpens) {
