@@ -21,8 +21,10 @@
 #include <QVariant>
 
 #include "app.h"
+#include "closing_click.h"
 #include "controls/button.h"
 #include "controls/combo_box.h"
+#include "controls/combo_box_widget.h"
 #include "controls/edit.h"
 #include "controls/list_box.h"
 #include "controls/static_control.h"
@@ -109,7 +111,7 @@ MadeControl MakeOwnerDrawButton(const ControlTemplate& item, QWidget* parent, CD
 }
 
 MadeControl MakeComboBox(const ControlTemplate& item, QWidget* parent, CDialog& dialog) {
-    auto* combo = new QComboBox(parent);
+    auto* combo = new ComboBoxWidget(parent);
     combo->setEditable(false);
     // Choosing an item accepts it, as a drop-down list's selection-end-OK does.
     QObject::connect(combo, QOverload<int>::of(&QComboBox::activated), combo,
@@ -323,7 +325,11 @@ void CDialog::Build() {
         MadeControl made = MakeControl(item, m_window, *this);
         QRect geometry = ToPixels(item.rect, base);
         // A drop-down list's height counts its dropped list; closed, it is one line high.
-        if (item.kind == Control::ComboBox) geometry.setHeight(made.widget->sizeHint().height());
+        if (auto* combo = dynamic_cast<ComboBoxWidget*>(made.widget)) {
+            const int closed = combo->sizeHint().height();
+            combo->m_droppedHeight = std::max(0, geometry.height() - closed);
+            geometry.setHeight(closed);
+        }
         made.widget->setGeometry(geometry);
         made.handle->Attach(made.widget, item.id);
         if (!item.text.empty() && item.kind != Control::IconStatic) made.handle->SetWindowText(item.text);
@@ -398,7 +404,9 @@ int CDialog::DoModal() {
         m_window->show();
         NoteWindowShown();
         if (setFocus) FocusFirstTabStop(m_window);
+        auto* closingClick = new ClosingClickGuard;
         m_window->exec();
+        closingClick->WindowClosed();
     }
     m_modal = false;
     // The window is gone after a modal run; a later DoModal builds it anew.
