@@ -1,5 +1,7 @@
 #include "controls/list_box_widget.h"
 
+#include <QApplication>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QScrollBar>
 
@@ -102,11 +104,51 @@ ListBoxWidget::ListBoxWidget(CDialog& dialog, int id, uint32_t style, QWidget* p
     }
 }
 
+bool ListBoxWidget::TypingAhead() const {
+    return !m_typed.isEmpty() && m_sinceTyped.isValid() && m_sinceTyped.elapsed() < QApplication::keyboardInputInterval();
+}
+
+void ListBoxWidget::keyboardSearch(const QString& typed) {
+    if (typed.isEmpty() || count() == 0) return;
+    const bool goesOn = TypingAhead();
+    m_typed = goesOn ? m_typed + typed : typed;
+    m_sinceTyped.start();
+    // "aaa" steps through the rows that begin with "a", as a list box does.
+    const bool oneLetter = m_typed.count(m_typed.front()) == m_typed.size();
+    const QString key = oneLetter ? m_typed.left(1) : m_typed;
+    const int current = currentRow();
+    // A new search, or the same letter again, starts after the selected row; a longer one may stay
+    // on it. With nothing selected, the caret's own row is the first candidate.
+    const bool onRow = current >= 0 && selectionModel()->isRowSelected(current);
+    const int start = !onRow ? std::max(current, 0) : (oneLetter ? current + 1 : current);
+    for (int n = 0; n < count(); ++n) {
+        const int row = (start + n) % count();
+        const QString text = item(row)->data(Qt::DisplayRole).toString();
+        const QString name = text.mid(text.lastIndexOf('/') + 1);
+        if (text.startsWith(key, Qt::CaseInsensitive) || name.startsWith(key, Qt::CaseInsensitive)) {
+            setCurrentIndex(model()->index(row, 0));
+            return;
+        }
+    }
+}
+
+bool ListBoxWidget::SelectsTheCaretRow(int key) const {
+    return (key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_Home) && count() > 0 &&
+           !selectionModel()->hasSelection();
+}
+
 void ListBoxWidget::keyPressEvent(QKeyEvent* event) {
     const UINT key = VirtualKey(event);
     // Escape is the dialog's.
     if (key == VK_ESCAPE) {
         event->ignore();
+        return;
+    }
+    // A key that types nothing ends a name typed ahead.
+    if (event->text().isEmpty() || !event->text().front().isPrint()) m_typed.clear();
+    // Space in the middle of a name typed ahead is part of the name, not the dialog's key.
+    if (key == VK_SPACE && TypingAhead() && event->modifiers() == Qt::NoModifier) {
+        keyboardSearch(" ");
         return;
     }
     if (m_wantsKeys && key != 0) {
@@ -123,6 +165,13 @@ void ListBoxWidget::keyPressEvent(QKeyEvent* event) {
     // Enter that the dialog's handler left alone goes on to the dialog: its default button.
     if (key == VK_RETURN) {
         event->ignore();
+        return;
+    }
+    // Down into a list that has nothing selected selects its first row (the caret's row), and
+    // Home its first: the toolkit's caret already sits there, so the key moved past it or not at all.
+    if (SelectsTheCaretRow(event->key()) && event->modifiers() == Qt::NoModifier) {
+        const int row = event->key() == Qt::Key_Home || currentRow() < 0 ? 0 : currentRow();
+        setCurrentIndex(model()->index(row, 0));
         return;
     }
     QListWidget::keyPressEvent(event);

@@ -1,6 +1,7 @@
 #pragma once
 // Inside the layer only: the widget behind a CListBox.
 
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <cstdint>
 #include <string>
@@ -37,10 +38,20 @@ public:
     // Set while the program scrolls the list, which notifies nobody.
     bool m_scrollingByProgram = false;
 
+    // Type-ahead: the first row after the current one whose text, or the file-name part of it,
+    // begins with what was typed, letter case ignored; the same letter again goes on to the next.
+    void keyboardSearch(const QString& typed) override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    bool TypingAhead() const;
+    // A navigation key in a list where nothing is selected selects the row it starts from.
+    bool SelectsTheCaretRow(int key) const;
+
+    QString m_typed;
+    QElapsedTimer m_sinceTyped;
     CDialog& m_dialog;
     int m_id;
     bool m_wantsKeys = false;

@@ -1,6 +1,8 @@
 // The list box as the editors use it, driven offscreen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QListWidget>
 #include <QTest>
@@ -192,6 +194,47 @@ TEST_F(ListBox, ClicksAndKeysReachTheDialog) {
     m_dlg.lastKey = 0;
     QTest::keyClick(list, Qt::Key_Escape);
     EXPECT_EQ(m_dlg.lastKey, 0u);
+}
+
+TEST_F(ListBox, KeysMoveTheSelectionAsDesktopUsersExpect) {
+    const std::vector<std::string> paths = {"/m/rock/Song.wav", "/m/jazz/another.wav", "/m/b1.wav", "/m/b2.wav",
+                                            "/m/b3.wav", "/m/my other.wav", "/m/my song.wav", "/m/zz.wav"};
+    const struct {
+        const char* name;
+        std::vector<Qt::Key> keys;
+        const char* typed;  // after the keys
+        const char* selected;
+        bool spaceReachedTheDialog;
+    } cases[] = {
+        {"Down into a list with nothing selected", {Qt::Key_Down}, "", "/m/b1.wav", false},
+        {"Down twice", {Qt::Key_Down, Qt::Key_Down}, "", "/m/b2.wav", false},
+        {"Up", {Qt::Key_Up}, "", "/m/b1.wav", false},
+        {"Home", {Qt::Key_Home}, "", "/m/b1.wav", false},
+        {"End", {Qt::Key_End}, "", "/m/zz.wav", false},
+        {"the start of a file name", {}, "so", "/m/rock/Song.wav", false},
+        {"the start of a whole path", {}, "/m/j", "/m/jazz/another.wav", false},
+        {"the same letter again goes on", {}, "bb", "/m/b2.wav", false},
+        {"a space inside a name typed ahead", {}, "my s", "/m/my song.wav", false},
+        {"a space with nothing typed ahead is the dialog's", {Qt::Key_Down, Qt::Key_Space}, "", "/m/b1.wav", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_dlg.EndDialog(IDCANCEL);
+        ASSERT_TRUE(m_dlg.Create());
+        m_dlg.m_list.AddStrings(paths);
+        QApplication::processEvents();  // laid out, as before any key a user can press
+        QListWidget* list = Widget();
+        list->setFocus(Qt::TabFocusReason);  // as Tab gives it
+        for (Qt::Key key : c.keys) QTest::keyClick(list, key);
+        QTest::keyClicks(list, c.typed);
+        const std::vector<int> selected = m_dlg.m_list.GetSelItems();
+        EXPECT_EQ(selected.size(), 1u);
+        EXPECT_EQ(selected.empty() ? "nothing" : m_dlg.m_list.GetText(selected[0]), c.selected);
+        const bool space = std::find(m_dlg.events.begin(), m_dlg.events.end(), "key 32 at " +
+                                     std::to_string(m_dlg.m_list.GetCaretIndex()) + " in the list") != m_dlg.events.end();
+        EXPECT_EQ(space, c.spaceReachedTheDialog);
+        m_dlg.events.clear();
+    }
 }
 
 TEST_F(ListBox, EnterTakenByTheHandlerGoesNoFurther) {
