@@ -1,6 +1,7 @@
 #include "dialog.h"
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include <QApplication>
@@ -88,6 +89,9 @@ MadeControl MakeIconStatic(const ControlTemplate& item, QWidget* parent, CDialog
 
 MadeControl MakeEdit(const ControlTemplate& item, QWidget* parent, CDialog& dialog) {
     auto* edit = new QLineEdit(parent);
+    // An edit control has no length limit of its own; Qt's default of 32767 would cut a long text
+    // that the user never touched.
+    edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setFrame((item.style & WS_BORDER) != 0);
     QObject::connect(edit, &QLineEdit::textChanged, edit, [&dialog, id = item.id] { SendCommand(dialog, id, EN_CHANGE); });
     return {edit, std::make_unique<CEdit>()};

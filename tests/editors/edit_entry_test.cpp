@@ -79,3 +79,43 @@ TEST_F(EditEntry, CancelLeavesTheTextAsItWas) {
         EXPECT_EQ(text, name);
     }
 }
+
+TEST_F(EditEntry, AnUntouchedTextKeepsItsBytesAndAnEditedOneIsStoredAsTyped) {
+    const struct {
+        const char* name;
+        std::string before;
+    } untouched[] = {
+        {"Latin-1", "caf\xe9 cr\xe8me.wav"},
+        {"UTF-8 and Latin-1 mixed", "\xc3\xa9t\xe9.wav"},
+        {"bytes Windows-1252 leaves undefined", "a\x81\x8d\x8f\x90\x9d.wav"},
+        {"a tab, a carriage return, a line feed", "a\tb\rc\nd"},
+        {"control bytes", std::string("a\x01\x1f\x7f", 4)},
+        {"a zero byte", std::string("a\0b", 3)},
+        {"a broken UTF-8 sequence", "\xe2\x82 x \xf0\x9f"},
+        {"spaces around", "  name  "},
+        {"a very long name", std::string(40000, 'n')},
+    };
+    for (const auto& c : untouched) {
+        SCOPED_TRACE(c.name);
+        std::string text = c.before;
+        EXPECT_EQ(Run(text, [](QWidget* window, QLineEdit*) { QTest::keyClick(window, Qt::Key_Return); }), IDOK);
+        EXPECT_EQ(text, c.before);
+        // Typed at and typed away again: still the same text, so still the same bytes.
+        text = c.before;
+        Run(text, [](QWidget* window, QLineEdit* line) {
+            line->end(false);
+            QTest::keyClick(line, Qt::Key_X);
+            QTest::keyClick(line, Qt::Key_Backspace);
+            QTest::keyClick(window, Qt::Key_Return);
+        });
+        EXPECT_EQ(text, c.before);
+    }
+    // An edit is stored as the user typed it: the text as it shows, in UTF-8.
+    std::string text = "caf\xe9";
+    Run(text, [](QWidget* window, QLineEdit* line) {
+        line->end(false);
+        QTest::keyClicks(line, "s");
+        QTest::keyClick(window, Qt::Key_Return);
+    });
+    EXPECT_EQ(text, "caf\xc3\xa9s");
+}
