@@ -101,7 +101,11 @@ Fd CreateTempBeside(const std::string& target, mode_t mode, std::string& tempPat
 }  // namespace
 
 std::optional<std::string> ReadFileBytes(const std::string& path) {
-    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+    // Not even opened unless it is a regular file: opening a device may do something.
+    struct stat named {};
+    if (::stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return std::nullopt;
+    // Without O_NONBLOCK, opening a FIFO (one put in the file's place since) waits for a writer
+    // that may never come.
     Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.Get() < 0) return std::nullopt;
     struct stat info {};

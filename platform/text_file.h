@@ -6,7 +6,7 @@
 #include <string_view>
 
 // The bytes of the file, or nothing when it cannot be read whole (missing, not readable, not a
-// regular file, a read error). It never waits on a FIFO or a device.
+// regular file, a read error). It never opens a FIFO or a device.
 std::optional<std::string> ReadFileBytes(const std::string& path);
 
 // Creates the file empty; false when that fails or when a file of that name is already there

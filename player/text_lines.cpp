@@ -39,12 +39,16 @@ std::string Quoted(std::string_view text) {
     return shown + "\"";
 }
 
-std::string LeftOutMessage(std::string_view fileName, const std::vector<std::string>& entries) {
-    std::string text = "These entries cannot be stored in ";
-    text.append(fileName);
-    text += " and were left out of it (a text is empty, begins with \";\" or holds a line break):";
+std::string ListingMessage(std::string heading, const std::vector<std::string>& entries) {
+    std::string text = std::move(heading);
     for (size_t i = 0; i < entries.size() && i < kListedEntries; ++i) text += "\n" + entries[i];
     if (entries.size() > kListedEntries)
         text += "\n... and " + std::to_string(entries.size() - kListedEntries) + " more";
     return text;
+}
+
+std::string LeftOutMessage(std::string_view fileName, const std::vector<std::string>& entries) {
+    return ListingMessage("These entries cannot be stored in " + std::string(fileName) +
+                              " and were left out of it (a text is empty, begins with \";\" or holds a line break):",
+                          entries);
 }

@@ -20,8 +20,12 @@ bool IsStorableText(std::string_view text);
 // Appends the text and the files' line end, CR LF, whatever the platform.
 void AppendLine(std::string& out, std::string_view text);
 
+// A message of the heading and the entries, one a line: at most the first few are listed, then
+// how many more there were.
+std::string ListingMessage(std::string heading, const std::vector<std::string>& entries);
+
 // The message that names the entries a save had to leave out of `fileName`, each already
-// described in one line; at most the first few are listed, then how many more there were.
+// described in one line.
 std::string LeftOutMessage(std::string_view fileName, const std::vector<std::string>& entries);
 
 // A text as the message shows it: in quotes, a line feed as \n.

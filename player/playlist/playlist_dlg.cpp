@@ -1,8 +1,13 @@
 #include "playlist/playlist_dlg.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "app.h"
 #include "res/dialog_templates.h"
 #include "data_file.h"
+#include "playlist/playlist_file.h"
+#include "shell/file_find.h"
 #include "text_lines.h"
 
 namespace {
@@ -79,15 +84,22 @@ int CPlaylistDlg::OnVKeyToItem(UINT key, CListBox* list, UINT) {
 }
 
 void CPlaylistDlg::OnDropFiles(HDROP drop) {
-    CWaitCursor wait;
-    m_listed.Fill(m_list);
-    m_dropping = true;
-    m_walk.WalkDrop(drop);
-    m_dropping = false;
-    m_listed.Clear();
-    m_list.AddStrings(std::move(m_added));
-    m_added.clear();
-    m_modified = 1;
+    {
+        CWaitCursor wait;
+        m_listed.Fill(m_list);
+        m_dropping = true;
+        m_walk.WalkDrop(drop);
+        m_dropping = false;
+        m_listed.Clear();
+        m_list.AddStrings(std::move(m_added));
+        m_added.clear();
+        m_playlistsRead.clear();
+        m_modified = 1;
+    }
+    if (!m_notLocal.empty()) {
+        AfxMessageBox(ListingMessage("These playlist entries are not files on this computer and were not added:", m_notLocal));
+        m_notLocal.clear();
+    }
 }
 
 void CPlaylistDlg::FillList() {
@@ -121,7 +133,22 @@ void CPlaylistDlg::AddFolderEntry(const std::string& folder, const std::string& 
     m_walk.AddFolderEntry(folder, name);
 }
 
+BOOL CPlaylistDlg::AddPlaylistEntries(const std::string& path) {
+    const std::string real = GetFinalPathName(path);
+    if (std::find(m_playlistsRead.begin(), m_playlistsRead.end(), real) != m_playlistsRead.end()) return TRUE;
+    const std::optional<PlaylistEntries> entries = ReadPlaylistFile(path);
+    if (!entries) return FALSE;
+    m_playlistsRead.push_back(real);
+    for (const std::string& file : entries->files) AddFileEntry(file);
+    for (const std::string& address : entries->network)
+        if (std::find(m_notLocal.begin(), m_notLocal.end(), address) == m_notLocal.end()) m_notLocal.push_back(address);
+    return TRUE;
+}
+
 void CPlaylistDlg::AddFileEntry(const std::string& path) {
+    // Another player's playlist stands for the files it lists; one that cannot be read (gone,
+    // a FIFO) is a file like any other.
+    if (IsPlaylistFile(path) && AddPlaylistEntries(path)) return;
     // A prefix search would refuse a.wav beside a.wav.bak, and one without case A.wav beside
     // a.wav, two files on this system: only the whole path, byte for byte, counts.
     if (!m_dropping) {

@@ -37,7 +37,8 @@ public:
     int OnVKeyToItem(UINT key, CListBox* list, UINT caret);
     // Adds each dropped file's full path, and those of all files below each dropped folder, that
     // the list does not hold yet (whole paths, byte for byte: A.wav and a.wav are two files),
-    // each in its sorted place.
+    // each in its sorted place. A playlist of another player (.m3u, .m3u8, .pls) adds the local
+    // files it lists instead of itself; the entries that are no local files are named once.
     void OnDropFiles(HDROP drop);
     void FillList();
     void StoreList();
@@ -47,6 +48,8 @@ public:
     BOOL ScanFolder(const std::string& folder);
     void AddFolderEntry(const std::string& folder, const std::string& name);
     void AddFileEntry(const std::string& path);
+    // The files a playlist lists, each as AddFileEntry adds it; FALSE when it cannot be read.
+    BOOL AddPlaylistEntries(const std::string& path);
 
     // Full paths exactly as read or added: not trimmed, not folded, duplicates kept.
     std::vector<std::string> m_album;
@@ -65,5 +68,7 @@ private:
     CListedNames m_listed{CListedNames::Compare::Bytes};  // what m_list holds, while a drop adds to it
     std::vector<std::string> m_added;  // what the drop adds, in the order it came
     bool m_dropping = false;
+    std::vector<std::string> m_playlistsRead;  // by their final paths: a playlist that lists itself
+    std::vector<std::string> m_notLocal;       // playlist entries left out, each once
     static const MessageMap<CPlaylistDlg> kMessageMap;
 };

@@ -262,3 +262,37 @@ TEST_F(PlaylistEditor, TwoFilesWhoseNamesDifferInCaseAreTwoEntries) {
     m_dlg.AddFileEntry(lower);
     EXPECT_EQ(Items(m_dlg.m_list), (Texts{upper, lower, Path("m/a.WAV")}));
 }
+
+TEST_F(PlaylistEditor, AnotherPlayersPlaylistAddsTheLocalFilesItListsNotItself) {
+    const std::string a = Make("music/a.wav"), b = Make("other/b.wav"), c = Make("music/sub/c.mp3");
+    Write("music/list.m3u", "#EXTM3U\n#EXTINF:1,A\na.wav\n../other/b.wav\nhttp://radio.example/live\nsub/more.pls\n");
+    // It lists the first one again, and the same address: each is named once.
+    Write("music/sub/more.pls", "[playlist]\nFile1=c.mp3\nFile2=../list.m3u\nFile3=http://radio.example/live\n"
+                                "File4=http://radio.example/other\n");
+    Open("");
+    Drop(m_dlg, {Path("music")});
+    EXPECT_EQ(Items(m_dlg.m_list), (Texts{a, c, b})) << "the files, by full path, and no playlist";
+    ASSERT_EQ(m_boxes.size(), 1u) << "one message for the drop";
+    EXPECT_EQ(m_boxes[0], "These playlist entries are not files on this computer and were not added:\n"
+                          "http://radio.example/live\nhttp://radio.example/other");
+    Click(m_dlg, IDOK);
+    EXPECT_EQ(Read("default.alb"), a + "\r\n" + c + "\r\n" + b + "\r\n");
+
+    // Dropped on the player, alone: the editor opens with what it lists.
+    Write("default.alb", "");
+    m_boxes.clear();
+    DropFiles drop{{Path("music/sub/more.pls")}};
+    Texts shown;
+    testsupport::NextModal act([&](QWidget*) {
+        shown = Items(m_dlg.m_list);
+        Click(m_dlg, IDCANCEL);
+    });
+    EXPECT_EQ(m_dlg.EditAlbum(&drop), IDCANCEL);
+    EXPECT_EQ(shown, (Texts{a, c, b}));
+    EXPECT_EQ(m_boxes.size(), 1u);
+
+    // A playlist that cannot be read is a file like any other.
+    Open("");
+    Drop(m_dlg, {Path("gone.m3u")});
+    EXPECT_EQ(Items(m_dlg.m_list), (Texts{Path("gone.m3u")}));
+}
