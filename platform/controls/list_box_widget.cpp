@@ -96,7 +96,8 @@ ListBoxWidget::ListBoxWidget(CDialog& dialog, int id, uint32_t style, QWidget* p
             m_dialog.SendMessageToWindow({MessageKind::Command, m_id, LBN_SELCHANGE});
         });
         connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-            if (!m_scrollingByProgram && !signalsBlocked())
+            // The program's own scrolling (SetScrollPos, SetTopIndex) blocks the list's signals.
+            if (!signalsBlocked())
                 m_dialog.SendMessageToWindow({MessageKind::Command, m_id, LBN_SCROLLED});
         });
         connect(this, &QListWidget::itemDoubleClicked, this,

@@ -35,8 +35,6 @@ class ListBoxWidget : public QListWidget {
 public:
     ListBoxWidget(CDialog& dialog, int id, uint32_t style, QWidget* parent);
     bool m_sorted = false;
-    // Set while the program scrolls the list, which notifies nobody.
-    bool m_scrollingByProgram = false;
 
     // Type-ahead: the first row after the current one whose text, or the file-name part of it,
     // begins with what was typed, letter case ignored; the same letter again goes on to the next.
