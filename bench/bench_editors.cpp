@@ -1,6 +1,6 @@
 // The editors at scale: a drop of a 20,000-file folder tree against `find` listing the same tree,
-// Sort against the bubble sort it stands for, and lists of 100,000 rows opened, scrolled and
-// selected. Exits 1 when a target is missed or an order differs.
+// Sort against the bubble sort it stands for, and lists of 100,000 rows opened, scrolled,
+// selected and deleted from. Exits 1 when a target is missed or an order differs.
 // Usage: bench_editors [FILES [drop]]     (drop: the folder drop only)
 #include <QApplication>
 #include <QWidget>

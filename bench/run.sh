@@ -9,7 +9,8 @@
 # each once (target: at most 2x); the player's first click with a 10,000-track album (target:
 # 300 ms, and no later than Audacious shows its window with the same files); then the editors: a
 # drop of a 20,000-file folder tree against `find` (target: at most 3x), Sort's order and growth,
-# lists of 100,000 rows. Exits 1 when a target is missed or a program misreads the files.
+# lists of 100,000 rows and Delete in them (target: at most 200 ms). Exits 1 when a target is
+# missed or a program misreads the files.
 # Usage: bench/run.sh BUILD_DIR       (extra Google Benchmark flags: BENCH_ARGS="...")
 set -euo pipefail
 
@@ -111,7 +112,7 @@ ONDELLE_AUDIO_OUT=null "$build_abs/bench/bench_player_startup" 10000 7 2>/dev/nu
 "$bench_dir/startup_vs_audacious.sh" "$build_abs" 10000 7 | tee -a "$tmp/startup.out" || status=1
 
 echo
-echo "=== The editors: a 20,000-file folder drop against find, Sort, lists of 100,000 rows"
+echo "=== The editors: a 20,000-file folder drop against find, Sort, lists of 100,000 rows, Delete"
 (cd "$tmp" && QT_QPA_PLATFORM=offscreen "$build_abs/bench/bench_editors" 20000) | tee "$tmp/editors.out" || status=1
 
 echo
