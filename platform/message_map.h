@@ -23,6 +23,7 @@ enum class MessageKind {
     LButtonDown,
     LButtonUp,
     MediaPosition,  // the media window's position report; lParam: the position in milliseconds
+    MediaLength,    // the media window's file opened, failed to, or learnt its true length; lParam: the length in ms
     EraseBkgnd,  // before a paint: dc, a client context; result: non-zero when the handler erased
     Paint,       // the window is to be drawn
     Move,        // the window moved: point, its client area's top-left corner on the screen
@@ -138,6 +139,11 @@ MessageEntry<T> OnLButtonUpMsg(void (T::*fn)(UINT, CPoint)) {
 template <class T>
 MessageEntry<T> OnMediaPositionMsg(LRESULT (T::*fn)(WPARAM, LPARAM)) {
     return {MessageKind::MediaPosition, -1, -1, [fn](T& t, const Message& m) { m.result = (t.*fn)(0, m.lParam); }};
+}
+
+template <class T>
+MessageEntry<T> OnMediaLengthMsg(LRESULT (T::*fn)(WPARAM, LPARAM)) {
+    return {MessageKind::MediaLength, -1, -1, [fn](T& t, const Message& m) { m.result = (t.*fn)(0, m.lParam); }};
 }
 
 template <class T>

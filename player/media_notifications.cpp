@@ -11,6 +11,7 @@ static_assert(kMediaWindowStyle == 0x00C4830Au);
 constexpr int kMediaWindowWidth = 348;
 constexpr UINT kActivePeriodMs = 500;
 constexpr UINT kInactivePeriodMs = 1000;
+constexpr int kKnobTravel = 142;
 
 }  // namespace
 
@@ -23,6 +24,21 @@ void CPlayerDlg::CreateMediaWindow() {
 }
 
 void CPlayerDlg::ShowMediaWindow() { m_hMediaWnd.ShowWindow(CurrentTrackIsVideo() ? SW_SHOW : SW_HIDE); }
+
+void CPlayerDlg::TakeLength(long lengthMs) {
+    m_lengthMs = int(lengthMs);
+    m_msPerPixel = m_lengthMs / kKnobTravel;
+    if (m_msPerPixel == 0) m_msPerPixel = 1;
+}
+
+LRESULT CPlayerDlg::OnMediaLength(WPARAM, LPARAM lParam) {
+    // What LoadCurrentTrack could not know while the file was still opening: its length, and
+    // whether it holds a picture.
+    TakeLength(long(lParam));
+    ShowMediaWindow();
+    ShowLamps();
+    return 0;
+}
 
 LRESULT CPlayerDlg::OnMediaPosition(WPARAM, LPARAM lParam) {
     const long position = long(lParam);

@@ -57,6 +57,7 @@ const MessageMap<CPlayerDlg> CPlayerDlg::kMessageMap{
     OnCommandId(IDCANCEL, &CPlayerDlg::OnIgnore),
     OnDropFilesMsg(&CPlayerDlg::OnDropFiles),
     OnMediaPositionMsg(&CPlayerDlg::OnMediaPosition),
+    OnMediaLengthMsg(&CPlayerDlg::OnMediaLength),
     OnEraseBkgndMsg(&CPlayerDlg::OnEraseBkgnd),
 };
 

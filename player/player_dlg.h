@@ -58,6 +58,8 @@ public:
     // The media window (playback of every track).
     void CreateMediaWindow();
     void ShowMediaWindow();
+    // The track's length and the knob's scale from it.
+    void TakeLength(long lengthMs);
 
     // The skin.
     void CreateSkinControls();
@@ -115,6 +117,8 @@ public:
     void OnTimer(UINT id);
     void OnDropFiles(HDROP drop);
     LRESULT OnMediaPosition(WPARAM wParam, LPARAM lParam);
+    // The track opened (or failed to) or its true length became known.
+    LRESULT OnMediaLength(WPARAM wParam, LPARAM lParam);
 
     int m_msPerPixel = 0;
     int m_knobX = 0;

@@ -19,7 +19,6 @@ constexpr UINT kTimerWind = 122;
 constexpr long kFastForwardStepMs = 3000;
 constexpr long kRewindStepMs = 4000;
 constexpr long kRestartAfterMs = 1000;
-constexpr int kKnobTravel = 142;
 constexpr int kShadedHeight = 22;
 constexpr int kShadeStep = 10;
 
@@ -150,8 +149,10 @@ BOOL CPlayerDlg::CanGoPrevious() {
 BOOL CPlayerDlg::EnginePlays() {
     if (!Button(IDC_PLAY).IsLit() || Button(IDC_PAUSE).IsLit()) return FALSE;
     // A track that could not be opened has no length; one at its end plays no more, whatever
-    // the buttons say (Continuous off leaves Play lit there).
-    return m_chooserDlg.GetTitleCount() > 0 && m_lengthMs > 0 && m_hMediaWnd.GetPosition() < m_lengthMs;
+    // the buttons say (Continuous off leaves Play lit there). One still opening plays once open.
+    if (m_chooserDlg.GetTitleCount() == 0) return FALSE;
+    if (m_hMediaWnd.IsOpening()) return TRUE;
+    return m_lengthMs > 0 && m_hMediaWnd.GetPosition() < m_lengthMs;
 }
 
 void CPlayerDlg::OnNext() {
@@ -185,9 +186,8 @@ BOOL CPlayerDlg::LoadCurrentTrack() {
     m_openedPath = path;
     m_hMediaWnd.Open(path);
     m_hMediaWnd.SetTimeFormat("ms");
-    m_lengthMs = int(m_hMediaWnd.GetLength());
-    m_msPerPixel = m_lengthMs / kKnobTravel;
-    if (m_msPerPixel == 0) m_msPerPixel = 1;
+    // Known once the open has finished; until then 0, and OnMediaLength brings it.
+    TakeLength(m_hMediaWnd.GetLength());
 
     ShowText(m_chooserDlg.GetCurrentTitle());
     ShowMediaWindow();

@@ -1,6 +1,8 @@
 #pragma once
 // What the media window needs of a media engine. The window owns one; tests install their own
-// with SetMediaEngineFactory. Every call is made on the UI thread.
+// with SetMediaEngineFactory. Every call is made on the UI thread and returns at once: what takes
+// the engine time (opening a file, seeking) is a request whose outcome shows in the queries once
+// onChange has been called.
 
 #include <cstdint>
 #include <functional>
@@ -13,14 +15,23 @@ class MediaEngine {
 public:
     virtual ~MediaEngine() = default;
 
-    // Set by the window: the engine calls it on the UI thread whenever its position, length,
+    // Set by the window: the engine calls it on the UI thread whenever its load, length, position,
     // picture or end state may have changed.
     std::function<void()> onChange;
 
-    // Loads path in place of the file before, waiting a bounded time; afterwards the file stands
-    // stopped at 0. On failure, reason says why in the engine's words.
-    virtual bool Open(const std::string& path, std::string& reason) = 0;
+    enum class Load { None, Pending, Opened, Failed };
+
+    // Asks for path in place of the file before. The load is Pending until the file stands
+    // stopped at 0 with its length known (Opened) or could not be opened (Failed, FailReason says
+    // why in the engine's words). Play, pause and seeks asked while it is Pending apply, in order,
+    // once it has opened.
+    virtual void Open(const std::string& path) = 0;
+    virtual Load LoadState() const = 0;
+    virtual std::string FailReason() const = 0;
+    // The length may grow while the file plays, when the one known at open was an estimate.
     virtual int64_t LengthMs() const = 0;
+    // The position of the media: below the length until the file played or was wound to its end,
+    // then the length; exactly the target after a seek.
     virtual int64_t PositionMs() const = 0;
     // The file played or was wound to its end.
     virtual bool AtEnd() const = 0;

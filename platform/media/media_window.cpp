@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QPointer>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -60,9 +61,23 @@ struct CMediaWindow::Impl {
     // Set only while a change waits out the rest of its period; an idle window has none running.
     QTimer* held = nullptr;
     FrameWatch* frame = nullptr;
+    // The engine's load as the owner last heard of it, and the length it was told.
+    MediaEngine::Load known = MediaEngine::Load::None;
+    long toldLength = 0;
+    // The position of a file that has just opened is told at once, whatever the period.
+    bool reportNow = false;
+    bool wantShown = false;
+    std::string path;  // asked for last
+    // Counts opens: an owner's handler that opens another file ends what was being told of the last.
+    unsigned opens = 0;
 
-    // Tells the owner the position when it changed and its period is over, else holds it.
+    // Tells the owner what changed: the outcome of an open, a new length, the position when it
+    // changed and its period is over (else holds it).
     void Consider(CMediaWindow& window);
+    // Sends to the owner; false when its handler opened another file meanwhile.
+    bool Tell(CMediaWindow& window, MessageKind kind, long value);
+    void Opened(CMediaWindow& window);
+    void Failed(CMediaWindow& window);
 };
 
 CMediaWindow::CMediaWindow() : m_impl(std::make_unique<Impl>()) {}
@@ -79,6 +94,15 @@ BOOL CMediaWindow::Create(CWnd* owner, uint32_t) {
     // Transient for its owner, so that the window system keeps it above the owner as an owned
     // window stays: a click on the player must not bury the picture under it.
     auto* window = new QWidget(owner ? owner->Widget() : nullptr, Qt::Dialog);
+    // Showing a picture must not take the keys and the focus from the player's face.
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    // The owner's keys work here too: a window of its own would otherwise swallow them.
+    if (owner && owner->Widget())
+        for (QShortcut* key : owner->Widget()->findChildren<QShortcut*>(Qt::FindDirectChildrenOnly)) {
+            auto* mirror = new QShortcut(window);
+            mirror->setKeys(key->keys());
+            QObject::connect(mirror, &QShortcut::activated, key, &QShortcut::activated);
+        }
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     m_impl->owner = owner;
@@ -100,22 +124,51 @@ BOOL CMediaWindow::Open(const std::string& path) {
     // Also once the owner took the window down with its own: its timers went with it.
     if (!engine || !m_widget) return FALSE;
     m_impl->held->stop();
-    std::string reason;
-    const bool opened = engine->Open(path, reason);
-    // The new file stands at 0; its first report comes when it moves from there.
+    ++m_impl->opens;
+    m_impl->known = MediaEngine::Load::Pending;
+    m_impl->reportNow = false;
     m_impl->reported = 0;
-    if (!opened) {
-        CWinApp* app = AfxGetApp();
-        QWidget* parent = m_impl->owner ? m_impl->owner->Widget() : m_widget;
-        ShowMessageBox(parent, {"Cannot open \"" + path + "\": " + reason + ".", app ? app->m_pszAppName : std::string(),
-                                MB_OK | MB_ICONERROR});
-        return FALSE;
-    }
-    if (engine->HasVideo() && engine->VideoWidth() > 0 && engine->VideoHeight() > 0) {
-        m_impl->frame->pendingOuter = QSize();
-        m_widget->resize(engine->VideoWidth(), engine->VideoHeight());
-    }
+    m_impl->path = path;
+    engine->Open(path);
+    // An engine that has the answer at once has it told now.
+    m_impl->Consider(*this);
     return TRUE;
+}
+
+bool CMediaWindow::Impl::Tell(CMediaWindow& window, MessageKind kind, long value) {
+    if (!owner) return true;
+    const unsigned before = opens;
+    Message message;
+    message.kind = kind;
+    message.lParam = value;
+    owner->SendMessageToWindow(message);
+    return opens == before && window.m_widget;
+}
+
+void CMediaWindow::Impl::Opened(CMediaWindow& window) {
+    QWidget* widget = window.m_widget;
+    if (engine->HasVideo() && engine->VideoWidth() > 0 && engine->VideoHeight() > 0) {
+        frame->pendingOuter = QSize();
+        widget->resize(engine->VideoWidth(), engine->VideoHeight());
+    }
+    if (wantShown) window.CWnd::ShowWindow(SW_SHOW);
+    toldLength = long(engine->LengthMs());
+    // A file of no known length would end at its first report.
+    reportNow = toldLength > 0;
+    Tell(window, MessageKind::MediaLength, toldLength);
+}
+
+void CMediaWindow::Impl::Failed(CMediaWindow& window) {
+    window.CWnd::ShowWindow(SW_HIDE);
+    toldLength = 0;
+    const std::string text = "Cannot open \"" + path + "\": " + engine->FailReason() + ".";
+    if (!Tell(window, MessageKind::MediaLength, 0)) return;
+    // Not from inside the engine's report: the box runs a loop of its own.
+    QWidget* parent = owner ? owner->Widget() : window.m_widget;
+    QTimer::singleShot(0, window.m_widget, [parent, text] {
+        CWinApp* app = AfxGetApp();
+        ShowMessageBox(parent, {text, app ? app->m_pszAppName : std::string(), MB_OK | MB_ICONERROR});
+    });
 }
 
 BOOL CMediaWindow::SetTimeFormat(const std::string& format) { return format == "ms" ? TRUE : FALSE; }
@@ -123,6 +176,14 @@ BOOL CMediaWindow::SetTimeFormat(const std::string& format) { return format == "
 long CMediaWindow::GetLength() const { return m_impl->engine ? long(m_impl->engine->LengthMs()) : 0; }
 
 long CMediaWindow::GetPosition() const { return m_impl->engine ? long(m_impl->engine->PositionMs()) : 0; }
+
+BOOL CMediaWindow::ShowWindow(int command) {
+    if (!m_widget) return FALSE;
+    m_impl->wantShown = command != SW_HIDE;
+    const bool waiting = m_impl->known == MediaEngine::Load::Pending || m_impl->known == MediaEngine::Load::Failed;
+    if (m_impl->wantShown && waiting) return m_widget->isVisible();
+    return CWnd::ShowWindow(command);
+}
 
 void CMediaWindow::Play() {
     if (m_impl->engine) m_impl->engine->Play();
@@ -151,6 +212,8 @@ void CMediaWindow::SetActiveTimer(UINT periodMs) { m_impl->activePeriodMs = std:
 
 void CMediaWindow::SetInactiveTimer(UINT periodMs) { m_impl->inactivePeriodMs = std::max(periodMs, 1u); }
 
+BOOL CMediaWindow::IsOpening() const { return m_impl->known == MediaEngine::Load::Pending; }
+
 BOOL CMediaWindow::HasVideo() const { return m_impl->engine && m_impl->engine->HasVideo(); }
 
 void CMediaWindow::SetVolume(int percent) {
@@ -162,22 +225,39 @@ int CMediaWindow::GetVolume() const { return m_impl->engine ? m_impl->engine->Vo
 void CMediaWindow::Impl::Consider(CMediaWindow& window) {
     QWidget* widget = window.m_widget;
     if (!engine || !widget) return;
-    const long position = long(engine->PositionMs());
-    if (position == reported) return;
-    const qint64 period = widget->isActiveWindow() ? activePeriodMs : inactivePeriodMs;
-    const qint64 since = sinceReport.isValid() ? sinceReport.elapsed() : period;
-    if (since < period) {
-        if (!held->isActive()) held->start(int(period - since));
-        return;
+    const MediaEngine::Load load = engine->LoadState();
+    if (load != known && known == MediaEngine::Load::Pending) {
+        known = load;
+        const unsigned before = opens;
+        if (load == MediaEngine::Load::Failed) {
+            Failed(window);
+            return;
+        }
+        if (load == MediaEngine::Load::Opened) Opened(window);
+        if (opens != before || !window.m_widget) return;
     }
+    if (load != MediaEngine::Load::Opened) return;
+    if (long(engine->LengthMs()) != toldLength) {
+        toldLength = long(engine->LengthMs());
+        if (!Tell(window, MessageKind::MediaLength, toldLength)) return;
+    }
+    const long position = long(engine->PositionMs());
+    if (!reportNow) {
+        if (position == reported) return;
+        const qint64 period = widget->isActiveWindow() ? activePeriodMs : inactivePeriodMs;
+        const qint64 since = sinceReport.isValid() ? sinceReport.elapsed() : period;
+        if (since < period) {
+            if (!held->isActive()) held->start(int(period - since));
+            return;
+        }
+    }
+    // The position a file opened at is the open's news, not the clock's: it leaves the period be.
+    if (!reportNow) sinceReport.restart();
+    reportNow = false;
+    held->stop();
     reported = position;
-    sinceReport.restart();
-    if (!owner) return;
-    Message report;
-    report.kind = MessageKind::MediaPosition;
-    report.lParam = position;
     // Last: the owner may open the next file from here.
-    owner->SendMessageToWindow(report);
+    Tell(window, MessageKind::MediaPosition, position);
 }
 
 BOOL CMediaWindow::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags) {

@@ -1,9 +1,13 @@
 #pragma once
 // The media window: an owned top-level window with a caption and a sizing border that plays one
 // file at a time on the media engine. Every position, length and seek target is in milliseconds
-// of the open file. While the position changes, the owner's message map gets MediaPosition
-// messages (lParam: the position) on the UI thread, at most once per notification period; when a
-// file plays or is wound to its end, the last one equals GetLength() exactly.
+// of the open file. Nothing here waits for the engine: an open is a request, and its outcome
+// comes to the owner's message map on the UI thread. Once the file has opened (or failed to),
+// the owner gets a MediaLength message (lParam: the length, 0 when it failed), and again whenever
+// the engine learns the true length of a file whose length it had estimated; then a MediaPosition
+// of 0. While the position changes, MediaPosition messages follow (lParam: the position), at most
+// once per notification period; when a file plays or is wound to its end, the last one equals the
+// length exactly.
 
 #include <memory>
 #include <string>
@@ -32,9 +36,10 @@ public:
     // does nothing and every query answers 0.
     BOOL Create(CWnd* owner, uint32_t style);
 
-    // Opens path in place of the file open before and returns once the engine has loaded it or
-    // failed; the file then stands stopped at 0 and its length is known. A file that cannot be
-    // opened is reported to the user in a message box that names it and the engine's reason.
+    // Asks for path in place of the file open before and returns at once (FALSE only without a
+    // window). Until the open has finished the length and position read 0; Play, Pause and seeks
+    // asked meanwhile apply once it has. A file that cannot be opened is reported to the user in a
+    // message box that names it and the engine's reason.
     BOOL Open(const std::string& path);
     // Only "ms" is known: positions are always milliseconds.
     BOOL SetTimeFormat(const std::string& format);
@@ -57,6 +62,12 @@ public:
     // Beyond the original: how loud every file plays, 0 to 100 percent of its own loudness.
     void SetVolume(int percent);
     int GetVolume() const;
+    // The last open asked for has not finished yet.
+    BOOL IsOpening() const;
+
+    // Shown without taking the focus from the owner, and only once its file has opened: a file
+    // still opening or one that failed leaves it hidden until a file opens.
+    BOOL ShowWindow(int command);
 
     // The outer corner of the frame, in screen coordinates, both ways: what GetWindowRect reads
     // is what SetWindowPos puts back. A height below the least one the window system allows is

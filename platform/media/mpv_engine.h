@@ -1,6 +1,7 @@
 #pragma once
-// The media engine on libmpv: the only class that calls libmpv; inside the layer only. Events reach the UI thread
-// through mpv's wakeup callback as one queued call that drains them all; nothing polls.
+// The media engine on libmpv, inside the layer only. The core lives on a worker thread of its own
+// (mpv_worker.h), which makes every client call; this side posts requests and keeps what the
+// worker last published, so no query waits. The picture widget uses only mpv's render API.
 
 #include <QPointer>
 #include <QWidget>
@@ -8,11 +9,9 @@
 #include <memory>
 
 #include "media/media_engine.h"
+#include "media/mpv_worker.h"
 
-struct mpv_handle;
 struct mpv_render_context;
-struct mpv_event;
-struct mpv_node;
 class QObject;
 
 class MpvEngine final : public MediaEngine {
@@ -20,7 +19,9 @@ public:
     MpvEngine();
     ~MpvEngine() override;
 
-    bool Open(const std::string& path, std::string& reason) override;
+    void Open(const std::string& path) override;
+    Load LoadState() const override;
+    std::string FailReason() const override;
     int64_t LengthMs() const override;
     int64_t PositionMs() const override;
     bool AtEnd() const override;
@@ -37,34 +38,30 @@ public:
     QWidget* CreateVideoWidget(QWidget* parent) override;
 
     // For the picture widget, with its GL context current: make and free the render context.
-    // getProcAddress resolves GL functions of that context.
+    // Making it fails until the core runs. getProcAddress resolves GL functions of that context.
     bool CreateRenderContext(void* (*getProcAddress)(void*, const char*), void* ctx);
     void FreeRenderContext();
     mpv_render_context* RenderContext() const { return m_render; }
 
 private:
-    void Wake();
+    void Published();
     void Drain();
-    // Takes one event into the engine's state; true when the window should look again.
-    bool Take(const mpv_event& event);
-    void ReadTracks(const mpv_node* trackList);
-    void ReadPicture();
-    void SetPaused(bool paused);
+    // The worker's state, when it is about the file asked for last.
+    bool Current() const { return m_state.generation == m_generation; }
+    void Post(MpvWorker::Request::Kind kind, int64_t ms = 0);
 
-    mpv_handle* m_mpv = nullptr;
+    std::unique_ptr<QObject> m_receiver;  // lives on the UI thread; queued drains go to it
+    std::atomic<bool> m_drainPending{false};
+    bool m_videoOutput = false;  // an OpenGL context can be had for the picture
     mpv_render_context* m_render = nullptr;
     QPointer<QWidget> m_videoWidget;  // taken down before the core
-    std::unique_ptr<QObject> m_receiver;  // lives on the UI thread; queued drains go to it
-    std::atomic<bool> m_wakePending{false};
-    bool m_videoOutput = false;  // an OpenGL context can be had for the picture
 
-    bool m_loaded = false;
-    int64_t m_lengthMs = 0;
-    double m_timePos = 0;
-    bool m_eof = false;
-    bool m_woundToEnd = false;   // sought to the length: the end holds until the next seek or open
-    int64_t m_seekTarget = -1;   // until the seek has landed, time-pos may still show the old place
-    bool m_hasVideo = false;
-    int m_videoWidth = 0;
-    int m_videoHeight = 0;
+    uint64_t m_generation = 0;  // of the last open asked for
+    MpvWorker::State m_state;   // as the worker last published it
+    uint64_t m_seekSerial = 0;  // of the last seek asked for
+    int64_t m_seekTarget = 0;   // where it lands; the position does not read before it after
+    bool m_woundToEnd = false;
+    int m_volume = 100;         // as asked; the core's own starts there too  // sought to the length: the end holds until the next seek or open
+
+    std::unique_ptr<MpvWorker> m_worker;  // last: its thread goes first
 };

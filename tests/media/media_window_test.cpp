@@ -74,7 +74,13 @@ public:
         if (onReport) onReport(long(position));
         return 0;
     }
+    LRESULT OnMediaLength(WPARAM, LPARAM length) {
+        lengths.push_back(long(length));
+        return 0;
+    }
     long Last() const { return reports.empty() ? -1 : reports.back().position; }
+    // The lengths the window told, in order: one when each open has finished, more as it learns.
+    std::vector<long> lengths;
 
 protected:
     const MessageMapBase* GetMessageMap() const override { return &kMap; }
@@ -84,7 +90,7 @@ private:
     static const MessageMap<Owner> kMap;
 };
 
-const MessageMap<Owner> Owner::kMap{OnMediaPositionMsg(&Owner::OnMediaPosition)};
+const MessageMap<Owner> Owner::kMap{OnMediaPositionMsg(&Owner::OnMediaPosition), OnMediaLengthMsg(&Owner::OnMediaLength)};
 
 bool WaitFor(const std::function<bool()>& done, int ms) {
     QElapsedTimer clock;
@@ -111,6 +117,16 @@ protected:
         media.SetInactiveTimer(250);
     }
     void TearDown() override { SetMessageBoxHook({}); }
+
+    // Asks for the file and runs the loop until its open has finished, then forgets the reports.
+    bool OpenAndWait(const std::string& path) {
+        const size_t told = owner.lengths.size();
+        if (!media.Open(path)) return false;
+        const bool finished = WaitFor([&] { return owner.lengths.size() > told; }, 6000);
+        QTest::qWait(10);
+        owner.reports.clear();
+        return finished;
+    }
 
     // Reports that arrive within ms.
     size_t ReportsDuring(int ms) {
@@ -146,9 +162,18 @@ TEST_F(MediaWindowTest, IsAnOwnedHiddenWindowWithAFrame) {
     EXPECT_FALSE(window->isVisible());
 }
 
+// Open returns before the engine has the file; its outcome comes as the length, then position 0.
 TEST_F(MediaWindowTest, OpenLeavesTheFileStoppedAtZeroWithItsLength) {
+    QElapsedTimer asked;
+    asked.start();
     ASSERT_TRUE(media.Open(files->tone));
+    EXPECT_LT(asked.elapsed(), 20) << "the open is a request";
+    EXPECT_EQ(media.GetLength(), 0) << "not known yet";
+    ASSERT_TRUE(WaitFor([&] { return !owner.lengths.empty(); }, 6000));
+    EXPECT_EQ(owner.lengths, std::vector<long>{1500});
     EXPECT_EQ(media.GetLength(), 1500);
+    ASSERT_EQ(owner.reports.size(), 1u);
+    EXPECT_EQ(owner.Last(), 0) << "a new file's position is told";
     EXPECT_EQ(media.GetPosition(), 0);
     EXPECT_FALSE(media.HasVideo());
     EXPECT_EQ(ReportsDuring(500), 0u);
@@ -161,8 +186,7 @@ TEST_F(MediaWindowTest, OpenLeavesTheFileStoppedAtZeroWithItsLength) {
 TEST_F(MediaWindowTest, PlayingReportsAtMostOncePerPeriodAndEndsOnTheLength) {
     for (const std::string* path : {&files->tone, &files->video, &files->coverMp3}) {
         SCOPED_TRACE(*path);
-        owner.reports.clear();
-        ASSERT_TRUE(media.Open(*path));
+        ASSERT_TRUE(OpenAndWait(*path));
         const long length = media.GetLength();
         ASSERT_GT(length, 500);
         media.Play();
@@ -187,7 +211,7 @@ TEST_F(MediaWindowTest, ThePeriodIsShorterWhileTheMediaWindowIsActive) {
     QApplication::setActiveWindow(window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     media.SetInactiveTimer(1000);
-    ASSERT_TRUE(media.Open(files->tone));
+    ASSERT_TRUE(OpenAndWait(files->tone));
     media.Play();
     ASSERT_TRUE(WaitFor([&] { return owner.Last() == 1500; }, 4000));
     ExpectGapsOfAtLeast(100);
@@ -196,7 +220,7 @@ TEST_F(MediaWindowTest, ThePeriodIsShorterWhileTheMediaWindowIsActive) {
 }
 
 TEST_F(MediaWindowTest, StopKeepsThePositionAndPlayGoesOnFromIt) {
-    ASSERT_TRUE(media.Open(files->tone));
+    ASSERT_TRUE(OpenAndWait(files->tone));
     media.Play();
     ASSERT_TRUE(WaitFor([&] { return owner.Last() > 200; }, 3000));
     media.Stop();
@@ -217,7 +241,7 @@ TEST_F(MediaWindowTest, StopKeepsThePositionAndPlayGoesOnFromIt) {
 
 // Seeks one after the other, while stopped: each reports where it landed and stays there.
 TEST_F(MediaWindowTest, ASeekWhileStoppedReportsTheTargetAndStaysThere) {
-    ASSERT_TRUE(media.Open(files->tone));
+    ASSERT_TRUE(OpenAndWait(files->tone));
     struct Case {
         long target;
         long landed;
@@ -238,7 +262,7 @@ TEST_F(MediaWindowTest, ASeekWhileStoppedReportsTheTargetAndStaysThere) {
 
 // Wound to its end, the length is reported once, and playing from there does not report it again.
 TEST_F(MediaWindowTest, ASeekToTheLengthReportsTheLengthOnce) {
-    ASSERT_TRUE(media.Open(files->tone));
+    ASSERT_TRUE(OpenAndWait(files->tone));
     media.Play();
     ASSERT_TRUE(WaitFor([&] { return owner.Last() > 0; }, 2000));
     media.Seek(1500);
@@ -252,12 +276,14 @@ TEST_F(MediaWindowTest, ASeekToTheLengthReportsTheLengthOnce) {
 }
 
 TEST_F(MediaWindowTest, OpenReplacesThePreviousFile) {
-    ASSERT_TRUE(media.Open(files->tone));
+    ASSERT_TRUE(OpenAndWait(files->tone));
     media.Play();
     ASSERT_TRUE(WaitFor([&] { return owner.Last() > 0; }, 2000));
     ASSERT_TRUE(media.Open(files->shortTone));
+    ASSERT_TRUE(WaitFor([&] { return owner.lengths.back() == 800; }, 6000));
     EXPECT_EQ(media.GetLength(), 800);
     EXPECT_EQ(media.GetPosition(), 0);
+    EXPECT_EQ(owner.Last(), 0);
     // Stopped: the old file's clock reports nothing into the new one.
     const size_t before = owner.reports.size();
     QTest::qWait(500);
@@ -267,9 +293,10 @@ TEST_F(MediaWindowTest, OpenReplacesThePreviousFile) {
     ASSERT_TRUE(WaitFor([&] { return owner.Last() == 800; }, 3000));
 }
 
-// The owner opens the next file from inside the report of the end, as the player does.
+// The owner opens the next file from inside the report of the end, as the player does, and plays
+// it before the open has finished: the play applies once it has.
 TEST_F(MediaWindowTest, TheOwnerMayOpenTheNextFileFromTheReportOfTheEnd) {
-    ASSERT_TRUE(media.Open(files->shortTone));
+    ASSERT_TRUE(OpenAndWait(files->shortTone));
     int opened = 0;
     owner.onReport = [&](long position) {
         if (position != 800) return;
@@ -295,10 +322,13 @@ TEST_F(MediaWindowTest, AFileThatCannotOpenIsReportedOnceByName) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        ASSERT_TRUE(media.Open(files->tone));
+        ASSERT_TRUE(OpenAndWait(files->tone));
         boxes.clear();
-        owner.reports.clear();
-        EXPECT_FALSE(media.Open(c.path));
+        owner.lengths.clear();
+        ASSERT_TRUE(media.Open(c.path));
+        ASSERT_TRUE(WaitFor([&] { return !boxes.empty(); }, 6000));
+        EXPECT_EQ(owner.lengths, std::vector<long>{0}) << "the owner hears that it did not open";
+        EXPECT_TRUE(owner.reports.empty());
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].find("\"" + c.path + "\": "), std::string::npos) << boxes[0];
         EXPECT_NE(boxes[0].find(c.reason), std::string::npos) << boxes[0];
@@ -320,7 +350,7 @@ TEST_F(MediaWindowTest, HasVideoOnlyForAPictureThatIsNotCoverArt) {
     } cases[] = {{&files->tone, false}, {&files->coverMp3, false}, {&files->video, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(*c.path);
-        ASSERT_TRUE(media.Open(*c.path));
+        ASSERT_TRUE(OpenAndWait(*c.path));
         EXPECT_GT(media.GetLength(), 0);
         EXPECT_EQ(media.HasVideo(), c.video ? TRUE : FALSE);
     }
@@ -360,6 +390,8 @@ TEST_F(MediaWindowTest, AChangeWithinThePeriodIsReportedWhenThePeriodEnds) {
     ASSERT_TRUE(window.Create(&owner, WS_CAPTION | WS_THICKFRAME));
     window.SetInactiveTimer(300);
     ASSERT_TRUE(window.Open("a.wav"));
+    ASSERT_EQ(owner.reports.size(), 1u) << "position 0 of the new file";
+    owner.reports.clear();
     recording.position = 100;
     recording.Moved();
     ASSERT_EQ(owner.reports.size(), 1u);
@@ -384,6 +416,7 @@ TEST_F(MediaWindowTest, OutlivingItsOwnersWindowIsHarmless) {
     CMediaWindow window;
     ASSERT_TRUE(window.Create(&ownerWindow, WS_CAPTION | WS_THICKFRAME));
     ASSERT_TRUE(window.Open(files->tone));
+    QTest::qWait(100);
     window.Play();
     face.reset();
     EXPECT_EQ(window.Widget(), nullptr);

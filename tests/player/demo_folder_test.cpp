@@ -29,6 +29,7 @@ TEST_F(PlayerWindow, TheDemoFolderHoldsPlayableTracksTitledByTagDictionaryAndNam
         const Track& t = tracks[i];
         dlg.m_chooserDlg.SetCurrent(i);
         ASSERT_TRUE(dlg.LoadCurrentTrack());
+        ASSERT_TRUE(WaitForOpen(dlg));
         EXPECT_EQ(dlg.m_chooserDlg.GetCurrentTitle(), t.title);
         EXPECT_EQ(dlg.m_titleFromTag, t.tag) << t.title;
         EXPECT_EQ(dlg.m_titleFromDictionary, t.dictionary) << t.title;

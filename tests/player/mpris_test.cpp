@@ -136,6 +136,7 @@ TEST_F(Mpris, MetadataCarriesTheCurrentTitleAndLengthAndTheRootNamesThePlayer) {
     Album({"Intro", "Long name, with commas"});
     CPlayerDlg dlg;
     ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(WaitForOpen(dlg));
     QVariantMap metadata = Metadata();
     EXPECT_EQ(metadata["xesam:title"].toString(), "Intro");
     EXPECT_EQ(metadata["mpris:length"].toLongLong(), 2000000) << "microseconds";
@@ -146,6 +147,7 @@ TEST_F(Mpris, MetadataCarriesTheCurrentTitleAndLengthAndTheRootNamesThePlayer) {
     EXPECT_EQ(metadata["xesam:title"].toString(), "Long name, with commas");
     EXPECT_NE(metadata["mpris:trackid"].value<QDBusObjectPath>().path(), first);
     EXPECT_TRUE(Get("CanPlay").toBool());
+    ASSERT_TRUE(WaitForOpen(dlg));  // a track can be sought once its length is known
     EXPECT_TRUE(Get("CanSeek").toBool());
     EXPECT_EQ(Get("Identity", "org.mpris.MediaPlayer2").toString(), "Ondelle");
     EXPECT_EQ(Get("DesktopEntry", "org.mpris.MediaPlayer2").toString(), "ondelle") << "ondelle.desktop";
@@ -165,6 +167,8 @@ TEST_F(Mpris, ButtonsPressedOnThePlayerAreAnnouncedToTheDesktop) {
     Album({"One", "Two"});
     CPlayerDlg dlg;
     ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(WaitForOpen(dlg));
+    QTest::qWait(600);  // the length that came with the open is told before the recorder listens
     ChangeRecorder recorder;
     ASSERT_TRUE(m_client->connect(kName, kPath, "org.freedesktop.DBus.Properties", "PropertiesChanged", &recorder,
                                   SLOT(Changed(QString, QVariantMap, QStringList))));

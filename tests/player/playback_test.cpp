@@ -55,6 +55,7 @@ TEST_F(Playback, ATrackThatPlaysToItsEndMovesOnToTheNext) {
     Album({first, second});
     CPlayerDlg dlg;
     ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(WaitForOpen(dlg));
     EXPECT_EQ(dlg.m_lengthMs, 1500);
     QElapsedTimer played;
     played.start();
@@ -62,6 +63,7 @@ TEST_F(Playback, ATrackThatPlaysToItsEndMovesOnToTheNext) {
     ASSERT_TRUE(WaitFor([&] { return dlg.m_chooserDlg.GetCurrent() == 1; })) << "the end of the first track moves on";
     // The null output ends a file once its last few hundred milliseconds are buffered.
     EXPECT_GE(played.elapsed(), 1000) << "it played in real time";
+    ASSERT_TRUE(WaitForOpen(dlg));
     EXPECT_EQ(dlg.m_lengthMs, 2000);
     EXPECT_TRUE(WaitFor([&] { return dlg.m_hMediaWnd.GetPosition() > 0; })) << "and the next one plays";
     EXPECT_TRUE(m_boxes.empty());
@@ -73,6 +75,7 @@ TEST_F(Playback, FastForwardWhileStoppedWindsSilentlyAndReachingTheLengthMovesOn
     Album({longer, next});
     CPlayerDlg dlg;
     ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(WaitForOpen(dlg));
     Command(dlg, IDC_FASTFORWARD);
     dlg.SendMessageToWindow({MessageKind::Timer, 122});
     EXPECT_EQ(dlg.m_hMediaWnd.GetPosition(), 3000);
@@ -83,6 +86,7 @@ TEST_F(Playback, FastForwardWhileStoppedWindsSilentlyAndReachingTheLengthMovesOn
     dlg.SendMessageToWindow({MessageKind::Timer, 122});
     EXPECT_EQ(dlg.m_hMediaWnd.GetPosition(), 7000) << "clamped to the length";
     ASSERT_TRUE(WaitFor([&] { return dlg.m_chooserDlg.GetCurrent() == 1; })) << "the length counts as the end";
+    ASSERT_TRUE(WaitForOpen(dlg));
     EXPECT_EQ(dlg.m_lengthMs, 1000);
     EXPECT_TRUE(dlg.Button(IDC_STOP).IsLit());
     dlg.EndDialog(IDCANCEL);
@@ -94,6 +98,7 @@ TEST_F(Playback, AVideoShowsTheMediaWindowAtItsPictureAndAudioHidesIt) {
     Album({video, audio});
     CPlayerDlg dlg;
     ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(WaitForOpen(dlg));
     EXPECT_TRUE(dlg.m_isVideo) << "an .mp4 with a picture is video";
     EXPECT_TRUE(dlg.m_hMediaWnd.IsWindowVisible());
     CRect client;
@@ -101,6 +106,7 @@ TEST_F(Playback, AVideoShowsTheMediaWindowAtItsPictureAndAudioHidesIt) {
     EXPECT_EQ(client.Width(), 320);
     EXPECT_EQ(client.Height(), 240);
     Command(dlg, IDC_NEXT);
+    ASSERT_TRUE(WaitForOpen(dlg));
     EXPECT_TRUE(dlg.m_isAudio);
     EXPECT_FALSE(dlg.m_hMediaWnd.IsWindowVisible());
     dlg.EndDialog(IDCANCEL);
@@ -112,6 +118,8 @@ TEST_F(Playback, AFileTheEngineCannotOpenIsReportedOnceAndThePlayerGoesOn) {
     Album({broken, good});
     CPlayerDlg dlg;
     ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(WaitForOpen(dlg));
+    ASSERT_TRUE(WaitFor([&] { return !m_boxes.empty(); }, 1000));
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_NE(m_boxes[0].find("broken.wav"), std::string::npos) << m_boxes[0];
     EXPECT_EQ(dlg.m_lengthMs, 0);
@@ -121,6 +129,7 @@ TEST_F(Playback, AFileTheEngineCannotOpenIsReportedOnceAndThePlayerGoesOn) {
     EXPECT_EQ(dlg.m_chooserDlg.GetCurrent(), 0) << "no report comes, so Continuous does not move on by itself";
     Command(dlg, IDC_NEXT);
     EXPECT_EQ(dlg.m_chooserDlg.GetCurrent(), 1);
+    ASSERT_TRUE(WaitForOpen(dlg));
     EXPECT_EQ(dlg.m_lengthMs, 1000);
     EXPECT_EQ(m_boxes.size(), 1u);
     dlg.EndDialog(IDCANCEL);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QSettings>
+#include <QTest>
 #include <QVariant>
 #include <algorithm>
 #include <filesystem>
@@ -43,6 +44,10 @@ protected:
     static QVariant Stored(const char* key) {
         QSettings fresh("Hollowmere", "Ondelle");
         return fresh.value(QString("Settings/") + key);
+    }
+    // Runs the event loop until the media window's last open has finished.
+    static bool WaitForOpen(CPlayerDlg& dlg, int ms = 6000) {
+        return QTest::qWaitFor([&] { return !dlg.m_hMediaWnd.IsOpening(); }, ms);
     }
     static std::vector<int> LitButtons(CPlayerDlg& dlg) {
         std::vector<int> lit;

@@ -12,17 +12,21 @@ public:
     explicit RecordingEngine(RecordingMedia& media) : m_media(media) { RecordingEngineAccess::Engines(m_media).insert(this); }
     ~RecordingEngine() override { RecordingEngineAccess::Engines(m_media).erase(this); }
 
-    bool Open(const std::string& path, std::string& reason) override {
+    void Open(const std::string& path) override {
         m_media.calls.push_back("open " + path);
         m_media.position = 0;
         m_path.clear();
-        if (m_media.failing.count(path)) {
-            reason = "unrecognized file format";
-            return false;
-        }
-        m_path = path;
-        return true;
+        m_asked = path;
+        m_load = Load::Pending;
+        if (!m_media.deferOpens) Finish();
     }
+    void Finish() {
+        if (m_load != Load::Pending) return;
+        m_load = m_media.failing.count(m_asked) ? Load::Failed : Load::Opened;
+        if (m_load == Load::Opened) m_path = m_asked;
+    }
+    Load LoadState() const override { return m_load; }
+    std::string FailReason() const override { return m_load == Load::Failed ? "unrecognized file format" : ""; }
     int64_t LengthMs() const override {
         if (m_path.empty()) return 0;
         const auto found = m_media.lengths.find(m_path);
@@ -47,7 +51,9 @@ public:
 
 private:
     RecordingMedia& m_media;
-    std::string m_path;
+    std::string m_path;   // opened
+    std::string m_asked;  // asked for last
+    Load m_load = Load::None;
 };
 
 }  // namespace
@@ -63,6 +69,15 @@ void RecordingMedia::Moved() {
     const std::set<MediaEngine*> engines = m_engines;
     for (MediaEngine* engine : engines)
         if (m_engines.count(engine) && engine->onChange) engine->onChange();
+}
+
+void RecordingMedia::FinishOpens() {
+    const std::set<MediaEngine*> engines = m_engines;
+    for (MediaEngine* engine : engines) {
+        if (!m_engines.count(engine)) continue;
+        static_cast<RecordingEngine*>(engine)->Finish();
+        if (m_engines.count(engine) && engine->onChange) engine->onChange();
+    }
 }
 
 std::vector<std::string> RecordingMedia::Take() {

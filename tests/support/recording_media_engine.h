@@ -28,6 +28,10 @@ public:
     std::set<std::string> failing;
     std::set<std::string> videos;
 
+    // Opens that stay pending until FinishOpens, as the real engine's take their time.
+    bool deferOpens = false;
+    void FinishOpens();
+
     // The open file's position; tests move it as playing would.
     long position = 0;
     // The volume the engines were last given, not among the calls (an engine starts at 100).
