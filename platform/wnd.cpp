@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QScreen>
 #include <QTimer>
 #include <QPixmap>
 #include <QVariant>
@@ -161,6 +162,16 @@ BOOL GetCursorPos(CPoint* point) {
     if (!point) return FALSE;
     const QPoint at = QCursor::pos();
     *point = {at.x(), at.y()};
+    return TRUE;
+}
+
+BOOL GetWorkArea(const CWnd* window, CRect* area) {
+    if (!area) return FALSE;
+    QWidget* widget = window ? window->Widget() : nullptr;
+    QScreen* screen = widget ? widget->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return FALSE;
+    const QRect work = screen->availableGeometry();
+    *area = {work.left(), work.top(), work.left() + work.width(), work.top() + work.height()};
     return TRUE;
 }
 

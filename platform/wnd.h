@@ -125,6 +125,9 @@ private:
 
 // The pointer's position on the screen.
 BOOL GetCursorPos(CPoint* point);
+// The work area (the screen less the desktop's panels) of the screen that shows the window, or of
+// the main screen: screen coordinates.
+BOOL GetWorkArea(const CWnd* window, CRect* area);
 // FALSE where the window system does not let a program place its own windows (Wayland): there a
 // window is dragged by StartSystemMove.
 BOOL CanMoveOwnWindow();

@@ -3,6 +3,8 @@
 
 #include "player_dlg.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint32_t kMediaWindowStyle = WS_CAPTION | WS_THICKFRAME | MCIWNDF_NOOPEN | MCIWNDF_NOTIFYPOS |
@@ -12,11 +14,26 @@ constexpr int kMediaWindowWidth = 348;
 constexpr UINT kActivePeriodMs = 500;
 constexpr UINT kInactivePeriodMs = 1000;
 constexpr int kKnobTravel = 142;
+// Room for the media window's caption and a picture of a usual size.
+constexpr int kRoomBelow = 280;
 
 }  // namespace
 
 void CPlayerDlg::CreateMediaWindow() {
     m_hMediaWnd.Create(this, kMediaWindowStyle);
+    // A first run has no place stored: the default one lies over the face, and the media window,
+    // kept above its owner, would take its buttons. Just below the face, on the screen, instead.
+    if (!m_playStored) {
+        CRect face, work;
+        GetWindowRect(&face);
+        m_playX = face.left;
+        m_playY = face.bottom;
+        if (GetWorkArea(this, &work)) {
+            m_playX = std::clamp(m_playX, int(work.left), std::max(int(work.left), int(work.right) - kMediaWindowWidth));
+            // At the bottom of the screen there is no room below: above the face then.
+            if (m_playY + kRoomBelow > work.bottom) m_playY = std::max(int(work.top), int(face.top) - kRoomBelow);
+        }
+    }
     // Height 0 is only the start: opening a video sizes the window to its picture.
     m_hMediaWnd.SetWindowPos(nullptr, m_playX, m_playY, kMediaWindowWidth, 0, SWP_NOACTIVATE);
     m_hMediaWnd.SetActiveTimer(kActivePeriodMs);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 #include "app.h"
 #include "random.h"
@@ -16,6 +17,7 @@ namespace {
 constexpr char kSection[] = "Settings";
 constexpr UINT kTimerWind = 122;
 constexpr UINT kTimerWindPeriodMs = 1000;
+constexpr int kNotStored = std::numeric_limits<int>::min();
 
 [[noreturn]] void UnknownControl(const char* kind, int id) {
     std::fprintf(stderr, "ondelle: no %s with id %d\n", kind, id);
@@ -110,8 +112,12 @@ void CPlayerDlg::LoadSettings() {
     Button(IDC_CONTINUOUS).SetLit(int(app->GetProfileInt(kSection, "OptionContinuous", 1)));
     m_windowX = int(app->GetProfileInt(kSection, "WindowX", 10));
     m_windowY = int(app->GetProfileInt(kSection, "WindowY", 10));
-    m_playX = int(app->GetProfileInt(kSection, "PlayX", 10));
-    m_playY = int(app->GetProfileInt(kSection, "PlayY", 10));
+    // Read with a default no window has, to know a first run; its place is then the usual default.
+    const int playX = int(app->GetProfileInt(kSection, "PlayX", kNotStored));
+    const int playY = int(app->GetProfileInt(kSection, "PlayY", kNotStored));
+    m_playStored = playX != kNotStored && playY != kNotStored;
+    m_playX = playX != kNotStored ? playX : 10;
+    m_playY = playY != kNotStored ? playY : 10;
     // Unlike the others, a volume out of range would reach the engine: it is brought in.
     m_volume = std::clamp(int(app->GetProfileInt(kSection, "Volume", 100)), 0, 100);
 }

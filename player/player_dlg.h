@@ -125,6 +125,8 @@ public:
     CRect m_knobRect, m_barRect, m_textRect;
     int m_windowX = 0, m_windowY = 0;
     int m_playX = 0, m_playY = 0;
+    // The media window's place came from the profile: a first run has none.
+    bool m_playStored = false;
     int m_grabX = 0, m_grabY = 0, m_knobGrab = 0;
     CMediaWindow m_hMediaWnd;
     std::string m_tagName;

@@ -142,8 +142,8 @@ TEST_F(Playback, TheMediaWindowsPlaceIsStoredAtCloseAndRestoredExactly) {
         ASSERT_TRUE(dlg.Create());
         CRect r;
         dlg.m_hMediaWnd.GetWindowRect(&r);
-        EXPECT_EQ(r.left, 10);
-        EXPECT_EQ(r.top, 10);
+        EXPECT_EQ(r.left, 10) << "a first run: just below the face";
+        EXPECT_EQ(r.top, 10 + kWindowHeight);
         EXPECT_EQ(r.Width(), 348);
         dlg.m_hMediaWnd.SetWindowPos(nullptr, 200, 150, 0, 0, SWP_NOSIZE);  // as the user moves it
         Command(dlg, IDC_CLOSE);

@@ -3,6 +3,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <algorithm>
 #include <QKeyEvent>
 #include <QSettings>
@@ -27,8 +29,8 @@ TEST_F(PlayerWindow, FirstRunTakesTheDefaultsAndCreatesTheDataFiles) {
     EXPECT_EQ(LitButtons(dlg), (std::vector<int>{IDC_STOP, IDC_CONTINUOUS}));
     EXPECT_EQ(dlg.m_windowX, 10);
     EXPECT_EQ(dlg.m_windowY, 10);
-    EXPECT_EQ(dlg.m_playX, 10);
-    EXPECT_EQ(dlg.m_playY, 10);
+    EXPECT_EQ(dlg.m_playX, 10) << "no place stored: just below the face";
+    EXPECT_EQ(dlg.m_playY, 10 + kWindowHeight);
     QWidget* window = dlg.Widget();
     EXPECT_EQ(window->geometry(), QRect(10, 10, kWindowWidth, kWindowHeight));
     EXPECT_EQ(window->windowTitle(), "Ondelle");
@@ -80,6 +82,45 @@ TEST_F(PlayerWindow, StoredSettingsAreAppliedAsTheyAreEvenOffTheScreen) {
     dlg.EndDialog(IDCANCEL);
 }
 
+// With no place stored the media window, kept above its owner, must not cover the face: it goes
+// below it, or above it where the screen ends, and stays on the screen. A stored place is kept.
+TEST_F(PlayerWindow, TheMediaWindowsFirstPlaceLeavesTheFaceFree) {
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char* what;
+        int windowX, windowY;
+        int playX, playY;
+    } cases[] = {
+        {"room below", 40, 30, 40, 30 + kWindowHeight},
+        {"at the bottom", 40, work.bottom() - 150, 40, work.bottom() - 150 - 280},
+        {"at the right edge", work.right() - 100, 30, work.right() + 1 - 348, 30 + kWindowHeight},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Profile().clear();
+        Store("WindowX", c.windowX);
+        Store("WindowY", c.windowY);
+        CPlayerDlg dlg;
+        ASSERT_TRUE(dlg.Create());
+        CRect media, face;
+        dlg.m_hMediaWnd.GetWindowRect(&media);
+        dlg.GetWindowRect(&face);
+        EXPECT_EQ(media.left, c.playX);
+        EXPECT_EQ(media.top, c.playY);
+        EXPECT_TRUE(media.top >= face.bottom || media.top + 280 <= face.top) << "clear of the face";
+        dlg.EndDialog(IDCANCEL);
+    }
+    Store("PlayX", 12);
+    Store("PlayY", 13);
+    CPlayerDlg stored;
+    ASSERT_TRUE(stored.Create());
+    CRect media;
+    stored.m_hMediaWnd.GetWindowRect(&media);
+    EXPECT_EQ(media.left, 12);
+    EXPECT_EQ(media.top, 13);
+    stored.EndDialog(IDCANCEL);
+}
+
 TEST_F(PlayerWindow, EnterEscapeAndTheCloseRequestLeaveThePlayerOpen) {
     CPlayerDlg dlg;
     ASSERT_TRUE(dlg.Create());
@@ -108,7 +149,7 @@ TEST_F(PlayerWindow, CloseStoresTheOptionsAndPositionsAndEndsTheRun) {
     EXPECT_EQ(Stored("WindowX").toInt(), 321);
     EXPECT_EQ(Stored("WindowY").toInt(), 123);
     EXPECT_EQ(Stored("PlayX").toInt(), 10);
-    EXPECT_EQ(Stored("PlayY").toInt(), 10);
+    EXPECT_EQ(Stored("PlayY").toInt(), 10 + kWindowHeight);
 
     // The next run starts from them.
     CPlayerDlg next;
