@@ -107,6 +107,7 @@ void MpvEngine::Open(const std::string& path) {
     ++m_generation;
     m_seekSerial = 0;
     m_seekTarget = 0;
+    m_playedSinceSeek = false;
     m_woundToEnd = false;
     MpvWorker::Request request;
     request.kind = MpvWorker::Request::Open;
@@ -135,8 +136,10 @@ int64_t MpvEngine::PositionMs() const {
     if (AtEnd()) return length;
     // Until the seek has landed the core may still show the old place; after it, a core that
     // counts its output's latency would read a little before the target.
+    // Not played since, the file stands at the target, wherever its decoder ran ahead to.
     int64_t ms = m_seekTarget;
-    if (m_state.landedSeek >= m_seekSerial) ms = std::max<int64_t>(ms, std::llround(m_state.timePos * 1000.0));
+    if (m_playedSinceSeek && m_state.landedSeek >= m_seekSerial)
+        ms = std::max<int64_t>(ms, std::llround(m_state.timePos * 1000.0));
     // The length is reached only at the end: a short file whose sound is all decoded at open
     // would otherwise end before it played.
     return length > 0 ? std::clamp<int64_t>(ms, 0, length - 1) : std::max<int64_t>(ms, 0);
@@ -149,7 +152,9 @@ bool MpvEngine::AtEnd() const {
 }
 
 void MpvEngine::Play() {
-    if (LoadState() == Load::Opened || LoadState() == Load::Pending) Post(MpvWorker::Request::Play);
+    if (LoadState() != Load::Opened && LoadState() != Load::Pending) return;
+    m_playedSinceSeek = true;
+    Post(MpvWorker::Request::Play);
 }
 
 void MpvEngine::Resume() { Play(); }
@@ -167,6 +172,7 @@ void MpvEngine::Seek(int64_t ms) {
     const int64_t length = LengthMs();
     if (length > 0) ms = std::min(ms, length);
     m_seekTarget = ms;
+    m_playedSinceSeek = false;
     m_woundToEnd = length > 0 && ms == length;
     ++m_seekSerial;
     Post(MpvWorker::Request::Seek, ms);

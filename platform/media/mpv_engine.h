@@ -60,8 +60,9 @@ private:
     MpvWorker::State m_state;   // as the worker last published it
     uint64_t m_seekSerial = 0;  // of the last seek asked for
     int64_t m_seekTarget = 0;   // where it lands; the position does not read before it after
-    bool m_woundToEnd = false;
-    int m_volume = 100;         // as asked; the core's own starts there too  // sought to the length: the end holds until the next seek or open
+    bool m_playedSinceSeek = false;  // since the open or the last seek
+    bool m_woundToEnd = false;  // sought to the length: the end holds until the next seek or open
+    int m_volume = 100;         // as asked; the core's own starts there too
 
     std::unique_ptr<MpvWorker> m_worker;  // last: its thread goes first
 };

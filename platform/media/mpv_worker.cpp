@@ -257,6 +257,12 @@ void MpvWorker::Apply(const Request& request) {
     if (m_phase != Phase::Opened) return;
     switch (request.kind) {
     case Request::Play:
+        // A file shorter than the output's buffer is decoded to its end while it stands at 0, and
+        // would not play from there: it starts from a seek to where it stands.
+        if (!m_playing && !m_pendingSeek && m_durationMs > 0 && std::llround(m_state.timePos * 1000.0) >= m_durationMs) {
+            const char* seek[] = {"seek", "0", "absolute+exact", nullptr};
+            Mpv().mpv_command(m_mpv, seek);
+        }
         m_playing = true;
         SetPaused(false);
         break;

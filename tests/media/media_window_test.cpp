@@ -6,6 +6,13 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QWidget>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <functional>
 #include <memory>
 
@@ -28,7 +35,7 @@ void Ffmpeg(std::vector<std::string> arguments) {
 // The files every test uses, made once.
 struct Files {
     testwav::TempDir dir;
-    std::string tone, shortTone, video, coverMp3, text, empty, folder, missing;
+    std::string tone, shortTone, video, coverMp3, text, empty, folder, missing, fifo, tiny, longTone, vbr;
     Files() {
         tone = dir.Write("tone.wav", WaveOfMs(1500));
         shortTone = dir.Write("short.wav", WaveOfMs(800));
@@ -37,6 +44,16 @@ struct Files {
         folder = (dir.Path() / "folder.avi").string();
         std::filesystem::create_directory(folder);
         missing = (dir.Path() / "gone.wav").string();
+        // A folder dropped on the player can hold one; nothing ever writes to it.
+        fifo = (dir.Path() / "pipe.wav").string();
+        mkfifo(fifo.c_str(), 0600);
+        tiny = dir.Write("tiny.wav", WaveOfMs(73));
+        longTone = dir.Write("long.wav", WaveOfMs(7000));
+        // Loud first, then silent: a VBR stream without a Xing header, whose length a reader
+        // estimates from its first frames' rate as about half of what it holds.
+        vbr = dir.Path() / "vbr.mp3";
+        Ffmpeg({"-f", "lavfi", "-i", "anoisesrc=d=1:a=0.5", "-f", "lavfi", "-i", "anullsrc=d=3:r=44100:cl=mono",
+                "-filter_complex", "[0][1]concat=n=2:v=0:a=1", "-c:a", "libmp3lame", "-q:a", "4", "-write_xing", "0", vbr});
         video = dir.Path() / "clip.mp4";
         Ffmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=1", "-f", "lavfi", "-i", "sine=duration=1",
                 "-c:v", "mpeg4", "-c:a", "aac", "-shortest", video});
@@ -427,6 +444,123 @@ TEST_F(MediaWindowTest, OutlivingItsOwnersWindowIsHarmless) {
     window.GetWindowRect(&rect);
     EXPECT_EQ(rect.left, 1);
     QTest::qWait(300);
+}
+
+// A file that opens nothing on its own behalf: a playlist naming a track and a URL on a loopback
+// port that counts who comes.
+TEST_F(MediaWindowTest, APlaylistIsOneFileThatDoesNotOpenAndReachesNoNetwork) {
+    const int server = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    ASSERT_GE(server, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(server, 4), 0);
+    socklen_t length = sizeof address;
+    getsockname(server, reinterpret_cast<sockaddr*>(&address), &length);
+    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/stream.mp3";
+    for (const std::string& text : {"#EXTM3U\n" + url + "\n" + files->tone + "\n", files->tone + "\n" + url + "\n"}) {
+        SCOPED_TRACE(text);
+        const std::string playlist = files->dir.Write("list.m3u", text);
+        boxes.clear();
+        ASSERT_TRUE(media.Open(playlist));
+        ASSERT_TRUE(WaitFor([&] { return !boxes.empty(); }, 6000)) << "a playlist is no track";
+        EXPECT_NE(boxes[0].find("list.m3u"), std::string::npos) << boxes[0];
+        EXPECT_EQ(media.GetLength(), 0) << "nor is its first track open in its place";
+        owner.reports.clear();
+        media.Play();
+        EXPECT_EQ(ReportsDuring(700), 0u);
+        EXPECT_LT(accept(server, nullptr, nullptr), 0) << "no request came to " << url;
+    }
+    close(server);
+}
+
+TEST_F(MediaWindowTest, AFifoIsNotOpenedAndTheEngineGoesOn) {
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(media.Open(files->fifo));
+    ASSERT_TRUE(WaitFor([&] { return !boxes.empty(); }, 2000)) << "no writer ever comes";
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_NE(boxes[0].find("not a regular file"), std::string::npos) << boxes[0];
+    ASSERT_TRUE(OpenAndWait(files->tone));
+    EXPECT_EQ(media.GetLength(), 1500);
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+// The length known at open is an estimate: the media plays on past it and the end is where the
+// media ends, told as the last length and the last report.
+TEST_F(MediaWindowTest, AnUnderEstimatedLengthFollowsTheMediaToItsEnd) {
+    ASSERT_TRUE(OpenAndWait(files->vbr));
+    const long estimate = media.GetLength();
+    ASSERT_GT(estimate, 1000);
+    ASSERT_LT(estimate, 3500) << "the file no longer shows the fault";
+    QElapsedTimer played;
+    played.start();
+    media.Play();
+    ASSERT_TRUE(WaitFor([&] { return media.GetPosition() == media.GetLength() && owner.Last() == media.GetLength(); }, 9000));
+    EXPECT_GE(played.elapsed(), 3500) << "it played to the end of its sound";
+    EXPECT_GE(media.GetLength(), 3900);
+    EXPECT_LE(media.GetLength(), 4200);
+    EXPECT_EQ(owner.lengths.back(), media.GetLength()) << "the owner was told the true length";
+    for (size_t i = 0; i + 1 < owner.reports.size(); ++i)
+        EXPECT_LT(owner.reports[i].position, owner.lengths.back()) << "only the last report is the end";
+}
+
+// Winding while stopped after the track has played: each step starts from the target of the last.
+TEST_F(MediaWindowTest, AfterASeekThePositionIsExactlyItsTarget) {
+    ASSERT_TRUE(OpenAndWait(files->longTone));
+    media.Play();
+    ASSERT_TRUE(WaitFor([&] { return media.GetPosition() > 600; }, 3000));
+    media.Stop();
+    QTest::qWait(200);
+    long target = media.GetPosition();
+    for (int step = 0; step < 2; ++step) {
+        target += 2000;
+        media.Seek(media.GetPosition() + 2000);
+        EXPECT_EQ(media.GetPosition(), target) << "step " << step;
+        QTest::qWait(400);
+        EXPECT_EQ(media.GetPosition(), target) << "step " << step << ", once landed";
+    }
+    media.Play();
+    QTest::qWait(300);
+    EXPECT_GE(media.GetPosition(), target) << "playing on does not step back";
+}
+
+// A track shorter than the output's buffer is all decoded at open: stopped, it stays at 0.
+TEST_F(MediaWindowTest, AVeryShortTrackEndsOnlyWhenPlayed) {
+    ASSERT_TRUE(OpenAndWait(files->tiny));
+    EXPECT_EQ(media.GetLength(), 73);
+    EXPECT_EQ(ReportsDuring(1200), 0u);
+    EXPECT_EQ(media.GetPosition(), 0);
+    media.Play();
+    ASSERT_TRUE(WaitFor([&] { return owner.Last() == 73; }, 3000));
+    EXPECT_EQ(ReportsDuring(600), 0u) << "the end is told once";
+}
+
+// A Play and a seek asked before the open has finished apply once it has.
+TEST_F(MediaWindowTest, RequestsMadeWhileOpeningApplyOnceOpen) {
+    ASSERT_TRUE(media.Open(files->longTone));
+    media.Seek(5000);
+    ASSERT_TRUE(WaitFor([&] { return owner.Last() == 5000; }, 6000));
+    EXPECT_EQ(media.GetLength(), 7000);
+    ASSERT_TRUE(media.Open(files->shortTone));
+    media.Play();
+    ASSERT_TRUE(WaitFor([&] { return owner.Last() == 800; }, 6000)) << "it played";
+}
+
+// The window shows only a file that opened: a video that cannot be opened leaves no empty frame.
+TEST_F(MediaWindowTest, ShownOnlyOnceItsFileHasOpened) {
+    owner.Widget()->show();
+    ASSERT_TRUE(media.Open(files->text));
+    media.ShowWindow(SW_SHOW);
+    EXPECT_FALSE(media.IsWindowVisible()) << "still opening";
+    ASSERT_TRUE(WaitFor([&] { return !boxes.empty(); }, 6000));
+    media.ShowWindow(SW_SHOW);
+    EXPECT_FALSE(media.IsWindowVisible()) << "it did not open";
+    ASSERT_TRUE(media.Open(files->video));
+    ASSERT_TRUE(WaitFor([&] { return media.IsWindowVisible(); }, 6000)) << "shown as asked once open";
+    media.ShowWindow(SW_HIDE);
+    EXPECT_FALSE(media.IsWindowVisible());
 }
 
 }  // namespace
