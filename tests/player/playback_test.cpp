@@ -158,3 +158,20 @@ TEST_F(Playback, TheMediaWindowsPlaceIsStoredAtCloseAndRestoredExactly) {
     EXPECT_EQ(r.top, 150);
     next.EndDialog(IDCANCEL);
 }
+
+// On a machine without any sound output the sound libraries' own complaints stay off the
+// terminal; the player says once that it plays in silence.
+TEST_F(Playback, WithoutSoundThePlayerSaysSoOnceAndTheSoundLibrariesKeepQuiet) {
+    Album({Tone("one.wav", 1.0), Tone("two.wav", 1.0)});
+    WriteFile("empty.conf", "");
+    const testsupport::ProcessResult run = testsupport::Run(
+        {"env", "-u", "ONDELLE_AUDIO_OUT", "-u", "PIPEWIRE_DEBUG", "QT_QPA_PLATFORM=offscreen", "PULSE_SERVER=unix:/nonexistent",
+         "PIPEWIRE_REMOTE=nonexistent", "ALSA_CONFIG_PATH=" + (m_dir.Path() / "empty.conf").string(), "timeout", "-s", "TERM",
+         "3", ONDELLE_PATH, "--new-instance"});
+    size_t said = 0;
+    for (size_t at = run.err.find("playing without sound"); at != std::string::npos; at = run.err.find("playing without sound", at + 1))
+        ++said;
+    EXPECT_EQ(said, 1u) << run.err;
+    EXPECT_EQ(run.err.find("ALSA lib"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("pw."), std::string::npos) << run.err;
+}
