@@ -9,8 +9,10 @@
 # each once (target: at most 2x); the player's first click with a 10,000-track album (target:
 # 300 ms, and no later than Audacious shows its window with the same files); then the editors: a
 # drop of a 20,000-file folder tree against `find` (target: at most 3x), Sort's order and growth,
-# lists of 100,000 rows and Delete in them (target: at most 200 ms). Exits 1 when a target is
-# missed or a program misreads the files.
+# lists of 100,000 rows and Delete in them (target: at most 200 ms); Next pressed 100 times on the
+# player over a mixed album of 1,000 entries on a real display (target: within 5 s, no change of
+# track holding the window 0.1 s, memory flat). Exits 1 when a target is missed or a program
+# misreads the files.
 # Usage: bench/run.sh BUILD_DIR       (extra Google Benchmark flags: BENCH_ARGS="...")
 set -euo pipefail
 
@@ -116,6 +118,10 @@ echo "=== The editors: a 20,000-file folder drop against find, Sort, lists of 10
 (cd "$tmp" && QT_QPA_PLATFORM=offscreen "$build_abs/bench/bench_editors" 20000) | tee "$tmp/editors.out" || status=1
 
 echo
+echo "=== The player on a real display: Next pressed 100 times over a 1,000-entry album, a video in four"
+"$bench_dir/next_presses.sh" "$build_abs" | tee "$tmp/next.out" || status=1
+
+echo
 echo "=== Summary"
 sed -n '/^In-process tag reading/,$p' "$tmp/in-process.out"
 awk -F, -v files="${#files[@]}" '
@@ -133,6 +139,6 @@ echo "Media window, 20 s WAV (median of 3 runs, user + sys):"
 echo "  media window ${media_ours} s, mpv --no-video --ao=null ${media_mpv} s: ${media_ratio}x (target 1.2x)"
 echo "  ${media_idle}"
 
-cat "$tmp/rebuild.out" "$tmp/startup.out" "$tmp/editors.out"
+cat "$tmp/rebuild.out" "$tmp/startup.out" "$tmp/editors.out" "$tmp/next.out"
 [ "$status" -eq 0 ] || echo "bench/run.sh: a target was missed or a benchmark failed (see above)" >&2
 exit "$status"
