@@ -41,7 +41,9 @@ test_packages=(
 )
 bench_packages=(libbenchmark-dev libtag1-dev hyperfine mpv sox time
   # the player's start against Audacious's on a real X display
-  audacious xvfb openbox xdotool x11-utils)
+  audacious xvfb openbox xdotool x11-utils
+  # Next pressed over a mixed album through MPRIS on a private session bus
+  ffmpeg dbus-daemon)
 fuzz_packages=(clang-14 libclang-rt-14-dev)
 
 wanted=()
