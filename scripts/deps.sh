@@ -38,6 +38,8 @@ test_packages=(
   lintian man-db
   # the player's face is read as a screen reader reads it: the accessibility bus and a client
   at-spi2-core gir1.2-atspi-2.0 python3-gi
+  # the player's stream on a private sound server, as the desktop's mixer lists it
+  pulseaudio pulseaudio-utils
 )
 bench_packages=(libbenchmark-dev libtag1-dev hyperfine mpv sox time
   # the player's start against Audacious's on a real X display

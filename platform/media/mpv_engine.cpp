@@ -1,7 +1,7 @@
 #include "media/mpv_engine.h"
 
 #include "media/mpv_library.h"
-#include "media/quiet_sound_libraries.h"
+#include "media/sound_libraries.h"
 
 #include <QGuiApplication>
 #include <QObject>
@@ -68,7 +68,7 @@ private:
 MpvEngine::MpvEngine() : m_receiver(std::make_unique<QObject>()) {
     // mpv parses numbers the C way and refuses to start under another numeric locale.
     std::setlocale(LC_NUMERIC, "C");
-    QuietSoundLibrariesEnvironment();
+    PrepareSoundLibraries();
     m_videoOutput = OpenGLAvailable();
     m_worker = std::make_unique<MpvWorker>([this] { Published(); });
 }

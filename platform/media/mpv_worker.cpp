@@ -1,7 +1,7 @@
 #include "media/mpv_worker.h"
 
 #include "media/mpv_library.h"
-#include "media/quiet_sound_libraries.h"
+#include "media/sound_libraries.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -133,6 +133,8 @@ bool MpvWorker::Start() {
         {"audio-fallback-to-null", "yes"},
         // The desktop's mixer lists the player by its own name.
         {"audio-client-name", "Ondelle"},
+        // and each stream by the track's own title, not "... - mpv".
+        {"title", "${media-title}"},
         {"audio-display", "no"},        // cover art is not a picture to show
         {"hr-seek", "yes"},             // seeks land on the millisecond asked for
         // One file is one track: no listing of its folder for subtitles, audio or cover art to

@@ -1,4 +1,4 @@
-#include "media/quiet_sound_libraries.h"
+#include "media/sound_libraries.h"
 
 #include <dlfcn.h>
 
@@ -12,9 +12,11 @@ void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 }  // namespace
 
-void QuietSoundLibrariesEnvironment() {
+void PrepareSoundLibraries() {
     // A user who asked for PipeWire's log keeps it.
     setenv("PIPEWIRE_DEBUG", "0", 0);
+    // The mixer's icon for the player's stream: its name as the desktop entry gives it.
+    setenv("PULSE_PROP", "application.icon_name='ondelle'", 0);
 }
 
 void QuietSoundLibraries() {
