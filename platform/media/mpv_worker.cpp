@@ -295,6 +295,7 @@ void MpvWorker::StartOpen(const Request& request) {
     m_state.lengthMs = 0;
     m_state.timePos = 0;
     m_state.eof = false;
+    m_state.landedSeek = 0;  // seeks are counted per open
     m_state.hasVideo = false;
     m_state.videoWidth = m_state.videoHeight = 0;
     m_durationMs = 0;

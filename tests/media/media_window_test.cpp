@@ -526,6 +526,21 @@ TEST_F(MediaWindowTest, AfterASeekThePositionIsExactlyItsTarget) {
     EXPECT_GE(media.GetPosition(), target) << "playing on does not step back";
 }
 
+// Rewinding while playing, as Previous and the wind timer do: a seek followed by Play reads its
+// target until it lands, also after the file before had seeks of its own.
+TEST_F(MediaWindowTest, ASeekThenPlayReadsTheTargetUntilItLands) {
+    ASSERT_TRUE(OpenAndWait(files->longTone));
+    for (long target : {1000L, 2000L, 3000L}) media.Seek(target);
+    ASSERT_TRUE(WaitFor([&] { return owner.Last() == 3000; }, 2000));
+    ASSERT_TRUE(OpenAndWait(files->longTone));
+    media.Play();
+    ASSERT_TRUE(WaitFor([&] { return media.GetPosition() > 1500; }, 4000));
+    media.Seek(200);
+    media.Play();
+    EXPECT_GE(media.GetPosition(), 200);
+    EXPECT_LT(media.GetPosition(), 700) << "not the place it left";
+}
+
 // A track shorter than the output's buffer is all decoded at open: stopped, it stays at 0.
 TEST_F(MediaWindowTest, AVeryShortTrackEndsOnlyWhenPlayed) {
     ASSERT_TRUE(OpenAndWait(files->tiny));
