@@ -175,3 +175,18 @@ TEST_F(Playback, WithoutSoundThePlayerSaysSoOnceAndTheSoundLibrariesKeepQuiet) {
     EXPECT_EQ(run.err.find("ALSA lib"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("pw."), std::string::npos) << run.err;
 }
+
+// Start-up does not wait for the engine: the first track is still opening when the window is up,
+// and a Play pressed then plays it once it has opened.
+TEST_F(Playback, PlayPressedWhileTheFirstTrackOpensPlaysItOnceOpen) {
+    Album({Tone("first.wav", 1.0), Tone("second.wav", 1.0)});
+    CPlayerDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.m_hMediaWnd.IsOpening()) << "the window came up before the open finished";
+    Command(dlg, IDC_PLAY);
+    ASSERT_TRUE(WaitFor([&] { return dlg.m_chooserDlg.GetCurrent() == 1; })) << "the first track played to its end";
+    ASSERT_TRUE(WaitForOpen(dlg));
+    EXPECT_EQ(dlg.m_lengthMs, 1000);
+    EXPECT_TRUE(m_boxes.empty());
+    dlg.EndDialog(IDCANCEL);
+}
