@@ -2,7 +2,9 @@
 // MPRIS call is answered by the player's UI thread once its Next has run, so the time a call takes
 // is the time the change of track held the window, plus any wait behind work left from the last.
 // Usage: bench_next_presses PRESSES ROUNDS INTERVAL_MS PLAYER_PID  (INTERVAL_MS between presses)
-// Prints one line per round: the total, the longest call and the player's resident memory after it.
+// Prints one line per round: the total, the longest call and the player's resident memory after it;
+// fails when 100 Next take more than 5 s, one takes more than 0.1 s, or the memory grows after the
+// first round.
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -51,6 +53,7 @@ int main(int argc, char** argv) {
     }
     if (!Call(bus, "Play")) return 1;
     int status = 0;
+    long firstRound = -1, lastRound = -1;
     for (int round = 1; round <= rounds; ++round) {
         QElapsedTimer total;
         total.start();
@@ -68,11 +71,19 @@ int main(int argc, char** argv) {
         const double seconds = double(total.nsecsElapsed()) / 1e9;
         // Let the last open finish and the memory settle before reading it.
         QThread::msleep(1500);
+        lastRound = ResidentKb(pid);
+        if (firstRound < 0) firstRound = lastRound;
         std::printf("round %d: %d Next %d ms apart in %.3f s, longest %.1f ms, player RSS %ld kB\n", round, presses,
-                    interval, seconds, double(longest) / 1e6, ResidentKb(pid));
+                    interval, seconds, double(longest) / 1e6, lastRound);
         std::fflush(stdout);
         // Within 5 s, beside the time spent waiting between presses.
         if (seconds - presses * interval / 1000.0 > 5.0 || longest > 100000000) status = 1;
     }
+    // Flat after the first round: what a change of track takes, it gives back. Pressed back to back,
+    // most opens are abandoned by the core midway, and the allocator settles over the first
+    // rounds: there the figure is shown, the target holds for presses whose opens finish.
+    std::printf("player RSS after the last round against the first: %+ld kB%s\n", lastRound - firstRound,
+                interval > 0 ? " (target: within 4 MB)" : "");
+    if (interval > 0 && lastRound - firstRound > 4096) status = 1;
     return status;
 }

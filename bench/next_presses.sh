@@ -43,5 +43,5 @@ echo "=== Next pressed back to back, then 40 ms apart (a media key held)"
 "$client" 100 5 0 "$player" || status=1
 "$client" 100 5 40 "$player" || status=1
 kill -0 "$player" 2>/dev/null || { cat "$work/log"; echo "bench/next_presses.sh: the player died" >&2; exit 1; }
-[ "$status" -eq 0 ] || echo "bench/next_presses.sh: a target was missed (100 Next within 5 s, none over 0.1 s)" >&2
+[ "$status" -eq 0 ] || echo "bench/next_presses.sh: a target was missed (100 Next within 5 s, none over 0.1 s, memory flat)" >&2
 exit "$status"

@@ -9,6 +9,7 @@
 #include <QOpenGLWidget>
 #include <algorithm>
 #include <clocale>
+#include <malloc.h>
 #include <cmath>
 
 namespace {
@@ -69,6 +70,10 @@ MpvEngine::MpvEngine() : m_receiver(std::make_unique<QObject>()) {
     // mpv parses numbers the C way and refuses to start under another numeric locale.
     std::setlocale(LC_NUMERIC, "C");
     PrepareSoundLibraries();
+    // Each file brings the core threads of its own (demuxer, decoders, output), and each new
+    // thread may take a malloc arena of its own, whose freed memory it keeps: a few MB more at
+    // every change of track, for good. Two arenas are shared by all of them instead.
+    mallopt(M_ARENA_MAX, 2);
     m_videoOutput = OpenGLAvailable();
     m_worker = std::make_unique<MpvWorker>([this] { Published(); });
 }
