@@ -162,13 +162,13 @@ void CMediaWindow::Impl::Failed(CMediaWindow& window) {
     window.CWnd::ShowWindow(SW_HIDE);
     toldLength = 0;
     const std::string text = "Cannot open \"" + path + "\": " + engine->FailReason() + ".";
-    if (!Tell(window, MessageKind::MediaLength, 0)) return;
     // Not from inside the engine's report: the box runs a loop of its own.
     QWidget* parent = owner ? owner->Widget() : window.m_widget;
     QTimer::singleShot(0, window.m_widget, [parent, text] {
         CWinApp* app = AfxGetApp();
         ShowMessageBox(parent, {text, app ? app->m_pszAppName : std::string(), MB_OK | MB_ICONERROR});
     });
+    Tell(window, MessageKind::MediaLength, 0);
 }
 
 BOOL CMediaWindow::SetTimeFormat(const std::string& format) { return format == "ms" ? TRUE : FALSE; }
