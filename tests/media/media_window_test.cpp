@@ -563,6 +563,22 @@ TEST_F(MediaWindowTest, RequestsMadeWhileOpeningApplyOnceOpen) {
     ASSERT_TRUE(WaitFor([&] { return owner.Last() == 800; }, 6000)) << "it played";
 }
 
+// Opens asked one after the other faster than the engine can open them: only the last one counts,
+// and what was asked for a file before it does not carry over to it.
+TEST_F(MediaWindowTest, OnlyTheLastOfManyOpensCountsAndKeepsItsOwnRequests) {
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(media.Open(i % 2 ? files->video : files->longTone));
+        media.Seek(4000);
+        media.Play();
+    }
+    ASSERT_TRUE(media.Open(files->shortTone));
+    ASSERT_TRUE(WaitFor([&] { return !owner.lengths.empty() && owner.lengths.back() == 800; }, 6000));
+    EXPECT_EQ(ReportsDuring(600), 0u) << "stopped at 0, as opened";
+    EXPECT_EQ(media.GetPosition(), 0);
+    EXPECT_FALSE(media.HasVideo());
+    EXPECT_TRUE(boxes.empty());
+}
+
 // The window shows only a file that opened: a video that cannot be opened leaves no empty frame.
 TEST_F(MediaWindowTest, ShownOnlyOnceItsFileHasOpened) {
     owner.Widget()->show();
