@@ -118,3 +118,23 @@ TEST_F(TrackOpening, TheLampsAndTheMediaWindowFollowTheOpensOutcome) {
     ASSERT_EQ(m_boxes.size(), 1u) << "the failure is said once: " << testing::PrintToString(m_boxes);
     EXPECT_NE(m_boxes[0].find("broken.avi"), std::string::npos) << m_boxes[0];
 }
+
+// A length that was an estimate: when the engine learns the true one, the scale and the end
+// follow it, and a report of the old length no longer ends the track.
+TEST_F(TrackOpening, ALengthLearntWhilePlayingMovesTheScaleAndTheEnd) {
+    Start({"a.wav", "b.wav"});
+    m_media.lengths[m_tracks[0]] = 6540;
+    m_media.FinishOpens();
+    ASSERT_EQ(m_dlg.m_lengthMs, 6540);
+    Command(IDC_PLAY);
+    m_media.lengths[m_tracks[0]] = 8040;
+    m_media.position = 6540;
+    m_media.Moved();
+    EXPECT_EQ(m_dlg.m_lengthMs, 8040);
+    EXPECT_EQ(m_dlg.m_msPerPixel, 56);
+    EXPECT_EQ(m_dlg.m_chooserDlg.GetCurrent(), 0) << "the old length is not the end";
+    QTest::qWait(1100);  // the next report, a period later
+    m_media.position = 8040;
+    m_media.Moved();
+    EXPECT_EQ(m_dlg.m_chooserDlg.GetCurrent(), 1) << "the true end is";
+}
