@@ -19,3 +19,16 @@ start_x_display() {
   done
   return 1
 }
+
+# Prints the id of the first visible window whose name matches the pattern, once there is one
+# (within SECONDS, default 10). Asked again and again rather than with xdotool's --sync: a window
+# that goes away while xdotool looks through the windows ends that search with an X error.
+wait_for_window() {
+  local pattern=$1 seconds=${2:-10} found
+  for _ in $(seq $((seconds * 10))); do
+    found=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null || true)
+    [ -n "$found" ] && { echo "${found%%$'\n'*}"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}

@@ -40,6 +40,6 @@ PY
 echo "$work/run/Morning Tone.wav" > default.alb
 : > default.dic
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ONDELLE_AUDIO_OUT=null "$ondelle" >"$work/log" 2>&1 & pids+=($!)
-timeout 10 xdotool search --sync --onlyvisible --name '^Ondelle$' >/dev/null || { cat "$work/log"; fail "no player window"; }
+wait_for_window '^Ondelle$' >/dev/null || { cat "$work/log"; fail "no player window"; }
 # Debian's own Python, which has the GObject bindings of the AT-SPI client library.
 /usr/bin/python3 "$here/atspi_face.py" "Morning Tone.wav" || { cat "$work/log"; exit 1; }

@@ -33,7 +33,7 @@ cd "$run"
 XDG_CONFIG_HOME="$run/config" XDG_RUNTIME_DIR="$run" ONDELLE_AUDIO_OUT=null "$ondelle" >"$run/log" 2>&1 &
 player=$!
 pids+=($player)
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Ondelle$' | head -1) || { cat "$run/log"; fail "no player window"; }
+window=$(wait_for_window '^Ondelle$') || { cat "$run/log"; fail "no player window"; }
 sleep 0.5
 geometry() { xdotool getwindowgeometry "$1" | sed -n 's/.*Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p; s/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p' | paste -sd' '; }
 read -r x y _ _ < <(geometry "$window")

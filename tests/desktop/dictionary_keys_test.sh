@@ -32,12 +32,12 @@ cd "$run"
 XDG_CONFIG_HOME="$run/config" XDG_RUNTIME_DIR="$run" ONDELLE_AUDIO_OUT=null "$ondelle" >"$run/log" 2>&1 &
 player=$!
 pids+=($player)
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Ondelle$' | head -1) || { cat "$run/log"; fail "no player window"; }
+window=$(wait_for_window '^Ondelle$') || { cat "$run/log"; fail "no player window"; }
 sleep 0.5
 read -r x y < <(xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p')
 # The dictionary button.
 xdotool mousemove --sync $((x + 140)) $((y + 58)) click 1
-editor=$(timeout 10 xdotool search --sync --onlyvisible --name '^Mapping Dictionary Editor$' | head -1) || fail "no dictionary editor"
+editor=$(wait_for_window '^Mapping Dictionary Editor$') || fail "no dictionary editor"
 sleep 0.5
 info=$(xwininfo -id "$editor")
 ex=$(sed -n 's/.*Absolute upper-left X: *\([0-9-]*\).*/\1/p' <<<"$info")
@@ -89,7 +89,7 @@ xdotool search --onlyvisible --name '^Edit Entry$' >/dev/null 2>&1 && fail "the 
 # A double click on the friendly name level with the file's: retyped, then OK.
 read -r a b < <(band "$friendly_x")
 xdotool mousemove --sync "$friendly_x" $(((a + b) / 2)) click --repeat 2 --delay 80 1
-entry=$(timeout 10 xdotool search --sync --onlyvisible --name '^Edit Entry$' | head -1) || fail "the double click opened no entry editor"
+entry=$(wait_for_window '^Edit Entry$') || fail "the double click opened no entry editor"
 xdotool key --window "$entry" ctrl+a
 xdotool type --delay 20 Retyped
 xdotool key Return

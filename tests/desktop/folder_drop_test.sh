@@ -29,7 +29,7 @@ drag() {
     "$drag_source" 900 650 "$@" >/dev/null 2>&1 &
     local source=$!
     pids+=($source)
-    timeout 10 xdotool search --sync --onlyvisible --name '^drag source$' >/dev/null || fail "no drag source"
+    wait_for_window '^drag source$' >/dev/null || fail "no drag source"
     xdotool mousemove --sync 920 670 mousedown 1
     sleep 0.3
     for step in 1 2 3 4; do
@@ -60,12 +60,12 @@ cd "$run"
 XDG_CONFIG_HOME="$run/config" XDG_RUNTIME_DIR="$run" ONDELLE_AUDIO_OUT=null "$ondelle" --new-instance >"$run/log" 2>&1 &
 player=$!
 pids+=($player)
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Ondelle$' | head -1) || { cat "$run/log"; fail "no player window"; }
+window=$(wait_for_window '^Ondelle$') || { cat "$run/log"; fail "no player window"; }
 sleep 0.5
 read -r x y < <(xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p')
 
 drag $((x + 40)) $((y + 70)) "$work/music"
-editor=$(timeout 10 xdotool search --sync --onlyvisible --name '^Playlist Editor$' | head -1) || fail "the drop opened no Playlist Editor"
+editor=$(wait_for_window '^Playlist Editor$') || fail "the drop opened no Playlist Editor"
 read -r ex ey < <(xdotool getwindowgeometry "$editor" | sed -n 's/.*Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p')
 drag $((ex + 200)) $((ey + 150)) "$work/more/Z.wav" "$work/music/disc 2/c.wav" "$latin_file" "$latin_folder"
 kill -0 "$player" 2>/dev/null || { cat "$run/log"; fail "the player ended during the second drop"; }

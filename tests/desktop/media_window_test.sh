@@ -25,7 +25,7 @@ printf '%s\n%s\n' "$work/clip.mp4" "$work/tone.wav" > default.alb
 XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work" ONDELLE_AUDIO_OUT=null "$ondelle" --new-instance >"$work/log" 2>&1 &
 player=$!
 pids+=($player)
-face=$(timeout 10 xdotool search --sync --onlyvisible --name '^Ondelle$' | head -1) || { cat "$work/log"; fail "no player window"; }
+face=$(wait_for_window '^Ondelle$') || { cat "$work/log"; fail "no player window"; }
 geometry() { xdotool getwindowgeometry "$1" | sed -n 's/.*Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p'; }
 # The media window: the player's other window that shows, once the video has opened.
 media=

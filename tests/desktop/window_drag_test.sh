@@ -29,7 +29,7 @@ run_at_scale() {
     local player=$!
     pids+=($player)
     local window
-    window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Ondelle$' | head -1) || { cat "$run/log"; fail "no player window"; }
+    window=$(wait_for_window '^Ondelle$') || { cat "$run/log"; fail "no player window"; }
     sleep 0.5
     place() { xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p'; }
     local x0 y0 x1 y1
