@@ -76,6 +76,7 @@ TEST_F(Playback, FastForwardWhileStoppedWindsSilentlyAndReachingTheLengthMovesOn
     CPlayerDlg dlg;
     ASSERT_TRUE(dlg.Create());
     ASSERT_TRUE(WaitForOpen(dlg));
+    dlg.KillTimer(122);  // the test's own ticks only: on a slow machine the real one fell between them
     Command(dlg, IDC_FASTFORWARD);
     dlg.SendMessageToWindow({MessageKind::Timer, 122});
     EXPECT_EQ(dlg.m_hMediaWnd.GetPosition(), 3000);

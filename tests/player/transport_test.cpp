@@ -24,6 +24,7 @@ protected:
         }
         WriteFile("default.alb", album);
         ASSERT_TRUE(m_dlg.Create());
+        m_dlg.KillTimer(122);  // the tests tick the wind themselves
         m_media.Take();
     }
     void TearDown() override {
