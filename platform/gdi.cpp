@@ -20,6 +20,18 @@ std::map<int, std::shared_ptr<const BitmapData>>& Bitmaps() {
 
 QColor ToQColor(COLORREF c) { return QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF)); }
 
+// The rows of `area` in `target` hold the pixels of `source` from `from` on, byte for byte.
+bool SameRows(const QImage& target, const QRect& area, const QImage& source, QPoint from) {
+    if (target.format() != source.format() || target.depth() != 32) return false;
+    const size_t bytes = size_t(area.width()) * 4;
+    for (int row = 0; row < area.height(); ++row) {
+        const uchar* shown = target.constScanLine(area.top() + row) + size_t(area.left()) * 4;
+        const uchar* drawn = source.constScanLine(from.y() + row) + size_t(from.x()) * 4;
+        if (std::memcmp(shown, drawn, bytes) != 0) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void RegisterBitmapResource(int id, const char* const* xpm) {
@@ -127,12 +139,24 @@ CBitmap* CDC::SelectObject(CBitmap* bitmap) {
     return previous ? previous : &none;
 }
 
+QRect CDC::Visible(const QRect& rect) const {
+    QRect visible = rect.intersected(m_target->rect());
+    if (m_clipped) visible = visible.intersected(QRect(m_clip.left, m_clip.top, m_clip.Width(), m_clip.Height()));
+    return visible;
+}
+
 BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int sourceX, int sourceY, uint32_t) {
     if (!m_target || !source || !source->m_selected || !source->m_selected->IsLoaded()) return FALSE;
+    const QImage& image = source->m_selected->Data()->image;
+    const QPoint at(m_originX + x, m_originY + y);
+    const QRect drawn = Visible(QRect(at, QSize(width, height)).intersected(
+        image.rect().intersected(QRect(sourceX, sourceY, width, height)).translated(at - QPoint(sourceX, sourceY))));
+    if (drawn.isEmpty()) return TRUE;
+    const QPoint from = drawn.topLeft() - at + QPoint(sourceX, sourceY);
+    // Pixels that are already there need no paint; the skin draws the same images again and again.
+    if (SameRows(*m_target, drawn, image, from)) return TRUE;
     QPainter painter(m_target);
-    if (m_clipped) painter.setClipRect(QRect(m_clip.left, m_clip.top, m_clip.Width(), m_clip.Height()));
-    painter.drawImage(QPoint(m_originX + x, m_originY + y), source->m_selected->Data()->image,
-                      QRect(sourceX, sourceY, width, height));
+    painter.drawImage(drawn.topLeft(), image, QRect(from, drawn.size()));
     painter.end();
     Drawn();
     return TRUE;
@@ -140,9 +164,17 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int sourceX, 
 
 void CDC::FillSolidRect(const CRect& rect, COLORREF color) {
     if (!m_target) return;
+    const QRect filled = Visible(QRect(m_originX + rect.left, m_originY + rect.top, rect.Width(), rect.Height()));
+    if (filled.isEmpty()) return;
+    const QColor colour = ToQColor(color);
+    bool same = true;
+    for (int y = filled.top(); y <= filled.bottom() && same; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(m_target->constScanLine(y));
+        for (int x = filled.left(); x <= filled.right() && same; ++x) same = row[x] == colour.rgb();
+    }
+    if (same) return;
     QPainter painter(m_target);
-    if (m_clipped) painter.setClipRect(QRect(m_clip.left, m_clip.top, m_clip.Width(), m_clip.Height()));
-    painter.fillRect(QRect(m_originX + rect.left, m_originY + rect.top, rect.Width(), rect.Height()), ToQColor(color));
+    painter.fillRect(filled, colour);
     painter.end();
     Drawn();
 }
@@ -198,17 +230,23 @@ int SystemFontLineHeight() { return QFontMetrics(SystemFont()).height(); }
 
 BOOL CDC::TextOut(int x, int y, const std::string& text) {
     if (!m_target) return FALSE;
-    QPainter painter(m_target);
-    if (m_clipped) painter.setClipRect(QRect(m_clip.left, m_clip.top, m_clip.Width(), m_clip.Height()));
     const QFont& font = SystemFont();
-    painter.setFont(font);
     const QString shown = ToQt(text);
     const QFontMetrics metrics(font);
     const QRect box(m_originX + x, m_originY + y, metrics.horizontalAdvance(shown), metrics.height());
+    const QRect visible = Visible(box);
+    if (visible.isEmpty()) return TRUE;
+    // The line is drawn aside first: the same text over the same pixels asks for no paint.
+    QImage line(visible.size(), m_target->format());
+    QPainter painter(&line);
+    painter.translate(-visible.topLeft());
+    painter.setFont(font);
     painter.fillRect(box, ToQColor(m_backColor));
     painter.setPen(ToQColor(m_textColor));
     painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown);
     painter.end();
+    if (SameRows(*m_target, visible, line, QPoint(0, 0))) return TRUE;
+    QPainter(m_target).drawImage(visible.topLeft(), line);
     Drawn();
     return TRUE;
 }

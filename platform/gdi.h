@@ -17,6 +17,7 @@ constexpr COLORREF CLR_INVALID = 0xFFFFFFFFu;
 struct BitmapData;
 class CWnd;
 class QImage;
+class QRect;
 
 // What GetBitmap tells of a bitmap. Its pixels read as 32 bits each (0x00RRGGBB).
 struct BITMAP {
@@ -85,6 +86,8 @@ public:
 
 private:
     void Drawn() const;
+    // The part of a rectangle of the target image that this context may draw in.
+    QRect Visible(const QRect& rect) const;
 
     QImage* m_target = nullptr;
     CWnd* m_window = nullptr;

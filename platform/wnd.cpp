@@ -58,9 +58,10 @@ BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags) {
 
 BOOL CWnd::RedrawWindow(const CRect*, const void*, UINT flags) {
     if (!m_widget) return FALSE;
-    // Asked while its window paints, the repaint comes right after that paint.
-    const bool windowPainting = m_widget->window()->testAttribute(Qt::WA_WState_InPaintEvent);
-    if ((flags & RDW_UPDATENOW) && !windowPainting)
+    // Asked while its window paints, the repaint is part of that paint: asking the toolkit for
+    // another one would paint the window again, and that paint would ask again, for ever.
+    if (m_widget->window()->testAttribute(Qt::WA_WState_InPaintEvent)) return TRUE;
+    if (flags & RDW_UPDATENOW)
         m_widget->repaint();
     else
         m_widget->update();

@@ -62,8 +62,10 @@ LRESULT CPlayerDlg::OnMediaPosition(WPARAM, LPARAM lParam) {
     m_elapsedSeconds = unsigned(position / 1000);
     // The scale is at least 1 once a track is loaded; a report cannot come before that.
     m_knobX = int(position / (m_msPerPixel > 0 ? m_msPerPixel : 1));
-    ShowTime(m_elapsedSeconds);
-    ShowPosition();
+    // Reports come twice a second: the digits and the knob are drawn only when what they show
+    // changes.
+    if (!m_shownSeconds || *m_shownSeconds != m_elapsedSeconds) ShowTime(m_elapsedSeconds);
+    if (!m_shownKnobX || *m_shownKnobX != m_knobX) ShowPosition();
     if (position == m_lengthMs && AdvanceTrack()) LoadCurrentTrack();
     return 0;
 }

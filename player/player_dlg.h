@@ -4,6 +4,7 @@
 // the play order.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,9 @@ private:
     void EndVolumeText();
 
     std::string m_openedPath;  // what the media window was last told to open
+    // What the time digits and the knob show now; nothing before they are first drawn.
+    std::optional<unsigned> m_shownSeconds;
+    std::optional<int> m_shownKnobX;
     int m_systemMove = 0;      // the window system is moving the window for the pointer
     static const MessageMap<CPlayerDlg> kMessageMap;
 };

@@ -55,6 +55,7 @@ void CPlayerDlg::ShowTime(unsigned seconds) {
     std::snprintf(shown, sizeof shown, "%u%u:%u%u", ShownDigit(seconds / 600), (seconds / 60) % 10,
                   (seconds % 60) / 10, seconds % 10);
     m_timeDisplay.SetWindowText(shown);
+    m_shownSeconds = seconds;
     BlitBitmap(m_timeDisplay, DigitBitmap(seconds / 600), 5, kDigitsY);
     BlitBitmap(m_timeDisplay, DigitBitmap((seconds / 60) % 10), 20, kDigitsY);
     BlitBitmap(m_timeDisplay, m_bmpColon, 35, kDigitsY);
@@ -63,6 +64,7 @@ void CPlayerDlg::ShowTime(unsigned seconds) {
 }
 
 void CPlayerDlg::ShowPosition() {
+    m_shownKnobX = m_knobX;
     BlitBitmap(m_positionBar, m_bmpTrack, 0, 0);
     BlitBitmap(m_positionBar, m_bmpKnob, m_knobX + 2, 0);
 }

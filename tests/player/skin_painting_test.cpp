@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QTest>
 #include <QWidget>
+#include <functional>
+#include <map>
 
 #include "player_fixture.h"
 #include "process.h"
@@ -296,4 +298,102 @@ TEST_F(SkinPainting, TheWindowCarriesTheIconTheDesktopShowsWhenMinimised) {
     const QImage resource = QImage(":/icons/234.png").convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(resource.size(), QSize(32, 32));
     EXPECT_EQ(icon, resource);
+}
+
+namespace {
+
+// Paint events of a window and of everything in it, by widget.
+struct PaintCounter : QObject {
+    explicit PaintCounter(QWidget* window) : window(window) { qApp->installEventFilter(this); }
+    ~PaintCounter() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (event->type() == QEvent::Paint && widget && (widget == window || window->isAncestorOf(widget)))
+            ++paints[widget];
+        return false;
+    }
+    int Total() const {
+        int total = 0;
+        for (const auto& [widget, count] : paints) total += count;
+        return total;
+    }
+    QWidget* window;
+    std::map<QWidget*, int> paints;
+};
+
+}  // namespace
+
+// Whatever touched the face, it paints what changed and then stops: no paint asks for another,
+// and a position report that changes nothing shown paints nothing.
+TEST_F(SkinPainting, TouchedTheFaceSettlesAndThenPaintsNothing) {
+    const std::string track = m_dir.Write("a.wav", CommonWave(Audio(8)));
+    Start(track + "\n");
+    QWidget* window = m_dlg.Widget();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QWidget* play = m_dlg.Button(IDC_PLAY).Widget();
+    QWidget* loop = m_dlg.Button(IDC_LOOP).Widget();
+    const struct {
+        const char* what;
+        std::function<void()> touch;
+        bool countFromTheTouch;  // nothing may paint even while the event is handled
+    } cases[] = {
+        {"the pointer rests on a button", [&] { QTest::mouseMove(play, play->rect().center()); }, false},
+        {"an option pressed", [&] { QTest::mouseClick(loop, Qt::LeftButton); }, false},
+        {"an option pressed back", [&] { QTest::mouseClick(loop, Qt::LeftButton); }, false},
+        {"Play then Stop by key",
+         [&] {
+             QTest::keyClick(window, Qt::Key_X);
+             QTest::keyClick(window, Qt::Key_V);
+         },
+         false},
+        {"a position report of a new second", [&] { m_dlg.OnMediaPosition(0, 1000); }, false},
+        // 10,000 ms over 142 pixels: 1000 and 1020 ms both put the knob at 14.
+        {"a position report with the same second and knob", [&] { m_dlg.OnMediaPosition(0, 1020); }, true},
+        {"the pointer gone", [&] { QTest::mouseMove(window, QPoint(-50, -50)); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            PaintCounter counter(window);
+            c.touch();
+            if (!c.countFromTheTouch) {
+                QTest::qWait(200);  // the paints that show the change
+                counter.paints.clear();
+            }
+            QTest::qWait(300);
+            EXPECT_EQ(counter.Total(), 0);
+        }
+    }
+    EXPECT_EQ(LitButtons(m_dlg), (std::vector<int>{IDC_STOP, IDC_CONTINUOUS})) << "the touches did what they do";
+}
+
+// A report repaints the digits when the second changes and the bar when the knob moves, and
+// nothing else.
+TEST_F(SkinPainting, APositionReportRepaintsOnlyWhatItChanged) {
+    const std::string track = m_dir.Write("a.wav", CommonWave(Audio(8)));
+    Start(track + "\n");
+    QWidget* time = AreaWnd(IDC_TIME_DISPLAY).Widget();
+    QWidget* bar = AreaWnd(IDC_POSITION_BAR).Widget();
+    const struct {
+        long position;
+        int timePaints, barPaints;
+    } cases[] = {
+        {500, 0, 1},    // knob 7, still 00:00
+        {1000, 1, 1},   // 00:01, knob 14
+        {1020, 0, 0},   // the same
+        {1980, 0, 1},   // knob 28, still 00:01
+        {2000, 1, 0},   // 00:02, knob still 28
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        PaintCounter counter(m_dlg.Widget());
+        m_dlg.OnMediaPosition(0, c.position);
+        QTest::qWait(150);
+        EXPECT_EQ(counter.paints[time] > 0, c.timePaints > 0);
+        EXPECT_EQ(counter.paints[bar] > 0, c.barPaints > 0);
+        EXPECT_EQ(counter.Total(), counter.paints[time] + counter.paints[bar]) << "nothing else paints";
+    }
+    EXPECT_TRUE(ShowsBitmap(AreaWnd(IDC_TIME_DISPLAY), 56, 5, DigitId('2')));
+    EXPECT_TRUE(ShowsBitmap(AreaWnd(IDC_POSITION_BAR), 30, 0, 220, 0, 20)) << "the knob at offset 28";
 }
