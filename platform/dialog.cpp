@@ -446,6 +446,25 @@ void CDialog::EndDialog(int result) {
         m_window->hide();
 }
 
+bool CDialog::TakesMessage(const Message& message) const {
+    if (!m_ended) return true;
+    // An ended dialog is a window on its way out, as one the window system has destroyed: input
+    // still queued for it (a second click on the button that ended it) does nothing.
+    switch (message.kind) {
+        case MessageKind::Command:
+        case MessageKind::DropFiles:
+        case MessageKind::SysCommand:
+        case MessageKind::Close:
+        case MessageKind::VKeyToItem:
+        case MessageKind::MouseMove:
+        case MessageKind::LButtonDown:
+        case MessageKind::LButtonUp:
+            return false;
+        default:
+            return true;
+    }
+}
+
 void CDialog::PostDropFiles(const std::vector<std::string>& paths) {
     if (!m_window) return;
     QTimer::singleShot(0, m_window, [this, paths] { DeliverDrop(paths); });

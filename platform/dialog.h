@@ -43,6 +43,7 @@ protected:
     virtual void OnCancel() { EndDialog(IDCANCEL); }
     virtual void DoDataExchange(CDataExchange*) {}
     void DefaultHandling(const Message& message) override;
+    bool TakesMessage(const Message& message) const override;
 
 private:
     friend class DialogWindow;

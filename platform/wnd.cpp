@@ -288,6 +288,7 @@ int CWnd::MessageBox(const std::string& text, const char* caption, UINT type) {
 }
 
 void CWnd::SendMessageToWindow(const Message& message) {
+    if (!TakesMessage(message)) return;
     const MessageMapBase* map = GetMessageMap();
     if (!map || !map->Dispatch(*this, message)) DefaultHandling(message);
 }

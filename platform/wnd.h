@@ -108,6 +108,8 @@ public:
 
 protected:
     virtual const MessageMapBase* GetMessageMap() const { return nullptr; }
+    // FALSE for a message the window no longer takes (a dialog that has ended takes no input).
+    virtual bool TakesMessage(const Message&) const { return true; }
     // What happens to a message that the map did not take.
     virtual void DefaultHandling(const Message& message);
 

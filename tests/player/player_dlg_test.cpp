@@ -159,6 +159,23 @@ TEST_F(PlayerWindow, CloseStoresTheOptionsAndPositionsAndEndsTheRun) {
     next.EndDialog(IDCANCEL);
 }
 
+// Clicks on Close that were queued behind the first one find a run that has ended.
+TEST_F(PlayerWindow, CloseActsOnceHoweverOftenItIsClicked) {
+    CPlayerDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    dlg.m_windowX = 321;
+    dlg.SendMessageToWindow({MessageKind::Command, IDC_CLOSE, BN_CLICKED});
+    ASSERT_TRUE(dlg.Ended());
+    dlg.m_windowX = 999;
+    dlg.Button(IDC_LOOP).SetLit(1);
+    dlg.SendMessageToWindow({MessageKind::Command, IDC_CLOSE, BN_CLICKED});
+    dlg.SendMessageToWindow({MessageKind::Command, IDC_LOOP, BN_CLICKED});
+    EXPECT_EQ(Stored("WindowX").toInt(), 321) << "the second click saved nothing";
+    EXPECT_EQ(Stored("OptionLoop").toInt(), 0);
+    EXPECT_TRUE(dlg.Button(IDC_LOOP).IsLit()) << "nor did any other command reach the window";
+    EXPECT_EQ(dlg.Result(), IDCANCEL);
+}
+
 TEST_F(PlayerWindow, TitlesComeFromTheNameTagThenTheDictionaryThenTheFileName) {
     const std::string tagged = m_dir.Write("tagged.wav", CommonWave(Audio(10), InfoList({{"INAM", InfoText("From the tag")}})));
     const std::string named = m_dir.Write("named.wav", CommonWave(Audio(10)));
