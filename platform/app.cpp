@@ -26,24 +26,43 @@ CWinApp::~CWinApp() {
 
 CWinApp* AfxGetApp() { return g_app; }
 
-void CWinApp::SetRegistryKey(const char* company) { m_pszRegistryKey = company ? company : ""; }
+void CWinApp::SetRegistryKey(const char* company) {
+    FlushProfile();
+    m_profile.reset();
+    m_pszRegistryKey = company ? company : "";
+}
 
 static QString Key(const char* section, const char* entry) {
     return QString::fromUtf8(section) + "/" + QString::fromUtf8(entry);
 }
 
+QSettings& CWinApp::Profile() {
+    // One store for the run: the toolkit writes its changes once the program waits again, not
+    // once per value.
+    const QString company = QString::fromStdString(m_pszRegistryKey), name = QString::fromStdString(m_pszAppName);
+    if (!m_profile || m_profile->organizationName() != company || m_profile->applicationName() != name) {
+        if (m_profile) m_profile->sync();
+        m_profile = std::make_unique<QSettings>(company, name);
+    }
+    return *m_profile;
+}
+
 UINT CWinApp::GetProfileInt(const char* section, const char* entry, int defaultValue) {
-    QSettings settings(QString::fromStdString(m_pszRegistryKey), QString::fromStdString(m_pszAppName));
     bool ok = false;
-    const int value = settings.value(Key(section, entry)).toInt(&ok);
+    const int value = Profile().value(Key(section, entry)).toInt(&ok);
     return UINT(ok ? value : defaultValue);
 }
 
 BOOL CWinApp::WriteProfileInt(const char* section, const char* entry, int value) {
-    QSettings settings(QString::fromStdString(m_pszRegistryKey), QString::fromStdString(m_pszAppName));
-    settings.setValue(Key(section, entry), value);
-    settings.sync();
-    return settings.status() == QSettings::NoError;
+    QSettings& profile = Profile();
+    profile.setValue(Key(section, entry), value);
+    return profile.status() == QSettings::NoError;
+}
+
+BOOL CWinApp::FlushProfile() {
+    if (!m_profile) return TRUE;
+    m_profile->sync();
+    return m_profile->status() == QSettings::NoError;
 }
 
 int AfxMessageBox(const std::string& text, UINT type) {
@@ -72,6 +91,7 @@ int AfxWinMain(int argc, char** argv) {
     QApplication::setApplicationName(QString::fromStdString(app->m_pszAppName));
     for (int i = 1; i < argc; ++i) app->m_arguments.emplace_back(argv[i]);
     app->InitInstance();
+    app->FlushProfile();
     return 0;
 }
 

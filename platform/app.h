@@ -1,12 +1,14 @@
 #pragma once
 // The application object: one global instance; AfxWinMain runs its InitInstance.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "win_types.h"
 
 class CWnd;
+class QSettings;
 
 class CWinApp {
 public:
@@ -21,16 +23,24 @@ public:
     void Enable3dControlsStatic() {}
 
     // The per-user profile: the company key, then the application's name, then sections of
-    // integer entries (on Linux ~/.config/COMPANY/APPNAME.conf).
+    // integer entries (on Linux ~/.config/COMPANY/APPNAME.conf). Writes made while one message is
+    // handled reach the disk together, once, when the program next waits for input or ends
+    // (FlushProfile); the program reads its own writes at once.
     void SetRegistryKey(const char* company);
     UINT GetProfileInt(const char* section, const char* entry, int defaultValue);
     BOOL WriteProfileInt(const char* section, const char* entry, int value);
+    // Writes what the profile holds to the disk now; FALSE when that fails.
+    BOOL FlushProfile();
 
     std::string m_pszAppName;
     CWnd* m_pMainWnd = nullptr;
     // The program's arguments after its name, as given.
     std::vector<std::string> m_arguments;
     std::string m_pszRegistryKey;
+
+private:
+    QSettings& Profile();
+    std::unique_ptr<QSettings> m_profile;
 };
 
 CWinApp* AfxGetApp();

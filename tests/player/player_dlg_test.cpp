@@ -11,8 +11,10 @@
 #include <QTest>
 #include <QWidget>
 #include <filesystem>
+#include <sys/inotify.h>
 #include <unistd.h>
 
+#include "app.h"
 #include "player_dlg.h"
 #include "player_fixture.h"
 #include "res/dialog_templates.h"
@@ -174,6 +176,42 @@ TEST_F(PlayerWindow, CloseActsOnceHoweverOftenItIsClicked) {
     EXPECT_EQ(Stored("OptionLoop").toInt(), 0);
     EXPECT_TRUE(dlg.Button(IDC_LOOP).IsLit()) << "nor did any other command reach the window";
     EXPECT_EQ(dlg.Result(), IDCANCEL);
+}
+
+// One save, one write of the settings file, however many values it holds.
+TEST_F(PlayerWindow, ASaveWritesTheSettingsFileOnce) {
+    CPlayerDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    const std::filesystem::path file = QSettings("Hollowmere", "Ondelle").fileName().toStdString();
+    std::filesystem::create_directories(file.parent_path());
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, file.parent_path().c_str(), IN_CLOSE_WRITE), 0);
+    const std::string lock = file.filename().string() + ".lock";
+    auto writes = [&] {
+        int count = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;)
+            for (char* at = buffer; at < buffer + n; at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(at)->len) {
+                const auto* event = reinterpret_cast<inotify_event*>(at);
+                // Each write of the store takes its lock file, and lets it go.
+                if (event->len && (event->mask & IN_CLOSE_WRITE) && lock == event->name) ++count;
+            }
+        return count;
+    };
+    for (int save = 1; save <= 2; ++save) {
+        SCOPED_TRACE(save);
+        dlg.m_windowX = 100 + save;
+        dlg.SaveSettings();
+        QTest::qWait(100);
+        AfxGetApp()->FlushProfile();
+        EXPECT_EQ(writes(), 1);
+        EXPECT_EQ(QSettings(QString::fromStdString(file.string()), QSettings::NativeFormat).value("Settings/WindowX").toInt(),
+                  100 + save)
+            << "on the disk";
+    }
+    close(watch);
+    dlg.EndDialog(IDCANCEL);
 }
 
 TEST_F(PlayerWindow, TitlesComeFromTheNameTagThenTheDictionaryThenTheFileName) {
