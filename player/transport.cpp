@@ -7,6 +7,7 @@
 
 #include "app.h"
 #include "four_cc.h"
+#include "name_tags.h"
 #include "path_name.h"
 #include "random.h"
 #include "res/resource_ids.h"
@@ -200,17 +201,17 @@ void CPlayerDlg::RebuildTitles() {
     const int count = m_playlistDlg.GetAlbumCount();
     BeginWaitCursor();
     m_chooserDlg.ClearTitles();
+    std::vector<std::string> paths;
+    paths.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) paths.push_back(m_playlistDlg.GetAlbumEntry(i));
+    // Reading the files is nearly all of the time; the readers are done before the titles go in.
+    const std::vector<NameTag> tags = ReadNameTags(paths);
     for (int i = 0; i < count; ++i) {
-        const std::string path = m_playlistDlg.GetAlbumEntry(i);
-        const std::string name = GetFileNamePart(path);
-        if (m_waveInfo.Open(path)) {
-            m_waveInfo.Parse();
-            if (!m_waveInfo.Close()) AfxMessageBox("!fclose()");
-        }
-        if (m_waveInfo.GetTag(FourCC("INAM"), m_tagName))
-            m_chooserDlg.AddTitle(m_tagName);
+        if (tags[size_t(i)].closeFailed) AfxMessageBox("!fclose()");
+        if (tags[size_t(i)].found)
+            m_chooserDlg.AddTitle(tags[size_t(i)].text);
         else
-            m_chooserDlg.AddTitle(m_dictionaryDlg.LookupName(name));
+            m_chooserDlg.AddTitle(m_dictionaryDlg.LookupName(GetFileNamePart(paths[size_t(i)])));
     }
     EndWaitCursor();
 }

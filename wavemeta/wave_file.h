@@ -7,18 +7,19 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
 
 
 // What the file layer did, for tests that count system reads and make a write fail part-way
-// through a save. Plain counters: the programs are single-threaded.
+// through a save. Several readers may count at once.
 struct WaveFileProbe {
-    uint64_t reads = 0;   // pread calls
-    uint64_t writes = 0;  // pwrite calls
+    std::atomic<uint64_t> reads{0};   // pread calls
+    std::atomic<uint64_t> writes{0};  // pwrite calls
     // When not 0, the write call with this number (counted by `writes`) fails with ENOSPC.
-    uint64_t failWrite = 0;
+    std::atomic<uint64_t> failWrite{0};
 };
 WaveFileProbe& FileProbe();
 

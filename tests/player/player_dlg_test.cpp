@@ -229,6 +229,52 @@ TEST_F(PlayerWindow, TitlesComeFromTheNameTagThenTheDictionaryThenTheFileName) {
     dlg.EndDialog(IDCANCEL);
 }
 
+// A long album is read by several readers at once; each title still lands in its track's place,
+// by the same rule, and a file that is missing or is not a WAVE file only lacks a tag.
+TEST_F(PlayerWindow, ALongAlbumGetsEveryTitleInItsPlace) {
+    std::vector<std::string> album, wanted;
+    std::string dictionary;
+    for (int i = 0; i < 1500; ++i) {
+        const std::string n = std::to_string(i);
+        switch (i % 5) {
+            case 0:
+                album.push_back(m_dir.Write("t" + n + ".wav", CommonWave(Audio(4), InfoList({{"INAM", InfoText("Tag " + n)}}))));
+                wanted.push_back("Tag " + n);
+                break;
+            case 1:
+                album.push_back(m_dir.Write("d" + n + ".wav", CommonWave(Audio(4))));
+                dictionary += "d" + n + ".wav\r\nNamed " + n + "\r\n";
+                wanted.push_back("Named " + n);
+                break;
+            case 2:
+                album.push_back(m_dir.Write("p" + n + ".wav", CommonWave(Audio(4))));
+                wanted.push_back("p" + n + ".wav");
+                break;
+            case 3:
+                album.push_back((m_dir.Path() / ("gone" + n + ".wav")).string());
+                wanted.push_back("gone" + n + ".wav");
+                break;
+            case 4:
+                // A name tag in a file that is not named as a WAVE file is not read.
+                album.push_back(m_dir.Write("x" + n + ".mp3", CommonWave(Audio(4), InfoList({{"INAM", InfoText("No")}}))));
+                wanted.push_back("x" + n + ".mp3");
+                break;
+        }
+    }
+    std::string lines;
+    for (const std::string& path : album) lines += path + "\n";
+    WriteFile("default.alb", lines);
+    WriteFile("default.dic", dictionary);
+    CPlayerDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_EQ(dlg.m_chooserDlg.m_titles, wanted);
+    // Again, as after an editor: the same titles, not added to the old ones.
+    dlg.RebuildTitles();
+    EXPECT_EQ(dlg.m_chooserDlg.m_titles, wanted);
+    dlg.EndDialog(IDCANCEL);
+}
+
 TEST(PlayerWindowDeath, AnUnknownButtonIdFailsLoudly) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     CPlayerDlg dlg;
