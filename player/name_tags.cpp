@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "four_cc.h"
@@ -9,7 +11,7 @@
 
 namespace {
 
-// Below a few hundred files a second reader costs more than it saves.
+// Below a few hundred files the other readers cost more than they save.
 constexpr size_t kFilesPerReader = 256;
 constexpr size_t kMostReaders = 8;
 constexpr size_t kBatch = 32;
@@ -25,27 +27,80 @@ void ReadOne(WaveInfo& reader, const std::string& path, NameTag& tag) {
 
 }  // namespace
 
-std::vector<NameTag> ReadNameTags(const std::vector<std::string>& paths) {
-    std::vector<NameTag> tags(paths.size());
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t readers = std::min({cores, kMostReaders, (paths.size() + kFilesPerReader - 1) / kFilesPerReader});
-    // Each reader takes the next batch of files: a slow disk or a large file holds one reader,
-    // not a fixed share of the album.
+struct NameTagReaders::Shared {
+    std::mutex mutex;
+    std::condition_variable wake, finished;
+    // The album being read: readers take the next batch of files, so that a slow file holds one
+    // reader, not a fixed share of the album.
+    const std::vector<std::string>* paths = nullptr;
+    std::vector<NameTag>* tags = nullptr;
     std::atomic<size_t> next{0};
-    auto read = [&] {
+    unsigned round = 0;     // a new album to read
+    size_t wanted = 0;      // helpers asked to read this round
+    size_t joined = 0;      // helpers that took part this round
+    size_t busy = 0;        // helpers still reading
+    bool ending = false;
+    std::vector<std::thread> helpers;
+
+    void ReadBatches() {
         WaveInfo reader;
         reader.SetMode(WaveInfo::kReadOnly);
-        for (size_t start; (start = next.fetch_add(kBatch)) < paths.size();)
-            for (size_t i = start; i < std::min(start + kBatch, paths.size()); ++i) ReadOne(reader, paths[i], tags[i]);
-    };
-    if (readers <= 1) {
-        read();
-        return tags;
+        const size_t count = paths->size();
+        for (size_t start; (start = next.fetch_add(kBatch)) < count;)
+            for (size_t i = start; i < std::min(start + kBatch, count); ++i) ReadOne(reader, (*paths)[i], (*tags)[i]);
     }
+
+    void Helper() {
+        unsigned seen = 0;
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [&] { return ending || (round != seen && joined < wanted); });
+            if (ending) return;
+            seen = round;
+            ++joined;
+            ++busy;
+            lock.unlock();
+            ReadBatches();
+            lock.lock();
+            if (--busy == 0) finished.notify_all();
+        }
+    }
+};
+
+NameTagReaders::NameTagReaders() : m_shared(std::make_unique<Shared>()) {
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    for (size_t i = 1; i < std::min(cores, kMostReaders); ++i) m_shared->helpers.emplace_back([this] { m_shared->Helper(); });
+}
+
+NameTagReaders::~NameTagReaders() {
     {
-        std::vector<std::jthread> others;
-        for (size_t i = 1; i < readers; ++i) others.emplace_back(read);
-        read();
-    }  // joined here
+        std::lock_guard lock(m_shared->mutex);
+        m_shared->ending = true;
+    }
+    m_shared->wake.notify_all();
+    for (std::thread& helper : m_shared->helpers) helper.join();
+}
+
+std::vector<NameTag> NameTagReaders::Read(const std::vector<std::string>& paths) {
+    std::vector<NameTag> tags(paths.size());
+    Shared& shared = *m_shared;
+    const size_t helpers = std::min(shared.helpers.size(), paths.size() / kFilesPerReader);
+    {
+        std::lock_guard lock(shared.mutex);
+        shared.paths = &paths;
+        shared.tags = &tags;
+        shared.next = 0;
+        shared.wanted = helpers;
+        shared.joined = 0;
+        ++shared.round;
+    }
+    if (helpers > 0) shared.wake.notify_all();
+    shared.ReadBatches();
+    // Every file is taken; wait for the helpers still reading theirs, and for any that was woken
+    // but has not yet looked, so that none touches this album after it is gone.
+    std::unique_lock lock(shared.mutex);
+    shared.finished.wait(lock, [&] { return shared.busy == 0 && shared.joined == shared.wanted; });
+    shared.paths = nullptr;
+    shared.tags = nullptr;
     return tags;
 }

@@ -14,6 +14,7 @@
 #include "dictionary/dictionary_dlg.h"
 #include "gdi.h"
 #include "media/media_window.h"
+#include "name_tags.h"
 #include "playlist/chooser_dlg.h"
 #include "playlist/playlist_dlg.h"
 #include "shell/media_player_service.h"
@@ -148,6 +149,8 @@ public:
     // Named on the command line: dropped on the window once it shows.
     std::vector<std::string> m_startFiles;
     WaveInfo m_waveInfo;
+    // The readers of RebuildTitles, made with the window, before the media engine's library loads.
+    NameTagReaders m_nameTagReaders;
     std::array<CSkinButton, 17> m_buttons;  // in the order of kSkinButtons
     CStatic m_titleStrip, m_textDisplay, m_timeDisplay, m_positionBar;
     // The skin's bitmaps other than the buttons' faces.

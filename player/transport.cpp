@@ -205,7 +205,7 @@ void CPlayerDlg::RebuildTitles() {
     paths.reserve(size_t(count));
     for (int i = 0; i < count; ++i) paths.push_back(m_playlistDlg.GetAlbumEntry(i));
     // Reading the files is nearly all of the time; the readers are done before the titles go in.
-    const std::vector<NameTag> tags = ReadNameTags(paths);
+    const std::vector<NameTag> tags = m_nameTagReaders.Read(paths);
     for (int i = 0; i < count; ++i) {
         if (tags[size_t(i)].closeFailed) AfxMessageBox("!fclose()");
         if (tags[size_t(i)].found)
