@@ -138,14 +138,16 @@ std::string BuildWave(const WavePlan& plan) {
     return "RIFF" + U32(uint32_t(body.size() + 4)) + "WAVE" + body;
 }
 
-std::vector<std::string> WriteCollection(const std::filesystem::path& dir, size_t count) {
+std::vector<std::string> WriteCollection(const std::filesystem::path& dir, size_t count, bool shortAudio) {
     std::filesystem::create_directories(dir);
     std::vector<std::string> paths;
     for (size_t i = 0; i < count; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "%04zu.wav", i);
         paths.push_back((dir / name).string());
-        WriteFile(paths.back(), BuildWave(CollectionPlan(i)));
+        WavePlan plan = CollectionPlan(i);
+        if (shortAudio) plan.frames = std::min(plan.frames, plan.sampleRate / 100);
+        WriteFile(paths.back(), BuildWave(plan));
     }
     return paths;
 }

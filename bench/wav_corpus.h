@@ -39,7 +39,8 @@ WavePlan CollectionPlan(size_t index);
 std::string TitleMark(size_t index);
 
 // Writes `count` files named 0000.wav, 0001.wav, ... into dir; returns their paths in order.
-std::vector<std::string> WriteCollection(const std::filesystem::path& dir, size_t count);
+// shortAudio: 10 ms of audio at most in each file, for collections too large to keep a second of each.
+std::vector<std::string> WriteCollection(const std::filesystem::path& dir, size_t count, bool shortAudio = false);
 
 // Half a second of stereo 44.1 kHz audio, tagged, in the common layout.
 WavePlan CanonicalPlan();

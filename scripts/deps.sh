@@ -45,7 +45,9 @@ bench_packages=(libbenchmark-dev libtag1-dev hyperfine mpv sox time
   # the player's start against Audacious's on a real X display
   audacious xvfb openbox xdotool x11-utils
   # Next pressed over a mixed album through MPRIS on a private session bus
-  ffmpeg dbus-daemon)
+  ffmpeg dbus-daemon
+  # the real player on a real X display: clicks and keys sent with XTest, its face read back
+  libxtst-dev imagemagick)
 fuzz_packages=(clang-14 libclang-rt-14-dev)
 
 wanted=()
