@@ -22,7 +22,7 @@ make_collection=$build/bench/bench_make_collection
 for bin in "$ondelle" "$first_click" "$bare" "$make_collection"; do
   [ -x "$bin" ] || { echo "player_on_x.sh: $bin is missing; build $build first" >&2; exit 2; }
 done
-for tool in Xvfb openbox xdotool xdpyinfo xprop import mpv sox /usr/bin/time; do
+for tool in Xvfb openbox xdotool xdpyinfo xprop import dbus-daemon mpv sox /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "player_on_x.sh: $tool is missing (scripts/deps.sh bench)" >&2; exit 2; }
 done
 
@@ -36,6 +36,11 @@ trap cleanup EXIT
 . "$(dirname "$0")/../scripts/x_display.sh"
 start_x_display "$tmp" 1280x800 || { echo "player_on_x.sh: no X display came up" >&2; exit 2; }
 export ONDELLE_AUDIO_OUT=null XDG_RUNTIME_DIR=$tmp
+# A session bus of its own, as a desktop has: each player asks it for one already running.
+dbus-daemon --session --fork --nopidfile --print-address=3 --print-pid=4 3>"$tmp/bus.address" 4>"$tmp/bus.pid"
+pids+=("$(cat "$tmp/bus.pid")")
+DBUS_SESSION_BUS_ADDRESS=$(cat "$tmp/bus.address")
+export DBUS_SESSION_BUS_ADDRESS
 status=0
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }  # user + system, in 1/100 s
