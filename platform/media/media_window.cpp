@@ -61,6 +61,8 @@ struct CMediaWindow::Impl {
     // Set only while a change waits out the rest of its period; an idle window has none running.
     QTimer* held = nullptr;
     FrameWatch* frame = nullptr;
+    QVBoxLayout* layout = nullptr;
+    bool pictureMade = false;
     // The engine's load as the owner last heard of it, and the length it was told.
     MediaEngine::Load known = MediaEngine::Load::None;
     long toldLength = 0;
@@ -78,7 +80,16 @@ struct CMediaWindow::Impl {
     bool Tell(CMediaWindow& window, MessageKind kind, long value);
     void Opened(CMediaWindow& window);
     void Failed(CMediaWindow& window);
+    // The picture widget, made when the window is first shown: making it loads the window
+    // system's OpenGL plug-in, which at start-up waited for libmpv's load to finish.
+    void MakePicture(CMediaWindow& window);
 };
+
+void CMediaWindow::Impl::MakePicture(CMediaWindow& window) {
+    if (pictureMade || !engine || !window.m_widget) return;
+    pictureMade = true;
+    if (QWidget* picture = engine->CreateVideoWidget(window.m_widget)) layout->addWidget(picture);
+}
 
 CMediaWindow::CMediaWindow() : m_impl(std::make_unique<Impl>()) {}
 
@@ -103,11 +114,10 @@ BOOL CMediaWindow::Create(CWnd* owner, uint32_t) {
             mirror->setKeys(key->keys());
             QObject::connect(mirror, &QShortcut::activated, key, &QShortcut::activated);
         }
-    auto* layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
+    m_impl->layout = new QVBoxLayout(window);
+    m_impl->layout->setContentsMargins(0, 0, 0, 0);
     m_impl->owner = owner;
     m_impl->engine = Factory() ? Factory()() : std::make_unique<MpvEngine>();
-    if (QWidget* picture = m_impl->engine->CreateVideoWidget(window)) layout->addWidget(picture);
     m_impl->engine->onChange = [this] { m_impl->Consider(*this); };
     m_impl->held = new QTimer(window);
     m_impl->held->setSingleShot(true);
@@ -151,7 +161,10 @@ void CMediaWindow::Impl::Opened(CMediaWindow& window) {
         frame->pendingOuter = QSize();
         widget->resize(engine->VideoWidth(), engine->VideoHeight());
     }
-    if (wantShown) window.CWnd::ShowWindow(SW_SHOW);
+    if (wantShown) {
+        MakePicture(window);
+        window.CWnd::ShowWindow(SW_SHOW);
+    }
     toldLength = long(engine->LengthMs());
     // A file of no known length would end at its first report.
     reportNow = toldLength > 0;
@@ -182,6 +195,7 @@ BOOL CMediaWindow::ShowWindow(int command) {
     m_impl->wantShown = command != SW_HIDE;
     const bool waiting = m_impl->known == MediaEngine::Load::Pending || m_impl->known == MediaEngine::Load::Failed;
     if (m_impl->wantShown && waiting) return m_widget->isVisible();
+    if (m_impl->wantShown) m_impl->MakePicture(*this);
     return CWnd::ShowWindow(command);
 }
 
@@ -275,7 +289,10 @@ BOOL CMediaWindow::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT 
     }
     // Qt places a window by its frame's corner, as GetWindowRect reads it.
     if (!(flags & SWP_NOMOVE)) m_widget->move(x, y);
-    if (flags & SWP_SHOWWINDOW) m_widget->show();
+    if (flags & SWP_SHOWWINDOW) {
+        m_impl->MakePicture(*this);
+        m_widget->show();
+    }
     if (flags & SWP_HIDEWINDOW) m_widget->hide();
     return TRUE;
 }
