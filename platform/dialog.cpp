@@ -41,7 +41,7 @@
 #include "qt_text.h"
 #include <QComboBox>
 #include "ui_hooks_impl.h"
-#include "window_shown.h"
+#include "window_painted.h"
 
 namespace {
 
@@ -241,6 +241,7 @@ void DialogWindow::paintEvent(QPaintEvent* event) {
     m_owner.ReleaseDC(erase.dc);
     m_owner.SendMessageToWindow({MessageKind::Paint});
     PaintSurface(this);
+    NoteWindowPainted();
 }
 
 void DialogWindow::moveEvent(QMoveEvent* event) {
@@ -406,15 +407,16 @@ int CDialog::DoModal() {
         // other windows taking input, and a second DoModal could then pull this one away.
         m_window->setWindowModality(Qt::ApplicationModal);
         m_window->show();
-        NoteWindowShown();
         if (setFocus) FocusFirstTabStop(m_window);
         auto* closingClick = new ClosingClickGuard;
         m_window->exec();
         closingClick->WindowClosed();
     }
     m_modal = false;
-    // The window is gone after a modal run; a later DoModal builds it anew.
+    // The window is gone after a modal run; a later DoModal builds it anew. Gone from the screen
+    // now, not once what the caller tears down next has finished.
     m_window->hide();
+    QGuiApplication::sync();
     m_window->deleteLater();
     m_window = nullptr;
     Attach(nullptr, m_template.id);
@@ -428,10 +430,7 @@ BOOL CDialog::Create() {
     Build();
     const BOOL setFocus = OnInitDialog();
     PlaceOnScreen();
-    if (!m_ended) {
-        m_window->show();
-        NoteWindowShown();
-    }
+    if (!m_ended) m_window->show();
     if (setFocus) FocusFirstTabStop(m_window);
     return TRUE;
 }

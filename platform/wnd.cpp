@@ -18,7 +18,6 @@
 #include "qt_text.h"
 #include "resources.h"
 #include "ui_hooks_impl.h"
-#include "window_shown.h"
 
 namespace {
 CWnd* g_capture = nullptr;
@@ -48,10 +47,7 @@ BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags) {
         // A dialog placed by its own initialisation is not centred afterwards.
         m_widget->setProperty(kPlacedProperty, true);
     }
-    if (flags & SWP_SHOWWINDOW) {
-        m_widget->show();
-        if (m_widget->isWindow()) NoteWindowShown();
-    }
+    if (flags & SWP_SHOWWINDOW) m_widget->show();
     if (flags & SWP_HIDEWINDOW) m_widget->hide();
     return TRUE;
 }
@@ -222,7 +218,6 @@ BOOL CWnd::ShowWindow(int command) {
     if (!m_widget) return FALSE;
     const BOOL wasVisible = m_widget->isVisible();
     m_widget->setVisible(command != SW_HIDE);
-    if (command != SW_HIDE && m_widget->isWindow()) NoteWindowShown();
     return wasVisible;
 }
 

@@ -57,7 +57,7 @@ using MediaEngineFactory = std::function<std::unique_ptr<MediaEngine>()>;
 // An empty factory restores the real engine. Takes effect for windows created afterwards.
 void SetMediaEngineFactory(MediaEngineFactory factory);
 
-// Loads the real engine's library in the background from the moment the program's first window
-// is shown, so that the first media window does not wait for all of it. A program that plays
+// Loads the real engine's library in the background once the program's first window has
+// painted, so that the first media window does not wait for all of it. A program that plays
 // calls it once its application object exists.
 void PreloadMediaEngine();

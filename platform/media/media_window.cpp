@@ -13,7 +13,7 @@
 #include "media/media_engine.h"
 #include "media/mpv_engine.h"
 #include "media/mpv_library.h"
-#include "window_shown.h"
+#include "window_painted.h"
 #include "ui_hooks_impl.h"
 
 namespace {
@@ -48,7 +48,13 @@ public:
 
 void SetMediaEngineFactory(MediaEngineFactory factory) { Factory() = std::move(factory); }
 
-void PreloadMediaEngine() { AfterFirstWindowShown(StartLoadingMpv); }
+void PreloadMediaEngine() {
+    // After the first paint, not the first show: Qt makes the threads it paints with at its first
+    // paint, and a thread made while libmpv loads waits for the whole load (about 90 ms). The
+    // engine made before that waits for this start.
+    DeferLoadingMpv();
+    AfterFirstWindowPainted(StartLoadingMpv);
+}
 
 struct CMediaWindow::Impl {
     CWnd* owner = nullptr;

@@ -1,7 +1,10 @@
 #include "media/mpv_library.h"
 
+
 #include <dlfcn.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <future>
 #include <mutex>
 
@@ -35,13 +38,32 @@ MpvLibrary* Open() {
 std::once_flag g_started;
 std::shared_future<MpvLibrary*> g_library;
 
+std::mutex g_deferLock;
+std::condition_variable g_deferEnded;
+bool g_deferred = false;
+
 }  // namespace
+
+void DeferLoadingMpv() {
+    std::lock_guard<std::mutex> hold(g_deferLock);
+    g_deferred = true;
+}
 
 void StartLoadingMpv() {
     std::call_once(g_started, [] { g_library = std::async(std::launch::async, Open).share(); });
+    {
+        std::lock_guard<std::mutex> hold(g_deferLock);
+        g_deferred = false;
+    }
+    g_deferEnded.notify_all();
 }
 
 const MpvLibrary& Mpv() {
+    {
+        // A window that never paints must not keep the engine waiting: a second is the most.
+        std::unique_lock<std::mutex> hold(g_deferLock);
+        g_deferEnded.wait_for(hold, std::chrono::seconds(1), [] { return !g_deferred; });
+    }
     StartLoadingMpv();
     return *g_library.get();
 }

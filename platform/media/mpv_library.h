@@ -24,6 +24,10 @@ struct MpvLibrary {
     std::string error;  // why it did not load, in the loader's words
 };
 
+// Asks that the library be opened only once StartLoadingMpv is called (at most a second from the
+// first call of Mpv): a load holds the dynamic loader, and the program's first paint must not
+// wait for it.
+void DeferLoadingMpv();
 // Starts opening the library in the background; later calls do nothing.
 void StartLoadingMpv();
 // The library, once opened (waiting for a load in progress, or loading now); the same for the

@@ -103,6 +103,11 @@ void MpvWorker::Publish() {
 
 bool MpvWorker::Start() {
     const MpvLibrary& mpv = Mpv();
+    {
+        // A program that closed while the library loaded has no use for a core: none is made.
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (m_quit) return false;
+    }
     if (!mpv.loaded) {
         m_state.startError = "the media engine is missing: " + mpv.error;
         return false;

@@ -1,11 +1,11 @@
-#include "window_shown.h"
+#include "window_painted.h"
 
 #include <utility>
 #include <vector>
 
 namespace {
 
-bool g_shown = false;
+bool g_painted = false;
 std::vector<std::function<void()>>& Waiting() {
     static std::vector<std::function<void()>> waiting;
     return waiting;
@@ -13,16 +13,16 @@ std::vector<std::function<void()>>& Waiting() {
 
 }  // namespace
 
-void AfterFirstWindowShown(std::function<void()> work) {
-    if (g_shown) {
+void AfterFirstWindowPainted(std::function<void()> work) {
+    if (g_painted) {
         work();
         return;
     }
     Waiting().push_back(std::move(work));
 }
 
-void NoteWindowShown() {
-    if (g_shown) return;
-    g_shown = true;
+void NoteWindowPainted() {
+    if (g_painted) return;
+    g_painted = true;
     for (auto& work : std::exchange(Waiting(), {})) work();
 }
