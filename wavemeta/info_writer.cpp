@@ -25,23 +25,54 @@ std::string U32Bytes(uint32_t value) {
     return out;
 }
 
-bool IsJunk(uint32_t id) { return id == FourCC("JUNK") || id == FourCC("junk"); }
-
-bool IsInfoList(const RiffLayout& layout, size_t index) {
-    return std::find(layout.infoLists.begin(), layout.infoLists.end(), int(index)) != layout.infoLists.end();
-}
-
-bool IsEmptyData(const RiffChunk& chunk) {
-    return chunk.id == FourCC("data") && chunk.size == 0 && !chunk.runsToEnd;
-}
-
-// A chunk turned into JUNK of the same size, its payload zeroed: one write.
-std::string JunkOver(const RiffChunk& chunk) {
+// A chunk turned into JUNK of the same size, its payload zeroed: one write. Behind an odd chunk
+// that a writer left unpadded, the walk must still find it there and not one byte later, where
+// "UNK", the size's low byte and the next bytes could read as a small chunk: a first payload byte
+// of FF makes that one's size run past any file.
+std::string JunkOver(const RiffChunk& chunk, bool unpadded) {
     std::string junk = "JUNK";
     PutU32(junk, chunk.size);
     junk.append(size_t(chunk.payloadEnd - chunk.pos - 8), '\0');
+    if (unpadded && junk.size() > 8) junk[8] = '\xFF';
     return junk;
 }
+
+// The chunk stands where the odd one before it ends, without the pad byte.
+bool FollowsUnpadded(const std::vector<RiffChunk>& chunks, size_t index) {
+    if (index == 0) return false;
+    const RiffChunk& before = chunks[index - 1];
+    return (before.payloadEnd - before.pos - 8) % 2 && before.end == before.payloadEnd;
+}
+
+struct Write {
+    uint64_t pos;
+    std::string bytes;
+    bool syncFirst = false;  // the tags written so far reach the disk before this one erases the old
+};
+
+// The file as it will be once the planned writes are made, for a walk before the first of them.
+class PlannedBytes {
+public:
+    PlannedBytes(WaveFile& file, const std::vector<Write>& writes, uint64_t size)
+        : m_file(file), m_writes(writes), m_size(size) {}
+    uint64_t Size() const { return m_size; }
+    uint32_t ReadU32At(uint64_t pos) {
+        uint8_t b[4] = {0, 0, 0, 0};
+        const size_t got = pos < m_file.Size() ? m_file.ReadAt(pos, b, 4) : 0;
+        for (size_t i = got; i < 4; ++i) b[i] = 0;  // grown into, and written below when planned
+        for (uint64_t i = 0; i < 4; ++i) {
+            if (pos + i >= m_size) b[i] = 0xFF;  // past the end, as a read of the file counts it
+            for (const Write& w : m_writes)  // later writes win
+                if (pos + i >= w.pos && pos + i < w.pos + w.bytes.size()) b[i] = uint8_t(w.bytes[size_t(pos + i - w.pos)]);
+        }
+        return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    }
+
+private:
+    WaveFile& m_file;
+    const std::vector<Write>& m_writes;
+    uint64_t m_size;
+};
 
 }  // namespace
 
@@ -123,11 +154,6 @@ bool WaveInfo::Save() {
 
     // The writes, in the order they are made. The first, when it lies beyond the old chunks, is
     // undone on failure (a full disk is met there).
-    struct Write {
-        uint64_t pos;
-        std::string bytes;
-        bool syncFirst = false;  // the tags written so far reach the disk before this one erases the old
-    };
     std::vector<Write> writes;
     bool firstIsBeyond = false;
     uint64_t newEnd = oldEnd;
@@ -142,15 +168,7 @@ bool WaveInfo::Save() {
         dataSizeFix.push_back({last->pos + 4, U32Bytes(uint32_t(audio))});
     }
 
-    // The chunks at the end that a save may rewrite: INFO lists, JUNK, and an empty data chunk,
-    // which must not stand before the list (a data size of 0 reads as "audio to the end of the
-    // file", and the list as audio). JUNK is room even with no list in it: a first save that
-    // appended behind it would be undone by the second, which takes both as one room.
-    size_t run = chunks.size();
-    for (size_t i = chunks.size(); i-- > 0;) {
-        if (IsInfoList(layout, i) || IsEmptyData(chunks[i]) || IsJunk(chunks[i].id)) run = i;
-        else break;
-    }
+    const size_t run = RewritableRunStart(layout);
 
     const int first = layout.infoList;
     int kept = -1;  // the INFO list rewritten where it stands, before other chunks
@@ -158,7 +176,7 @@ bool WaveInfo::Save() {
         // Its room: its own chunk and any JUNK right after it.
         const RiffChunk& old = chunks[size_t(first)];
         size_t next = size_t(first) + 1;
-        while (next < run && IsJunk(chunks[next].id)) ++next;
+        while (next < run && IsJunkId(chunks[next].id)) ++next;
         const uint64_t room = (next < chunks.size() ? chunks[next].pos : oldEnd) - old.pos;
         if (list.size() == room || list.size() + 8 <= room) {
             std::string bytes = list;
@@ -189,12 +207,14 @@ bool WaveInfo::Save() {
         const std::string emptyDataHeader = emptyData ? "data" + U32Bytes(0) : "";
         std::string body = trailer ? emptyDataHeader + list : list + emptyDataHeader;
         // Bytes after the chunks: zeros are room; what follows them stays where it is when the list
-        // fits before it, and moves behind the list when it is small enough to move.
+        // ends before it, a zero still between them, and moves behind the list when it is small
+        // enough to move. It moves with the zeros in front of it: they are what keeps a walk from
+        // taking it for a chunk (an old list hidden behind them must not come back).
         const uint64_t trailerPos = oldEnd + layout.tailZeros;
         auto withTrailer = [&](std::string bytes, uint64_t end) -> std::optional<std::string> {
-            if (!trailer || end <= trailerPos) return bytes;
+            if (!trailer || end < trailerPos) return bytes;
             if (!layout.tailKnown) return std::nullopt;
-            return bytes + layout.trailer;
+            return bytes + std::string(size_t(layout.tailZeros), '\0') + layout.trailer;
         };
         const char* const tooMuch = "too many bytes follow the RIFF data to move them behind the tags";
 
@@ -206,7 +226,7 @@ bool WaveInfo::Save() {
             bool junkAfter = false;
             for (size_t i = run; i < chunks.size() && !junkAfter; ++i) {
                 junkAfter = chunks[i].end == start + body.size() && i + 1 < chunks.size();
-                for (size_t j = i + 1; junkAfter && j < chunks.size(); ++j) junkAfter = IsJunk(chunks[j].id);
+                for (size_t j = i + 1; junkAfter && j < chunks.size(); ++j) junkAfter = IsJunkId(chunks[j].id);
             }
             if (junkAfter) {
                 writes.push_back({start, body});
@@ -266,17 +286,41 @@ bool WaveInfo::Save() {
     if (newEnd - 8 > kMaxRiffSize) return Refuse("the file would grow past the RIFF limit of 4 GiB");
     writes.push_back({kRiffSizePos, U32Bytes(uint32_t(newEnd - 8))});
 
-    // The other INFO lists were read into this one; they become JUNK once it is on disk.
+    // The other INFO lists were read into this one; they become JUNK once it is on disk (those of
+    // the run at the end were written over, unless the list stayed where it was).
     bool syncFirst = true;
     for (const int index : layout.infoLists) {
-        if (index == kept || size_t(index) >= run) continue;
-        writes.push_back({chunks[size_t(index)].pos, JunkOver(chunks[size_t(index)]), syncFirst});
+        if (index == kept || (kept < 0 && size_t(index) >= run)) continue;
+        writes.push_back({chunks[size_t(index)].pos, JunkOver(chunks[size_t(index)], FollowsUnpadded(chunks, size_t(index))),
+                          syncFirst});
         syncFirst = false;
     }
     writes.insert(writes.end(), clear.begin(), clear.end());
 
     uint64_t newSize = oldSize;
     for (const Write& w : writes) newSize = std::max<uint64_t>(newSize, w.pos + w.bytes.size());
+
+    // The file as planned must walk as planned: the chunks kept where they were, one INFO list,
+    // the RIFF size at the end of the last chunk. Guessed pad bytes (a writer that left them out)
+    // can make bytes written read differently once the file has another length; such a save is
+    // refused rather than left for every reader to misread.
+    {
+        PlannedBytes planned(m_file, writes, newSize);
+        RiffLayout after;
+        const bool whole = WalkChunks(planned, after);
+        const size_t keptUpTo = kept >= 0 ? size_t(kept) : run;
+        bool same = whole && after.chunks.size() > keptUpTo && after.infoLists.size() == 1 &&
+                    after.contentEnd == newEnd && after.riffEnd == newEnd;
+        for (size_t i = 0; same && i < keptUpTo; ++i)
+            same = after.chunks[i].pos == chunks[i].pos &&
+                   (after.chunks[i].id == chunks[i].id ||
+                    (IsJunkId(after.chunks[i].id) &&
+                     std::find(layout.infoLists.begin(), layout.infoLists.end(), int(i)) != layout.infoLists.end())) &&
+                   (after.chunks[i].end == chunks[i].end || chunks[i].runsToEnd ||
+                    // the pad byte an odd last chunk lacked, written with the list
+                    (i + 1 == chunks.size() && after.chunks[i].end == chunks[i].payloadEnd + 1));
+        if (!same) return Refuse(kUnplannedWalk);
+    }
     if (!m_file.Reserve(newSize)) return Refuse(m_file.LastError());
 
     for (size_t i = 0; i < writes.size(); ++i) {

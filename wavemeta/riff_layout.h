@@ -54,6 +54,20 @@ struct RiffLayout {
     const RiffChunk* InfoList() const { return Chunk(infoList); }
 };
 
+inline bool IsJunkId(uint32_t id) { return id == FourCC("JUNK") || id == FourCC("junk"); }
+
+// A data chunk sized 0 that no audio follows; one with audio behind it runs to the end instead.
+inline bool IsEmptyData(const RiffChunk& chunk) {
+    return chunk.id == FourCC("data") && chunk.size == 0 && !chunk.runsToEnd;
+}
+
+// The first of the chunks at the end that a save may rewrite: INFO lists, JUNK, and an empty data
+// chunk (which must not stand before the list: a data size of 0 reads as "audio to the end of the
+// file", and the list as audio). JUNK counts even with no list after it: a first save that
+// appended behind it would be undone by the second, which takes both as one room. chunks.size()
+// when the last chunk is none of these.
+size_t RewritableRunStart(const RiffLayout& layout);
+
 // The largest tail a save reads and moves: trailers are a few hundred bytes; more is not a trailer.
 inline constexpr uint64_t kMaxMovedTail = 64 * 1024;
 
@@ -107,6 +121,68 @@ uint64_t NextChunkPos(Bytes& bytes, uint64_t payloadEnd, uint32_t size, uint64_t
     if (padded == limit || HoldsChunk(bytes, padded, limit)) return padded;
     if (payloadEnd == limit || HoldsChunk(bytes, payloadEnd, limit)) return payloadEnd;
     return padded;
+}
+
+inline constexpr uint64_t kFirstRiffChunk = 12;
+// Real files have a handful of chunks; a file of millions of empty ones is hostile.
+inline constexpr size_t kMaxRiffChunks = 65536;
+
+// The walk itself, over a cleared layout, of the file or of bytes that stand for it (what a save
+// plans to leave): fills everything but what follows the chunks. False when a chunk runs past the
+// end of the file or there are too many.
+template <typename Bytes>
+bool WalkChunks(Bytes& file, RiffLayout& layout) {
+    layout.chunks.reserve(8);  // real files have a handful
+    const uint64_t fileSize = file.Size();
+    layout.fileSize = fileSize;
+    layout.riffWave = file.ReadU32At(0) == FourCC("RIFF") && file.ReadU32At(8) == FourCC("WAVE");
+    // The declared end of the RIFF data, unless it claims more than the file holds or less than a
+    // header (0 and FFFFFFFF are what writers to a pipe leave behind). It decides only what counts
+    // as a chunk: a chunk whose header starts before it is the file's, whatever it claims.
+    const uint64_t declaredEnd = uint64_t(file.ReadU32At(4)) + 8;
+    layout.riffEnd = declaredEnd >= kFirstRiffChunk && declaredEnd <= fileSize ? declaredEnd : fileSize;
+
+    bool whole = true;
+    for (uint64_t pos = kFirstRiffChunk; pos + 8 <= fileSize;) {
+        if (layout.chunks.size() == kMaxRiffChunks) {
+            whole = false;
+            break;
+        }
+        RiffChunk chunk;
+        chunk.pos = pos;
+        chunk.id = file.ReadU32At(pos);
+        chunk.size = file.ReadU32At(pos + 4);
+        // Zeros where a header belongs are free room (a preallocated or shrunk file), not chunks.
+        if (chunk.id == 0 && chunk.size == 0) break;
+        // Past the declared end, and behind audio that a header never sized, only what looks like a
+        // chunk is one; the rest is a trailer or the audio itself.
+        const bool behindEmptyData = !layout.chunks.empty() && IsEmptyData(layout.chunks.back());
+        if ((pos >= layout.riffEnd || behindEmptyData) && !HoldsChunk(file, pos, fileSize)) break;
+        chunk.payloadEnd = pos + 8 + chunk.size;
+        if (chunk.id == FourCC("data") && chunk.size == 0xFFFFFFFF) {
+            chunk.runsToEnd = true;
+            chunk.payloadEnd = fileSize;
+        } else if (chunk.payloadEnd > fileSize) {
+            // Declared longer than the file: truncated, or a size field gone bad.
+            chunk.truncated = true;
+        }
+        chunk.end = chunk.runsToEnd ? fileSize + (fileSize - pos - 8) % 2
+                                    : NextChunkPos(file, chunk.payloadEnd, chunk.size, fileSize);
+
+        const int index = int(layout.chunks.size());
+        if (chunk.id == FourCC("fmt ") && layout.fmt < 0) layout.fmt = index;
+        if (chunk.id == FourCC("data") && layout.data < 0) layout.data = index;
+        if (chunk.id == FourCC("LIST") && chunk.size >= 4 && file.ReadU32At(pos + 8) == FourCC("INFO")) {
+            if (layout.infoList < 0) layout.infoList = index;
+            layout.infoLists.push_back(index);
+        }
+        layout.chunks.push_back(chunk);
+        if (chunk.truncated) whole = false;
+        if (chunk.truncated || chunk.runsToEnd) break;
+        pos = chunk.end;
+    }
+    layout.contentEnd = layout.chunks.empty() ? kFirstRiffChunk : layout.chunks.back().end;
+    return whole;
 }
 
 // Reads only the chunk headers (and a LIST's type), so the cost does not grow with the audio.

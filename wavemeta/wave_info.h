@@ -113,6 +113,11 @@ public:
     // write (or for as long as Lock holds it).
     bool WriteInfo();
 
+    // The reason of a save refused because the file it would leave walks otherwise than planned
+    // (a file whose pad bytes must be guessed, made ambiguous by the save).
+    static constexpr const char* kUnplannedWalk =
+        "its chunks cannot be rewritten so that every reader still walks them alike";
+
     // How long a writer waits for another one's save before it gives up.
     static constexpr std::chrono::milliseconds kLockWait{3000};
     // Holds the file against every other writer until Unlock or Close, so that a read, a change
