@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
 # Fuzzes WaveInfo for the given time on a copy of fuzz/corpus, in parallel jobs. Exits non-zero on
 # any crash, leak, timeout or out-of-memory input; those inputs are kept in BUILD_DIR/fuzz/findings.
-# Usage: fuzz/run.sh BUILD_DIR SECONDS      (FUZZ_JOBS=N sets the number of jobs)
+# Usage: fuzz/run.sh BUILD_DIR SECONDS [LIBFUZZER_OPTION...]
+#   FUZZ_JOBS=N      the number of jobs (default: half the processors, at most 8)
+#   FUZZ_MAX_LEN=N   the largest input in bytes (default 65536)
+#   FUZZ_OPTIONS=... further libFuzzer options, as do the arguments after SECONDS
 set -euo pipefail
 
 build=${1:?usage: fuzz/run.sh BUILD_DIR SECONDS}
 seconds=${2:?usage: fuzz/run.sh BUILD_DIR SECONDS}
+shift 2
+max_len=${FUZZ_MAX_LEN:-65536}
+read -r -a extra <<< "${FUZZ_OPTIONS:-}"
+extra+=("$@")
 fuzzer=$build/fuzz/wave_info_fuzzer
 [ -x "$fuzzer" ] || { echo "fuzz/run.sh: $fuzzer is missing; build $build first" >&2; exit 2; }
 fuzzer=$(realpath "$fuzzer")
@@ -25,11 +32,11 @@ trap 'rm -rf "$tmp"' EXIT
 cp -r "$here/corpus" "$tmp/corpus"
 mkdir "$tmp/artifacts" "$tmp/work"
 
-echo "fuzz/run.sh: $jobs jobs for ${seconds}s on $(ls "$tmp/corpus" | wc -l) seed inputs"
+echo "fuzz/run.sh: $jobs jobs for ${seconds}s, inputs up to $max_len bytes, on $(ls "$tmp/corpus" | wc -l) seed inputs"
 set +e
 TMPDIR=$tmp WAVE_FUZZ_TMPDIR=$tmp/work "$fuzzer" \
-  -fork="$jobs" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -max_len=4096 \
-  -artifact_prefix="$tmp/artifacts/" "$tmp/corpus" 2>&1 | tee "$tmp/log" | grep -v '^INFO:'
+  -fork="$jobs" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -max_len="$max_len" \
+  -artifact_prefix="$tmp/artifacts/" "${extra[@]}" "$tmp/corpus" 2>&1 | tee "$tmp/log" | grep -v '^INFO:'
 status=${PIPESTATUS[0]}
 set -e
 
