@@ -56,9 +56,10 @@ struct RiffLayout {
 
 inline bool IsJunkId(uint32_t id) { return id == FourCC("JUNK") || id == FourCC("junk"); }
 
-// A data chunk sized 0 that no audio follows; one with audio behind it runs to the end instead.
+// A data chunk without audio: sized 0 with no audio behind it (one with audio behind it runs to
+// the end instead), or sized "to the end of the file" where the file ends at its header.
 inline bool IsEmptyData(const RiffChunk& chunk) {
-    return chunk.id == FourCC("data") && chunk.size == 0 && !chunk.runsToEnd;
+    return chunk.id == FourCC("data") && chunk.payloadEnd == chunk.pos + 8;
 }
 
 // The first of the chunks at the end that a save may rewrite: INFO lists, JUNK, and an empty data
