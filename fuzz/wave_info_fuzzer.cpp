@@ -156,7 +156,7 @@ void CheckSavedWalk(const std::string& bytes) {
         CHECK(pos + 8 <= riffEnd, "a saved file ends its RIFF data inside a chunk header");
         const uint32_t id = U32At(bytes, pos);
         const uint32_t size = U32At(bytes, pos + 4);
-        if (id == FourCC("data") && size == 0xFFFFFFFF) {
+        if (id == FourCC("data") && IsPipeDataSize(size, pos + 8 + size, bytes.size())) {
             // Audio sized "to the end of the file", when the list went in front of it.
             pos = bytes.size() + (bytes.size() - pos - 8) % 2;
             break;

@@ -54,6 +54,12 @@ struct RiffLayout {
     const RiffChunk* InfoList() const { return Chunk(infoList); }
 };
 
+// The data sizes that writers to a pipe leave behind, for audio that runs to the end of the file:
+// ffmpeg's FFFFFFFF, and sox's 7FFFF000 (taken so only where it runs past the end).
+inline bool IsPipeDataSize(uint32_t size, uint64_t payloadEnd, uint64_t fileSize) {
+    return size == 0xFFFFFFFF || (size == 0x7FFFF000 && payloadEnd > fileSize);
+}
+
 inline bool IsJunkId(uint32_t id) { return id == FourCC("JUNK") || id == FourCC("junk"); }
 
 // A data chunk without audio: sized 0 with no audio behind it (one with audio behind it runs to
@@ -108,7 +114,7 @@ bool HoldsChunk(Bytes& bytes, uint64_t pos, uint64_t limit) {
     const uint32_t id = bytes.ReadU32At(pos);
     if (!LooksLikeId(id)) return false;
     const uint32_t size = bytes.ReadU32At(pos + 4);
-    if (id == FourCC("data") && size == 0xFFFFFFFF) return true;
+    if (id == FourCC("data") && IsPipeDataSize(size, pos + 8 + size, limit)) return true;
     return pos + 8 + size <= limit;
 }
 
@@ -160,7 +166,7 @@ bool WalkChunks(Bytes& file, RiffLayout& layout) {
         const bool behindEmptyData = !layout.chunks.empty() && IsEmptyData(layout.chunks.back());
         if ((pos >= layout.riffEnd || behindEmptyData) && !HoldsChunk(file, pos, fileSize)) break;
         chunk.payloadEnd = pos + 8 + chunk.size;
-        if (chunk.id == FourCC("data") && chunk.size == 0xFFFFFFFF) {
+        if (chunk.id == FourCC("data") && IsPipeDataSize(chunk.size, chunk.payloadEnd, fileSize)) {
             chunk.runsToEnd = true;
             chunk.payloadEnd = fileSize;
         } else if (chunk.payloadEnd > fileSize) {

@@ -277,10 +277,48 @@ void AddRefused(std::vector<Case>& out) {
     }
 }
 
+// Shapes that other programs leave, each with a fault a save once had on it.
+void AddPeerShapes(std::vector<Case>& out) {
+    const auto formats = Formats();
+    const Format& pcm = formats[0];
+    const std::string audio = Audio(240, 11);
+    auto saves = [&](const char* name, const std::string& body, const std::string& trailer, const Tags& tags,
+                     const std::string& audioHeld, uint32_t riffSize = 0) {
+        Case c;
+        c.name = name;
+        c.blockAlign = pcm.blockAlign;
+        c.bytes = "RIFF" + U32(riffSize ? riffSize : uint32_t(4 + body.size())) + "WAVE" + body + trailer;
+        AddTags(c, tags);
+        c.hasData = true;
+        c.audio = audioHeld;
+        out.push_back(c);
+    };
+    // sox writing to a pipe: sizes it never came back to fill in.
+    saves("sox-pipe", pcm.chunk + "data" + U32(0x7FFFF000) + audio, "", {}, audio, 0x7FFFF024);
+    // An old list behind zeros past the RIFF data: no reader sees it, and a save must not bring it
+    // back by moving it without the zeros.
+    const Tags stale = {{"INAM", "Stale title"}, {"IART", "Stale artist"}};
+    Tags staleRaw;
+    for (const auto& [id, text] : stale) staleRaw.emplace_back(id, InfoText(text));
+    for (const size_t zeros : {1, 3}) {
+        const std::string name = "zero-hidden-trailer-" + std::to_string(zeros);
+        saves(name.c_str(), pcm.chunk + Chunk("data", audio), std::string(zeros, '\0') + InfoList(staleRaw), {}, audio);
+    }
+    // ffmpeg's list before the audio and another one at the end.
+    saves("several-lists", pcm.chunk + Info(kBeforeTags).bytes + Chunk("data", audio) + Info(kAfterTags).bytes, "",
+          [] {
+              Tags both = kBeforeTags;
+              both.insert(both.end(), kAfterTags.begin(), kAfterTags.end());
+              return both;
+          }(),
+          audio);
+}
+
 }  // namespace
 
 std::vector<Case> Structural() {
     std::vector<Case> cases;
+    AddPeerShapes(cases);
     AddLayouts(cases);
     AddTruncations(cases);
     AddRefused(cases);

@@ -373,6 +373,26 @@ TEST(InfoWriter, SeveralInfoListsReadAsOneAndAreSavedAsOne) {
     EXPECT_EQ(Layout(ReadFile(middlePath)), "fmt :16 LIST:14 data:2 JUNK:14 id3 :1");
     Load(w, middlePath);
     EXPECT_EQ(Tag(w, "INAM"), "A");
+
+    // ffmpeg's list before the audio, another at the end: a list that fits where the first stood
+    // leaves no later list behind, so removed tags stay removed and no old text shows again.
+    const std::string ffmpeg =
+        Riff(FmtChunk() + InfoList({{"INAM", InfoText("Old")}, {"ICMT", InfoText("Note")}}) + Chunk("data", Audio(2)) +
+             InfoList({{"INAM", InfoText("Old")}, {"ICMT", InfoText("Note")}}));
+    const std::string ffmpegPath = dir.Write("ffmpeg.wav", ffmpeg);
+    w.SetMode(WaveInfo::kReadWrite);
+    ASSERT_TRUE(w.Open(ffmpegPath));
+    w.Parse();
+    EXPECT_TRUE(w.RemoveTag(IdOf("INAM")));
+    EXPECT_TRUE(w.RemoveTag(IdOf("ICMT")));
+    ASSERT_TRUE(w.WriteInfo()) << w.LastError();
+    ASSERT_TRUE(w.Close());
+    EXPECT_EQ(Layout(ReadFile(ffmpegPath)), "fmt :16 LIST:4 JUNK:18 data:2 JUNK:30");
+    Load(w, ffmpegPath);
+    EXPECT_EQ(Tag(w, "INAM"), "");
+    EXPECT_EQ(Tag(w, "ICMT"), "");
+    ASSERT_TRUE(Save(ffmpegPath, {{"INAM", "New"}}));
+    EXPECT_EQ(Layout(ReadFile(ffmpegPath)), "fmt :16 LIST:16 JUNK:6 data:2 JUNK:30");
 }
 
 TEST(InfoWriter, TheRiffSizeBoundsTheWalkUnlessItHidesTheAudio) {
