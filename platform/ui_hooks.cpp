@@ -42,10 +42,15 @@ int ShowMessageBox(QWidget* owner, const MessageBoxRequest& request) {
     box.setWindowTitle(ToQt(request.caption));
     box.setText(ToQt(request.text));
     const bool yesNoCancel = (request.type & MB_TYPEMASK) == MB_YESNOCANCEL;
+    const bool yesNo = (request.type & MB_TYPEMASK) == MB_YESNO;
     if (yesNoCancel) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::Cancel);
+    } else if (yesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
@@ -55,6 +60,7 @@ int ShowMessageBox(QWidget* owner, const MessageBoxRequest& request) {
                 : icon == MB_ICONINFORMATION ? QMessageBox::Information
                                              : QMessageBox::NoIcon);
     const int answer = box.exec();
+    if (yesNo) return answer == QMessageBox::Yes ? IDYES : IDNO;
     if (!yesNoCancel) return IDOK;
     // The close box of a question is its Cancel.
     return answer == QMessageBox::Yes ? IDYES : answer == QMessageBox::No ? IDNO : IDCANCEL;

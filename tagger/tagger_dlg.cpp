@@ -151,11 +151,33 @@ bool CTaggerDlg::SaveTags() {
         MessageBox("Error saving file\nno file is open: drop a WAVE file on the window first");
         return false;
     }
-    for (const TagBox& box : kTagBoxes) {
-        m_tagText = (this->*box.edit).GetWindowText();
-        m_wave.SetTag(box.id, m_tagText);
+    // Another program may have saved the file since it was shown: under the save lock it is read
+    // again, and only the boxes the user changed go into what it holds now.
+    if (!m_wave.Lock()) {
+        MessageBox("Error saving file\n" + m_wave.LastError());
+        return false;
     }
-    if (!m_wave.WriteInfo()) {
+    // Never into a file that no longer bears the name: another one was renamed over it.
+    if (!m_wave.IsStillNamed()) {
+        const std::string reason = m_wave.LastError();
+        m_wave.Unlock();
+        if (MessageBox("Error saving file\n" + reason + "\nOpen the file that now bears its name?", nullptr,
+                       MB_YESNO | MB_ICONWARNING) == IDYES) {
+            DropFiles drop{{m_wave.Path()}};
+            // Its edits are not this file's: opening the new one drops them, as the user chose.
+            RememberShownTags();
+            OnDropFiles(&drop);
+        }
+        return false;
+    }
+    std::array<std::string, std::size(kTagBoxes)> typed;
+    for (size_t i = 0; i < std::size(kTagBoxes); ++i) typed[i] = (this->*kTagBoxes[i].edit).GetWindowText();
+    m_wave.Parse();
+    for (size_t i = 0; i < std::size(kTagBoxes); ++i)
+        if (typed[i] != m_shownTags[i]) m_wave.SetTag(kTagBoxes[i].id, typed[i]);
+    const bool written = m_wave.WriteInfo();
+    m_wave.Unlock();
+    if (!written) {
         MessageBox("Error saving file\n" + m_wave.LastError());
         return false;
     }

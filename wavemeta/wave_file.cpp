@@ -223,6 +223,23 @@ bool WaveFile::Reserve(uint64_t size) {
 #endif
 }
 
+bool WaveFile::IsNamedBy(const std::string& path, std::string& why) const {
+    struct stat open {}, named {};
+    if (m_fd < 0 || ::fstat(m_fd, &open) != 0) {
+        why = "the file is not open";
+        return false;
+    }
+    if (::stat(path.c_str(), &named) != 0) {
+        why = std::string("the file is gone from its folder: ") + std::strerror(errno);
+        return false;
+    }
+    if (open.st_dev != named.st_dev || open.st_ino != named.st_ino) {
+        why = "another file has taken its name since it was opened";
+        return false;
+    }
+    return true;
+}
+
 bool WaveFile::Lock(std::chrono::milliseconds wait) {
     if (m_fd < 0 || !m_writable) return false;
     if (m_locked) return true;

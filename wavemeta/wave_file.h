@@ -79,6 +79,9 @@ public:
     bool Lock(std::chrono::milliseconds wait);
     void Unlock();
     bool IsLocked() const { return m_locked; }
+    // Whether path still names this open file, and not another one renamed over it (or none);
+    // false with the reason in `why`.
+    bool IsNamedBy(const std::string& path, std::string& why) const;
     // Cuts the file back to size bytes (used to undo a failed append).
     bool Truncate(uint64_t size);
     // Pushes written data to the device.

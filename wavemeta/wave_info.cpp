@@ -94,6 +94,7 @@ WaveFile* WaveInfo::Open(const std::string& path) {
         m_lastError = "not a WAVE file name (it must end in \"wav\")";
         return nullptr;
     }
+    m_path = path;
     const bool opened = m_file.Open(path, m_mode != 1);
     m_fileName.assign(FileNamePartOf(path));
     if (!opened) {
@@ -248,6 +249,13 @@ bool WaveInfo::RemoveTag(uint32_t id) {
     const auto before = m_extraTags.size();
     std::erase_if(m_extraTags, [id](const ExtraInfoEntry& e) { return e.id == id; });
     return removed || m_extraTags.size() != before;
+}
+
+bool WaveInfo::IsStillNamed() {
+    std::string why;
+    if (m_file.IsNamedBy(m_path, why)) return true;
+    m_lastError = why;
+    return false;
 }
 
 bool WaveInfo::Close() {

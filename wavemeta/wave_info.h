@@ -128,6 +128,11 @@ public:
     void Unlock();
 
 
+    // Whether the path the file was opened by still names it (no other file renamed over it);
+    // false with the reason in LastError.
+    bool IsStillNamed();
+    const std::string& Path() const { return m_path; }
+
     // Syncs (after writing) and closes the file; false when any of that fails or none was open.
     bool Close();
 
@@ -148,6 +153,7 @@ public:
     WaveFile m_file;
 
 private:
+    std::string m_path;  // as opened
     void ReadFormatFields();
     void ReadInfoLists();
     // The sub-chunks at [start, end) of one list, out of the file or of its bytes held in memory.

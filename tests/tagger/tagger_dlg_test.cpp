@@ -594,3 +594,74 @@ TEST_F(TaggerWindow, AnOpenFileKeepsNoOtherWriterWaiting) {
     EXPECT_EQ(bytes.find_first_not_of('\0', testwav::ReadU32(bytes, 4) + 8), std::string::npos)
         << "wavtag's list left behind the RIFF end";
 }
+
+// Another program saves between the drop and Save: what it changed stays, except where the user
+// typed too, and there the user's text wins.
+TEST_F(TaggerWindow, SaveKeepsWhatAnotherProgramSavedSinceTheDrop) {
+    const std::string path = m_dir.Write("both.wav", Tagged());
+    CTaggerDlg dlg;
+    Open(dlg);
+    Drop(dlg, {path});
+    ASSERT_TRUE(dlg.m_bFileOpen);
+    const testsupport::ProcessResult other = testsupport::Run(
+        {WAVTAG_PATH, "-s", "ICMT=Their comment", "-s", "IGNR=Their genre", "-s", "INAM=Their name", path});
+    ASSERT_EQ(other.exitCode, 0) << other.err;
+
+    Type(dlg.m_editArtist, "My artist");
+    Type(dlg.m_editName, "My name");
+    QTest::mouseClick(SaveButton(dlg), Qt::LeftButton);
+    EXPECT_TRUE(m_boxes.empty()) << (m_boxes.empty() ? "" : m_boxes[0].text);
+    EXPECT_EQ(TagOf(path, "IART"), "My artist");
+    EXPECT_EQ(TagOf(path, "INAM"), "My name") << "both changed it: the user's text wins";
+    EXPECT_EQ(TagOf(path, "IGNR"), "Their genre") << "an unedited box does not revert it";
+    EXPECT_EQ(TagOf(path, "ICMT"), "Their comment");
+    EXPECT_EQ(TagOf(path, "ICOP"), "Copyright C");
+}
+
+// A file renamed over the open one: Save writes into neither, says so, and offers the new file.
+TEST_F(TaggerWindow, SaveIntoAFileRenamedOverTheOpenOneIsRefusedAndTheNewFileOffered) {
+    const std::string path = m_dir.Write("renamed.wav", Tagged());
+    const std::string newer = CommonWave(Audio(600), InfoList({{"INAM", InfoText("The newer file")}}));
+    const std::string replacement = m_dir.Write("replacement.wav", newer);
+    CTaggerDlg dlg;
+    Open(dlg);
+    Drop(dlg, {path});
+    ASSERT_TRUE(dlg.m_bFileOpen);
+    ASSERT_EQ(std::rename(replacement.c_str(), path.c_str()), 0);
+
+    for (const int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
+        m_boxes.clear();
+        SetMessageBoxHook([&](const MessageBoxRequest& request) {
+            m_boxes.push_back(request);
+            return answer;
+        });
+        Type(dlg.m_editGenre, "Typed");
+        QTest::mouseClick(SaveButton(dlg), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(m_boxes.size(), 1u);
+        EXPECT_TRUE(m_boxes[0].text.starts_with("Error saving file\nanother file has taken its name"))
+            << m_boxes[0].text;
+        EXPECT_EQ(ReadFile(path), newer) << "nothing went into the file that bears the name";
+    }
+    EXPECT_EQ(Edit(dlg.m_editName)->text(), "The newer file") << "Yes opened the file now named";
+    EXPECT_EQ(Edit(dlg.m_editGenre)->text(), "");
+}
+
+// The boxes have no length limit: a long name that is not edited survives a save of another box.
+TEST_F(TaggerWindow, ALongTextKeepsEveryByteThroughASaveOfAnotherBox) {
+    const std::string longName(40000, 'n');
+    const std::string path = m_dir.Write("long.wav", CommonWave(Audio(200), InfoList({{"INAM", InfoText(longName)}})));
+    CTaggerDlg dlg;
+    Open(dlg);
+    Drop(dlg, {path});
+    EXPECT_EQ(Edit(dlg.m_editName)->text().size(), 40000);
+    Type(dlg.m_editGenre, "Ambient");
+    QTest::mouseClick(SaveButton(dlg), Qt::LeftButton);
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_EQ(TagOf(path, "INAM"), longName);
+    EXPECT_EQ(TagOf(path, "IGNR"), "Ambient");
+    Edit(dlg.m_editSource)->setText(QString(50000, 's'));
+    QTest::mouseClick(SaveButton(dlg), Qt::LeftButton);
+    EXPECT_EQ(TagOf(path, "ISRC"), std::string(50000, 's')) << "a long typed text is not cut either";
+}
