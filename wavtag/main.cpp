@@ -1,4 +1,5 @@
 // wavtag: reads and writes the INFO tags of WAVE files from the command line.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,10 +18,12 @@ constexpr int kExitUsage = 2;
 
 const char kUsage[] =
     "usage: wavtag [--json] FILE...\n"
-    "       wavtag [-s ID=TEXT]... [-d ID]... FILE...\n"
+    "       wavtag [-s ID=TEXT | -s ID=@TEXTFILE]... [-d ID]... FILE...\n"
     "Prints the format and the INFO tags of WAVE files, or sets (-s) and removes (-d) tags\n"
     "and saves each file. ID is one of the four-letter INFO ids, such as INAM (name),\n"
     "IART (artist), IGNR (genre), ICOP (copyright), ISRC (source), ICMT (comment).\n"
+    "-s ID=@TEXTFILE takes the text from that file's bytes, as they are (@- from standard\n"
+    "input): for texts longer than a command line can hold, or that begin with @.\n"
     "  -h, --help     show this text and exit\n"
     "      --version  show the version and exit\n";
 
@@ -55,6 +58,22 @@ int UsageError(const std::string& message) {
     return kExitUsage;
 }
 
+// The whole of a file, or of standard input for "-", as bytes.
+bool ReadTextFile(const std::string& name, std::string& text, std::string& reason) {
+    FILE* in = name == "-" ? stdin : std::fopen(name.c_str(), "rb");
+    if (!in) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    text.clear();
+    char buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) text.append(buffer, n);
+    const bool failed = std::ferror(in);
+    if (failed) reason = std::strerror(errno);
+    if (in != stdin) std::fclose(in);
+    return !failed;
+}
+
 // Returns -1 when the options are good, else the exit status.
 int ParseOptions(int argc, char** argv, Options& options) {
     bool filesOnly = false;
@@ -85,7 +104,13 @@ int ParseOptions(int argc, char** argv, Options& options) {
             }
             if (!IsTableId(id)) return UsageError("'" + idText + "' is not an INFO id that wavtag writes");
             if (value.find('=') == std::string::npos) return UsageError("-s wants ID=TEXT");
-            const std::string text = value.substr(5);
+            std::string text = value.substr(5);
+            if (text.starts_with('@')) {
+                std::string reason;
+                if (!ReadTextFile(text.substr(1), text, reason))
+                    return UsageError("cannot read the text for " + idText + " from " + Printable(value.substr(6)) + ": " +
+                                      reason);
+            }
             if (text.empty()) return UsageError("empty text for " + idText + " (use -d " + idText + " to remove it)");
             options.sets.emplace_back(id, text);
         } else {

@@ -314,3 +314,35 @@ TEST(Wavtag, OnAFullFileSystemASaveThatMustGrowIsRefusedAndOneThatFitsWorks) {
     EXPECT_NE(Wavtag({inPlaceCopy}).out.find("\nINAM=New name\n"), std::string::npos);
     EXPECT_EQ(inPlace.substr(44, 4000), Audio(4000));
 }
+
+// Texts past the argument list's limit come from a file, or from standard input with @-, byte
+// for byte; a file that cannot be read is a usage error that touches nothing.
+TEST(Wavtag, TextFromAFileOrStandardInputHasNoLengthLimit) {
+    TempDir dir;
+    const std::string wave = dir.Write("long.wav", TaggedWave());
+    std::string big(200 * 1024, 'b');
+    big.replace(100, 5, "\xE9t\xE9\n@");  // not UTF-8, a line feed: bytes as they are
+    const std::string textFile = dir.Write("text.txt", big);
+    Outcome run = Wavtag({"-s", "ICMT=@" + textFile, wave});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    WaveInfo w;
+    ASSERT_TRUE(w.Open(wave));
+    w.Parse();
+    std::string text;
+    w.GetTag(FourCC("ICMT"), text);
+    EXPECT_EQ(text, big);
+
+    const std::string fromStdin = dir.Write("stdin.txt", "@From standard input");
+    run = testsupport::Run({"/bin/sh", "-c", "\"$0\" -s INAM=@- \"$1\" < \"$2\"", WAVTAG_PATH, wave, fromStdin});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_TRUE(w.Open(wave));
+    w.Parse();
+    w.GetTag(FourCC("INAM"), text);
+    EXPECT_EQ(text, "@From standard input");
+
+    const std::string before = ReadFile(wave);
+    run = Wavtag({"-s", "INAM=@" + dir.Path().string() + "/missing.txt", wave});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("cannot read the text for INAM from"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFile(wave), before);
+}
