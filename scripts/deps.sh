@@ -40,6 +40,8 @@ test_packages=(
   at-spi2-core gir1.2-atspi-2.0 python3-gi
   # the player's stream on a private sound server, as the desktop's mixer lists it
   pulseaudio pulseaudio-utils
+  # a short run of the fuzzer, built with clang's libFuzzer
+  clang-14 libclang-rt-14-dev
 )
 bench_packages=(libbenchmark-dev libtag1-dev hyperfine mpv sox time
   # the player's start against Audacious's on a real X display
