@@ -77,6 +77,8 @@ void WaveFields::Clear() {
         entry.stored.reset();
     }
     m_extraTags.clear();
+    m_repeatedTags.clear();
+    m_repeatedRows = 0;
     m_layout.Clear();
     m_lastError.clear();
 }
@@ -187,9 +189,10 @@ uint32_t WaveInfo::ReadInfoEntries(Bytes& bytes, uint64_t start, uint64_t end, u
             continue;
         }
         const uint32_t bit = 1u << index;
-        if (seenEarlier & bit) continue;
         InfoEntry& row = m_tags[size_t(index)];
         const std::string_view text = data.substr(0, data.find('\0'));
+        if (!text.empty() && row.present) NoteRepeat(row, text);
+        if (seenEarlier & bit) continue;
         // An empty text is no text (an earlier one stays), but its sub-chunk is kept when the id
         // has no other.
         if (text.empty()) {
@@ -203,6 +206,13 @@ uint32_t WaveInfo::ReadInfoEntries(Bytes& bytes, uint64_t start, uint64_t end, u
         seenHere |= bit;
     }
     return seenHere;
+}
+
+void WaveInfo::NoteRepeat(const InfoEntry& row, std::string_view text) {
+    const uint32_t bit = 1u << RowOf(row.id);
+    if (!(m_repeatedRows & bit)) m_repeatedTags.push_back({row.id, row.text});
+    m_repeatedRows |= bit;
+    m_repeatedTags.push_back({row.id, std::string(text)});
 }
 
 int WaveInfo::RowOf(uint32_t id) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "four_cc.h"
@@ -48,6 +49,9 @@ public:
     uint16_t m_bitsPerSample = 0;
     std::array<InfoEntry, kInfoTagCount> m_tags = EmptyTable();
     std::vector<ExtraInfoEntry> m_extraTags;
+    // Every text of a table id that the file holds more than once, in file order (the row keeps
+    // the one that wins); empty for the usual file, which holds each once.
+    std::vector<ExtraInfoEntry> m_repeatedTags;
 
 private:
     friend class WaveInfo;
@@ -58,6 +62,7 @@ private:
 
     RiffLayout m_layout;
     std::string m_lastError;
+    uint32_t m_repeatedRows = 0;  // the rows that m_repeatedTags holds texts of, as bits
 };
 
 class WaveInfo : public WaveFields {
@@ -160,6 +165,8 @@ private:
     // Returns the rows it filled, as bits; rows in seenEarlier keep their text.
     template <typename Bytes>
     uint32_t ReadInfoEntries(Bytes& bytes, uint64_t start, uint64_t end, uint32_t seenEarlier);
+    // A text of the row's id met again: kept in m_repeatedTags, with the row's own text first.
+    void NoteRepeat(const InfoEntry& row, std::string_view text);
     void DescribeChannels();
     void DescribeSampleRate();
     void DescribeDataRate();

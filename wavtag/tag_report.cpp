@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,10 +17,21 @@ namespace {
 
 // Every present tag, table rows first, then the other sub-chunks in file order, each up to its
 // first zero byte.
+// With everyText, an id of the table that the file holds more than once gives each of its texts,
+// in file order; else only the one that wins.
 template <typename Visit>
-void ForEachTag(const WaveInfo& wave, Visit visit) {
-    for (const InfoEntry& row : wave.m_tags)
-        if (row.present) visit(row.id, std::string_view(row.text));
+void ForEachTag(const WaveInfo& wave, Visit visit, bool everyText = false) {
+    for (const InfoEntry& row : wave.m_tags) {
+        if (!row.present) continue;
+        bool repeated = false;
+        if (everyText)
+            for (const ExtraInfoEntry& again : wave.m_repeatedTags)
+                if (again.id == row.id) {
+                    visit(row.id, std::string_view(again.data));
+                    repeated = true;
+                }
+        if (!repeated) visit(row.id, std::string_view(row.text));
+    }
     for (const ExtraInfoEntry& extra : wave.m_extraTags)
         visit(extra.id, std::string_view(extra.data).substr(0, extra.data.find('\0')));
 }
@@ -188,8 +200,26 @@ void AppendPlainReport(StandardOutput& out, const std::string& path, WaveInfo& w
     });
 }
 
+namespace {
+
+// "path" as JSON text, and for a path that is not UTF-8, whose text names another file, also
+// "pathHex": its bytes, two hex digits each, which turn back into the very name.
+std::string JsonPath(const std::string& path) {
+    std::string out = "\"path\": " + JsonString(path);
+    if (DecodeText(path) == path) return out;
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += ", \"pathHex\": \"";
+    for (const char c : path) {
+        out.push_back(kHex[static_cast<unsigned char>(c) >> 4]);
+        out.push_back(kHex[static_cast<unsigned char>(c) & 0xF]);
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
 std::string JsonReport(const std::string& path, const WaveInfo& wave) {
-    std::string out = "{\"path\": " + JsonString(path) + ", \"name\": " + JsonString(wave.m_fileName);
+    std::string out = "{" + JsonPath(path) + ", \"name\": " + JsonString(wave.m_fileName);
     out += ", \"format\": " + JsonString(wave.m_formatName);
     out += ", \"channels\": " + JsonString(wave.m_channelsDesc);
     out += ", \"samplesPerSec\": " + JsonString(wave.m_sampleRateDesc);
@@ -198,15 +228,19 @@ std::string JsonReport(const std::string& path, const WaveInfo& wave) {
     // An id that the file holds more than once (outside the table, sub-chunks are kept as they
     // are) gets an array of its texts in file order: two equal keys would hide all but one.
     std::vector<std::pair<std::string, std::vector<std::string>>> byId;
+    std::unordered_map<std::string, size_t> indexOf;
     // Grouped by the key as a parser sees it: two ids of different bytes can decode alike.
-    ForEachTag(wave, [&byId](uint32_t id, std::string_view text) {
-        const std::string key = JsonString(FourCCText(id));
-        const auto same = std::find_if(byId.begin(), byId.end(), [&](const auto& entry) { return entry.first == key; });
-        if (same == byId.end())
-            byId.push_back({key, {std::string(text)}});
-        else
-            same->second.emplace_back(text);
-    });
+    ForEachTag(
+        wave,
+        [&](uint32_t id, std::string_view text) {
+            std::string key = JsonString(FourCCText(id));
+            const auto [at, added] = indexOf.try_emplace(key, byId.size());
+            if (added)
+                byId.push_back({std::move(key), {std::string(text)}});
+            else
+                byId[at->second].second.emplace_back(text);
+        },
+        /*everyText=*/true);
     out += ", \"tags\": {";
     for (size_t i = 0; i < byId.size(); ++i) {
         const auto& [key, texts] = byId[i];
@@ -223,5 +257,5 @@ std::string JsonReport(const std::string& path, const WaveInfo& wave) {
 }
 
 std::string JsonError(const std::string& path, const std::string& reason) {
-    return "{\"path\": " + JsonString(path) + ", \"error\": " + JsonString(reason) + "}";
+    return "{" + JsonPath(path) + ", \"error\": " + JsonString(reason) + "}";
 }

@@ -346,3 +346,51 @@ TEST(Wavtag, TextFromAFileOrStandardInputHasNoLengthLimit) {
     EXPECT_NE(run.err.find("cannot read the text for INAM from"), std::string::npos) << run.err;
     EXPECT_EQ(ReadFile(wave), before);
 }
+
+// An id of the table held twice is an array too, in file order, the winner among them; the
+// plain lines still show the text that wins.
+TEST(Wavtag, ATableIdHeldMoreThanOnceIsAnArrayInJson) {
+    TempDir dir;
+    const std::string path = dir.Write(
+        "inam.wav", CommonWave(Audio(10), InfoList({{"INAM", InfoText("one")}, {"INAM", InfoText("two")}}) +
+                                              InfoList({{"INAM", InfoText("three")}, {"IART", InfoText("once")}})));
+    const Outcome json = Wavtag({"--json", path});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_EQ(ParseOutput(json.out)["files"][0]["tags"],
+              (Json{{"IART", "once"}, {"INAM", Json::array({"one", "two", "three"})}}))
+        << json.out;
+    EXPECT_NE(Wavtag({path}).out.find("\nIART=once\nINAM=two\n"), std::string::npos);
+}
+
+// Many distinct ids cost no more per id than a few: a quadratic grouping took seconds here.
+TEST(Wavtag, JsonOfManyDistinctIdsTakesLinearTime) {
+    TempDir dir;
+    std::string entries = "INFO";
+    for (int i = 0; i < 100000; ++i)
+        entries += {char('A' + i % 26), char('A' + i / 26 % 26), char('A' + i / 676 % 26), char('0' + i / 17576), 2, 0, 0, 0, 't', 0};
+    const std::string path = dir.Write("many.wav", CommonWave(Audio(10), Chunk("LIST", entries)));
+    const auto start = std::chrono::steady_clock::now();
+    const Outcome json = Wavtag({"--json", path});
+    const auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    // Not the ordered document: its objects find a key by a linear search.
+    EXPECT_EQ(nlohmann::json::parse(json.out)["files"][0]["tags"].size(), 100000u);
+    EXPECT_LT(took, std::chrono::seconds(2));
+}
+
+// A path that is not UTF-8 shows readably, and its bytes come too, in a form that gives them back.
+TEST(Wavtag, APathThatIsNotUtf8ComesWithItsBytes) {
+    TempDir dir;
+    const std::string path = dir.Write("caf\xE9.wav", TaggedWave());
+    const std::string missing = (dir.Path() / "gon\xE9.wav").string();
+    const Outcome json = Wavtag({"--json", path, missing});
+    EXPECT_EQ(json.exitCode, 1);
+    const Json doc = ParseOutput(json.out);
+    for (const auto& [i, bytes] : {std::pair{0, path}, std::pair{1, missing}}) {
+        const std::string hex = doc["files"][i]["pathHex"].get<std::string>();
+        std::string back;
+        for (size_t k = 0; k + 1 < hex.size(); k += 2) back.push_back(char(std::stoi(hex.substr(k, 2), nullptr, 16)));
+        EXPECT_EQ(back, bytes);
+    }
+    EXPECT_FALSE(ParseOutput(Wavtag({"--json", dir.Write("plain.wav", TaggedWave())}).out)["files"][0].contains("pathHex"));
+}
