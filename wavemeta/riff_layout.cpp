@@ -34,6 +34,8 @@ bool ExamineTail(WaveFile& file, RiffLayout& layout) {
             // A header never filled in (a recording cut short): the audio runs to the end of the file.
             last->runsToEnd = true;
             last->payloadEnd = layout.fileSize;
+            // Nothing follows that audio, however long it is: there is no trailer to move.
+            layout.tailKnown = true;
             last->end = layout.fileSize + (layout.fileSize - last->pos - 8) % 2;
             layout.contentEnd = last->end;
             return true;

@@ -304,6 +304,9 @@ void AddPeerShapes(std::vector<Case>& out) {
         const std::string name = "zero-hidden-trailer-" + std::to_string(zeros);
         saves(name.c_str(), pcm.chunk + Chunk("data", audio), std::string(zeros, '\0') + InfoList(staleRaw), {}, audio);
     }
+    // A recording whose header was never filled in, its audio longer than any trailer.
+    const std::string longAudio = Audio(70000, 13);
+    saves("unfilled-data-past-64-KiB", pcm.chunk + "data" + U32(0) + longAudio, "", {}, longAudio);
     // ffmpeg's list before the audio and another one at the end.
     saves("several-lists", pcm.chunk + Info(kBeforeTags).bytes + Chunk("data", audio) + Info(kAfterTags).bytes, "",
           [] {
