@@ -37,6 +37,8 @@ bool WaveFile::Open(const std::string& path, bool readWrite) {
     }
     if (!readWrite) {
         m_fd = fd;
+        m_readLocked = false;
+        ShareWithReaders();
         const SizeFound found = FindSizeByReading();
         if (found == SizeFound::kFailed) {
             ::close(fd);
@@ -240,6 +242,38 @@ bool WaveFile::IsNamedBy(const std::string& path, std::string& why) const {
     return true;
 }
 
+void WaveFile::ShareWithReaders() {
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    // Asking costs less than taking a lock, and nearly always no writer holds one: only then is the
+    // shared lock taken, and held until Close.
+    if (::fcntl(m_fd, F_OFD_GETLK, &lock) != 0 || lock.l_type == F_UNLCK) return;
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = lock.l_len = 0;
+    lock.l_pid = 0;
+    constexpr auto kPause = std::chrono::milliseconds(1);
+    const auto deadline = std::chrono::steady_clock::now() + kReadLockWait;
+    // Not a lock to refuse a file for: where a writer keeps the file past the wait, the file is
+    // read as it is.
+    while (::fcntl(m_fd, F_OFD_SETLK, &lock) != 0) {
+        if (errno == EINTR) continue;
+        if ((errno != EAGAIN && errno != EACCES) || std::chrono::steady_clock::now() >= deadline) return;
+        std::this_thread::sleep_for(kPause);
+    }
+    m_readLocked = true;
+}
+
+void WaveFile::EndRead() {
+    if (m_fd < 0 || !m_readLocked) return;
+    struct flock lock {};
+    lock.l_type = F_UNLCK;
+    lock.l_whence = SEEK_SET;
+    ::fcntl(m_fd, F_OFD_SETLK, &lock);
+    m_readLocked = false;
+}
+
 bool WaveFile::Lock(std::chrono::milliseconds wait) {
     if (m_fd < 0 || !m_writable) return false;
     if (m_locked) return true;
@@ -269,6 +303,9 @@ bool WaveFile::Lock(std::chrono::milliseconds wait) {
         std::this_thread::sleep_for(kPause);
     }
     m_locked = true;
+    // A reader that found the file free just before holds no lock while it reads: one moment
+    // lets it finish before anything of this save is written.
+    std::this_thread::sleep_for(kReaderGrace);
     struct stat st {};
     if (::fstat(m_fd, &st) != 0) {
         NoteError("cannot examine");
@@ -319,6 +356,7 @@ bool WaveFile::Close() {
     m_fd = -1;
     m_writable = false;
     m_locked = false;
+    m_readLocked = false;
     DropCache();
     // The buffer of a rare long sub-chunk is not kept for the files that follow.
     if (m_large.capacity() > kKeptLarge) std::string().swap(m_large);

@@ -33,7 +33,9 @@ public:
     // Opens an existing regular file, for reading only or for reading and writing; never
     // creates or truncates. Refuses folders, pipes and devices (a pipe would block the caller);
     // for reading, a device that gives fewer bytes than a block (/dev/null) passes for a short
-    // file. Opening for reading reads the file's head.
+    // file. Opening for reading takes a lock shared with other readers, so that a save under way
+    // (whose writer holds the file's lock alone) is seen whole or not at all, then reads the
+    // file's head; Close releases it.
     bool Open(const std::string& path, bool readWrite);
     bool IsOpen() const { return m_fd >= 0; }
     bool IsWritable() const { return m_writable; }
@@ -92,8 +94,17 @@ public:
     bool Failed() const { return m_failed; }
     const std::string& LastError() const { return m_lastError; }
 
+    // Ends what the open for reading began: the lock it shared with other readers, when it took
+    // one, goes, so that a record that stays open keeps no writer waiting.
+    void EndRead();
+    // How long a reader waits for a writer's save before it reads the file as it is.
+    static constexpr std::chrono::milliseconds kReadLockWait{1000};
+    // How long a writer that has the lock waits before it writes (see Lock).
+    static constexpr std::chrono::milliseconds kReaderGrace{2};
+
 private:
     void NoteError(const char* what);
+    void ShareWithReaders();
     size_t ReadUncached(uint64_t pos, char* out, size_t n);
     std::string_view ViewUncached(uint64_t pos, size_t n);
     // The n bytes at pos when a cached block holds them all, else null.
@@ -135,6 +146,7 @@ private:
     bool m_writable = false;
     bool m_failed = false;
     bool m_locked = false;
+    bool m_readLocked = false;  // the lock shared with readers, taken at the open when a writer held the file
     uint64_t m_size = 0;
     std::string m_lastError;
 };

@@ -117,6 +117,7 @@ void WaveInfo::ParseFields() {
     WalkRiff(m_file, m_layout);
     ReadFormatFields();
     ReadInfoLists();
+    if (m_mode == kReadOnly) m_file.EndRead();
     if (m_file.Failed()) m_lastError = m_file.LastError();
 }
 

@@ -128,7 +128,7 @@ public:
     // Holds the file against every other writer until Unlock or Close, so that a read, a change
     // and a save are one step that no other save can come between; Parse after it reads the file
     // as it is now. False, with the reason, in read-only mode or when the file could not be had
-    // within `wait`. Reading takes no lock.
+    // within `wait`. A reader waits only for a save under way (WaveFile::Open).
     bool Lock(std::chrono::milliseconds wait = kLockWait);
     void Unlock();
 

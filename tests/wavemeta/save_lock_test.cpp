@@ -1,6 +1,10 @@
 // Saves exclude each other: a record holds the file's lock while it saves, or from its Lock on;
-// an open record that is not saving holds nothing, and a reader takes no lock.
+// an open record that is not saving holds nothing, and a reader waits for a save under way but
+// keeps no writer waiting.
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 #include "wav_builder.h"
 #include "wave_info.h"
@@ -35,9 +39,14 @@ TEST(SaveLock, AWriterThatCannotHaveTheFileGivesUpWithTheReasonAndChangesNothing
     EXPECT_FALSE(other.Lock(std::chrono::milliseconds(50)));
     EXPECT_EQ(other.LastError(), "another program is saving the file (gave up after 0.05 s)");
 
+    // A writer that keeps the file past a reader's wait holds the reader up no longer.
     WaveInfo reader;
+    const auto start = std::chrono::steady_clock::now();
     Load(reader, path);
-    EXPECT_EQ(Tag(reader, "INAM"), "Old") << "reading takes no lock and waits for none";
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(Tag(reader, "INAM"), "Old");
+    EXPECT_GE(waited, WaveFile::kReadLockWait);
+    EXPECT_LT(waited, WaveFile::kReadLockWait + std::chrono::milliseconds(500));
     EXPECT_FALSE(reader.Lock(kNoWait)) << "a reader cannot hold others off";
 
     holder.SetTag(FourCC("INAM"), "Holder");
@@ -113,4 +122,41 @@ TEST(SaveLock, ASaveSeesWhatAnotherWriterWroteSinceTheRead) {
         ASSERT_NE(w.Layout().Data(), nullptr);
         EXPECT_EQ(after.substr(size_t(DataPos(w)) + 8, DataSize(w)), audio);
     }
+}
+
+// A reader running while another record saves sees the old tags or the new, never a mix: texts
+// of one length, so that every save writes over the list in place.
+TEST(SaveLock, AReaderDuringSavesSeesOneSaveWhole) {
+    TempDir dir;
+    const std::string a(3000, 'a'), b(3000, 'b');
+    const std::string path = dir.Write("busy.wav", CommonWave(Audio(400), InfoList({{"INAM", InfoText(a)}})));
+    std::atomic<bool> stop{false};
+    std::atomic<int> saves{0};
+    std::thread writer([&] {
+        for (int i = 0; !stop; ++i) {
+            WaveInfo w;
+            w.SetMode(WaveInfo::kReadWrite);
+            if (!w.Open(path) || !w.Lock()) continue;
+            w.Parse();
+            w.SetTag(FourCC("INAM"), i % 2 ? a : b);
+            if (w.WriteInfo()) ++saves;
+            w.Close();
+        }
+    });
+    int reads = 0, torn = 0;
+    std::string seen;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < deadline && (reads < 20000 || saves < 200)) {
+        WaveInfo r;
+        ASSERT_TRUE(r.Open(path));
+        r.ParseFields();
+        r.Close();
+        r.GetTag(FourCC("INAM"), seen);
+        ++reads;
+        if (seen != a && seen != b) ++torn;
+    }
+    stop = true;
+    writer.join();
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads during " << saves << " saves";
+    EXPECT_GT(saves, 20);
 }
