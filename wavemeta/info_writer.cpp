@@ -172,11 +172,13 @@ bool WaveInfo::Save() {
 
     const int first = layout.infoList;
     int kept = -1;  // the INFO list rewritten where it stands, before other chunks
+    size_t roomEnd = 0;  // and the chunk after its room
     if (first >= 0 && size_t(first) < run) {
         // Its room: its own chunk and any JUNK right after it.
         const RiffChunk& old = chunks[size_t(first)];
         size_t next = size_t(first) + 1;
         while (next < run && IsJunkId(chunks[next].id)) ++next;
+        roomEnd = next;
         const uint64_t room = (next < chunks.size() ? chunks[next].pos : oldEnd) - old.pos;
         if (list.size() == room || list.size() + 8 <= room) {
             std::string bytes = list;
@@ -308,17 +310,23 @@ bool WaveInfo::Save() {
         PlannedBytes planned(m_file, writes, newSize);
         RiffLayout after;
         const bool whole = WalkChunks(planned, after);
-        const size_t keptUpTo = kept >= 0 ? size_t(kept) : run;
-        bool same = whole && after.chunks.size() > keptUpTo && after.infoLists.size() == 1 &&
-                    after.contentEnd == newEnd && after.riffEnd == newEnd;
-        for (size_t i = 0; same && i < keptUpTo; ++i)
-            same = after.chunks[i].pos == chunks[i].pos &&
-                   (after.chunks[i].id == chunks[i].id ||
-                    (IsJunkId(after.chunks[i].id) &&
+        // The chunks that stay: all but the room of a list rewritten in place, or the run at the end.
+        const size_t from = kept >= 0 ? size_t(kept) : run;
+        const size_t to = kept >= 0 ? roomEnd : chunks.size();
+        bool same = whole && after.infoLists.size() == 1 && after.contentEnd == newEnd && after.riffEnd == newEnd;
+        for (size_t i = 0; same && i < chunks.size(); ++i) {
+            if (i >= from && i < to) continue;
+            const RiffChunk& old = chunks[i];
+            const auto at = std::lower_bound(after.chunks.begin(), after.chunks.end(), old.pos,
+                                             [](const RiffChunk& c, uint64_t pos) { return c.pos < pos; });
+            same = at != after.chunks.end() && at->pos == old.pos &&
+                   (at->id == old.id ||
+                    (IsJunkId(at->id) &&
                      std::find(layout.infoLists.begin(), layout.infoLists.end(), int(i)) != layout.infoLists.end())) &&
-                   (after.chunks[i].end == chunks[i].end || chunks[i].runsToEnd ||
+                   (at->end == old.end || old.runsToEnd ||
                     // the pad byte an odd last chunk lacked, written with the list
-                    (i + 1 == chunks.size() && after.chunks[i].end == chunks[i].payloadEnd + 1));
+                    (i + 1 == chunks.size() && at->end == old.payloadEnd + 1));
+        }
         if (!same) return Refuse(kUnplannedWalk);
     }
     if (!m_file.Reserve(newSize)) return Refuse(m_file.LastError());
