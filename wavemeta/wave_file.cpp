@@ -247,7 +247,9 @@ void WaveFile::ShareWithReaders() {
     lock.l_type = F_RDLCK;
     lock.l_whence = SEEK_SET;
     // Asking costs less than taking a lock, and nearly always no writer holds one: only then is the
-    // shared lock taken, and held until Close.
+    // shared lock taken, and held until EndRead or Close. (A writer that takes its lock between
+    // the question and the reads is not waited for: a window of the few microseconds the reads
+    // take, against the whole of a save that an unchecked reader could meet.)
     if (::fcntl(m_fd, F_OFD_GETLK, &lock) != 0 || lock.l_type == F_UNLCK) return;
     lock.l_type = F_RDLCK;
     lock.l_whence = SEEK_SET;
@@ -303,9 +305,6 @@ bool WaveFile::Lock(std::chrono::milliseconds wait) {
         std::this_thread::sleep_for(kPause);
     }
     m_locked = true;
-    // A reader that found the file free just before holds no lock while it reads: one moment
-    // lets it finish before anything of this save is written.
-    std::this_thread::sleep_for(kReaderGrace);
     struct stat st {};
     if (::fstat(m_fd, &st) != 0) {
         NoteError("cannot examine");

@@ -99,8 +99,6 @@ public:
     void EndRead();
     // How long a reader waits for a writer's save before it reads the file as it is.
     static constexpr std::chrono::milliseconds kReadLockWait{1000};
-    // How long a writer that has the lock waits before it writes (see Lock).
-    static constexpr std::chrono::milliseconds kReaderGrace{2};
 
 private:
     void NoteError(const char* what);

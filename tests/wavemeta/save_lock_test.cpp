@@ -146,7 +146,7 @@ TEST(SaveLock, AReaderDuringSavesSeesOneSaveWhole) {
     int reads = 0, torn = 0;
     std::string seen;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (std::chrono::steady_clock::now() < deadline && (reads < 20000 || saves < 200)) {
+    while (std::chrono::steady_clock::now() < deadline && (reads < 50000 || saves < 500)) {
         WaveInfo r;
         ASSERT_TRUE(r.Open(path));
         r.ParseFields();
