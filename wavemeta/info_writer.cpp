@@ -92,7 +92,14 @@ bool WaveInfo::Refuse(const std::string& reason) {
 // text of odd length n is stored with size n and one zero byte that both ends and pads it, an
 // even one with size n + 1, its zero and a pad byte.
 std::string WaveInfo::BuildInfoList() const {
-    std::string list = "LIST";
+    // Sized first: a long text is not held twice while the list grows.
+    size_t total = 12;
+    for (const InfoEntry& row : m_tags)
+        total += row.storedTail ? 9 + row.text.size() + row.storedTail->size() : row.present ? 10 + row.text.size() : 0;
+    for (const ExtraInfoEntry& extra : m_extraTags) total += 9 + extra.data.size();
+    std::string list;
+    list.reserve(total);
+    list += "LIST";
     PutU32(list, 0);
     list += "INFO";
     auto put = [&list](uint32_t id, const std::string& data) {
@@ -102,8 +109,13 @@ std::string WaveInfo::BuildInfoList() const {
         if (data.size() % 2) list.push_back('\0');
     };
     for (const InfoEntry& row : m_tags) {
-        if (row.stored) {
-            put(row.id, *row.stored);
+        if (row.storedTail) {
+            const size_t n = row.text.size() + row.storedTail->size();
+            PutU32(list, row.id);
+            PutU32(list, uint32_t(n));
+            list += row.text;
+            list += *row.storedTail;
+            if (n % 2) list.push_back('\0');
         } else if (row.present) {
             const size_t n = row.text.size();
             PutU32(list, row.id);
@@ -149,7 +161,8 @@ bool WaveInfo::Save() {
     const std::vector<RiffChunk>& chunks = layout.chunks;
     const uint64_t oldSize = m_file.Size();
     const uint64_t oldEnd = layout.contentEnd;
-    const std::string list = BuildInfoList();
+    std::string list = BuildInfoList();
+    const size_t listSize = list.size();
     if (list.size() - 8 > kMaxRiffSize) return Refuse("the tags are too long for a RIFF file");
 
     // The writes, in the order they are made. The first, when it lies beyond the old chunks, is
@@ -181,11 +194,11 @@ bool WaveInfo::Save() {
         roomEnd = next;
         const uint64_t room = (next < chunks.size() ? chunks[next].pos : oldEnd) - old.pos;
         if (list.size() == room || list.size() + 8 <= room) {
-            std::string bytes = list;
+            std::string bytes = std::move(list);
             // A list of its old length is followed by the JUNK chunks that made up the room; they stay.
-            if (room > list.size() && old.pos + list.size() != old.end) {
+            if (room > listSize && old.pos + listSize != old.end) {
                 // Only an odd gap (before a chunk that a writer left unpadded) gives an odd size.
-                const uint64_t gap = room - list.size() - 8;
+                const uint64_t gap = room - listSize - 8;
                 bytes += "JUNK" + U32Bytes(uint32_t(gap)) + std::string(size_t(gap), '\0');
             }
             if (oldEnd > oldSize) {
@@ -193,7 +206,7 @@ bool WaveInfo::Save() {
                 writes.push_back({oldSize, std::string(size_t(oldEnd - oldSize), '\0')});
                 firstIsBeyond = true;
             }
-            writes.push_back({old.pos, bytes});
+            writes.push_back({old.pos, std::move(bytes)});
             writes.insert(writes.end(), dataSizeFix.begin(), dataSizeFix.end());
             kept = first;
         }
@@ -207,7 +220,11 @@ bool WaveInfo::Save() {
         // with a trailer the empty data chunk stays in front of the list.
         const bool trailer = !(layout.tailKnown && layout.trailer.empty());
         const std::string emptyDataHeader = emptyData ? "data" + U32Bytes(0) : "";
-        std::string body = trailer ? emptyDataHeader + list : list + emptyDataHeader;
+        std::string body = std::move(list);
+        if (trailer)
+            body.insert(0, emptyDataHeader);
+        else
+            body += emptyDataHeader;
         // Bytes after the chunks: zeros are room; what follows them stays where it is when the list
         // ends before it, a zero still between them, and moves behind the list when it is small
         // enough to move. It moves with the zeros in front of it: they are what keeps a walk from
@@ -216,7 +233,9 @@ bool WaveInfo::Save() {
         auto withTrailer = [&](std::string bytes, uint64_t end) -> std::optional<std::string> {
             if (!trailer || end < trailerPos) return bytes;
             if (!layout.tailKnown) return std::nullopt;
-            return bytes + std::string(size_t(layout.tailZeros), '\0') + layout.trailer;
+            bytes.append(size_t(layout.tailZeros), '\0');
+            bytes += layout.trailer;
+            return bytes;
         };
         const char* const tooMuch = "too many bytes follow the RIFF data to move them behind the tags";
 
@@ -231,13 +250,13 @@ bool WaveInfo::Save() {
                 for (size_t j = i + 1; junkAfter && j < chunks.size(); ++j) junkAfter = IsJunkId(chunks[j].id);
             }
             if (junkAfter) {
-                writes.push_back({start, body});
+                writes.push_back({start, std::move(body)});
             } else if (body.size() == room || body.size() + 8 <= room) {
                 // Shrinks in place: the rest of the room becomes JUNK, which the RIFF size then leaves
                 // out and which is zeroed, so that the file keeps its length.
                 const uint64_t gap = room - body.size();
                 newEnd = start + body.size();
-                std::string bytes = body;
+                std::string bytes = std::move(body);
                 if (gap) {
                     bytes += "JUNK" + U32Bytes(uint32_t(gap - 8)) + std::string(size_t(gap - 8), '\0');
                     clear.push_back({newEnd, std::string(8, '\0')});
@@ -259,27 +278,26 @@ bool WaveInfo::Save() {
                 writes.push_back({oldEnd, *grown});
                 firstIsBeyond = true;
                 writes.push_back({kRiffSizePos, U32Bytes(uint32_t(newEnd - 8))});
-                writes.push_back({start, body});
+                writes.push_back({start, std::move(body)});
             }
         } else {
             // Appended. The pad byte of an odd last chunk is written as zero: a missing one with the
             // list, a stray non-zero one (which would make the list's first bytes look like the next
             // chunk to some readers) after it.
-            std::string bytes;
+            std::string bytes = std::move(body);
             bool strayPad = false;
             if (last && (last->payloadEnd - last->pos - 8) % 2) {
                 if (last->end == last->payloadEnd) {
-                    bytes.push_back('\0');
+                    bytes.insert(0, 1, '\0');
                 } else {
                     uint8_t pad = 0;
                     strayPad = m_file.ReadAt(last->payloadEnd, &pad, 1) == 1 && pad != 0;
                 }
             }
-            bytes += body;
             newEnd = oldEnd + bytes.size();
-            const auto appended = withTrailer(bytes, newEnd);
+            auto appended = withTrailer(std::move(bytes), newEnd);
             if (!appended) return Refuse(tooMuch);
-            writes.push_back({oldEnd, *appended});
+            writes.push_back({oldEnd, std::move(*appended)});
             firstIsBeyond = true;
             writes.insert(writes.end(), dataSizeFix.begin(), dataSizeFix.end());
             if (strayPad) writes.push_back({last->payloadEnd, std::string(1, '\0')});

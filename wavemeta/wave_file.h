@@ -94,6 +94,10 @@ public:
     bool Failed() const { return m_failed; }
     const std::string& LastError() const { return m_lastError; }
 
+    // Lets go of the buffer of a long view (a long list read whole), once nothing views it.
+    void DropLargeBuffer() {
+        if (m_large.capacity() > kKeptLarge) std::string().swap(m_large);
+    }
     // Ends what the open for reading began: the lock it shared with other readers, when it took
     // one, goes, so that a record that stays open keeps no writer waiting.
     void EndRead();

@@ -74,7 +74,7 @@ void WaveFields::Clear() {
         entry.present = 0;
         entry.id = WaveInfo::kTagIds[row];
         entry.text.clear();
-        entry.stored.reset();
+        entry.storedTail.reset();
     }
     m_extraTags.clear();
     m_repeatedTags.clear();
@@ -117,6 +117,8 @@ void WaveInfo::ParseFields() {
     WalkRiff(m_file, m_layout);
     ReadFormatFields();
     ReadInfoLists();
+    // The texts are copies by now: a long list's bytes need not be held a second time.
+    m_file.DropLargeBuffer();
     if (m_mode == kReadOnly) m_file.EndRead();
     if (m_file.Failed()) m_lastError = m_file.LastError();
 }
@@ -197,13 +199,13 @@ uint32_t WaveInfo::ReadInfoEntries(Bytes& bytes, uint64_t start, uint64_t end, u
         // An empty text is no text (an earlier one stays), but its sub-chunk is kept when the id
         // has no other.
         if (text.empty()) {
-            if (keep && !row.present && !row.stored) row.stored.emplace(data);
+            if (keep && !row.present && !row.storedTail) row.storedTail.emplace(data);
             continue;
         }
         row.text.clear();
         row.text.append(text);
         row.present = 1;
-        if (keep) row.stored.emplace(data);
+        if (keep) row.storedTail.emplace(data.substr(text.size()));
         seenHere |= bit;
     }
     return seenHere;
@@ -245,16 +247,16 @@ bool WaveInfo::SetTag(uint32_t id, const std::string& text) {
     if (row->present && row->text == text) return true;
     row->text = text;
     row->present = 1;
-    row->stored.reset();
+    row->storedTail.reset();
     return true;
 }
 
 bool WaveInfo::RemoveTag(uint32_t id) {
     bool removed = false;
-    if (InfoEntry* row = FindRow(id); row && (row->present || row->stored)) {
+    if (InfoEntry* row = FindRow(id); row && (row->present || row->storedTail)) {
         row->present = 0;
         row->text.clear();
-        row->stored.reset();
+        row->storedTail.reset();
         removed = true;
     }
     const auto before = m_extraTags.size();

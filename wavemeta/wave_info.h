@@ -21,10 +21,11 @@ struct InfoEntry {
     int present = 0;   // a non-empty text is stored
     uint32_t id = 0;   // four-character INFO id
     std::string text;  // empty when not present
-    // The sub-chunk's data as the file holds it (bytes after the text's zero, an empty text), so
-    // that a save writes it back unchanged while the text stays the one read. Kept only by a
+    // The sub-chunk's bytes after the text as the file holds them (its zero and whatever follows;
+    // all of the data for an empty text), so that a save writes the sub-chunk back unchanged
+    // while the text stays the one read, without holding a long text twice. Kept only by a
     // record open for reading and writing.
-    std::optional<std::string> stored;
+    std::optional<std::string> storedTail;
 };
 
 // A sub-chunk of the INFO list whose id is not in the table: kept as it was read, so that a save

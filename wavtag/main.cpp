@@ -144,7 +144,10 @@ bool ReadOne(WaveInfo& wave, const std::string& path, const Options& options, st
     if (!riffWave) return Report(path, "not a RIFF WAVE file", options.json, jsonOut);
     if (options.json) {
         wave.DescribeAll();
-        jsonOut += JsonReport(path, wave);
+        // Straight into the output: a long text is not held twice more on its way.
+        Out().Append(jsonOut);
+        jsonOut.clear();
+        AppendJsonReport(Out(), path, wave);
         return true;
     }
     AppendPlainReport(Out(), path, wave);
@@ -205,10 +208,12 @@ int main(int argc, char** argv) {
         const bool read = ReadOne(wave, path, options, json);
         printedOne = printedOne || read;
         allGood = read && allGood;
+        if (options.json) {
+            Out().Append(json);
+            json.clear();
+            Out().EndPiece();
+        }
     }
-    if (options.json) {
-        Out().Append(json);
-        Out().Append("]}\n");
-    }
+    if (options.json) Out().Append("]}\n");
     return Finish(allGood ? kExitOk : kExitFileFailed);
 }

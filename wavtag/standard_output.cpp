@@ -17,11 +17,11 @@ void StandardOutput::Grow(size_t more) {
     m_capacity = capacity;
 }
 
-bool StandardOutput::Flush() {
+bool StandardOutput::WriteAll(const char* bytes, size_t n) {
     size_t done = 0;
     // After a failure nothing more is written: what a reader gets stays a prefix of the output.
-    while (m_error == 0 && done < m_used) {
-        const ssize_t put = ::write(STDOUT_FILENO, m_bytes.get() + done, m_used - done);
+    while (m_error == 0 && done < n) {
+        const ssize_t put = ::write(STDOUT_FILENO, bytes + done, n - done);
         if (put < 0 && errno == EINTR) continue;
         if (put <= 0) {
             m_error = put < 0 ? errno : EIO;
@@ -29,6 +29,16 @@ bool StandardOutput::Flush() {
         }
         done += size_t(put);
     }
+    return m_error == 0;
+}
+
+void StandardOutput::WriteThrough(std::string_view bytes) {
+    Flush();
+    WriteAll(bytes.data(), bytes.size());
+}
+
+bool StandardOutput::Flush() {
+    WriteAll(m_bytes.get(), m_used);
     m_used = 0;
     return m_error == 0;
 }

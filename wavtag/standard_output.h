@@ -16,6 +16,8 @@ public:
     StandardOutput& operator=(const StandardOutput&) = delete;
 
     void Append(std::string_view bytes) {
+        // A piece larger than a batch (a long tag) goes out as it is, not through the buffer.
+        if (bytes.size() >= kBatch) return WriteThrough(bytes);
         if (bytes.size() > m_capacity - m_used) Grow(bytes.size());
         std::memcpy(m_bytes.get() + m_used, bytes.data(), bytes.size());
         m_used += bytes.size();
@@ -42,6 +44,8 @@ public:
 private:
     static constexpr size_t kBatch = size_t(1) << 16;
     void Grow(size_t more);
+    void WriteThrough(std::string_view bytes);
+    bool WriteAll(const char* bytes, size_t n);
 
     // Not zeroed: pages the output never reaches cost nothing.
     std::unique_ptr<char[]> m_bytes;

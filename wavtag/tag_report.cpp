@@ -103,21 +103,57 @@ std::string Printable(const std::string& bytes) {
     return out;
 }
 
+namespace {
+
+// Escapes decoded text for JSON into `out`: a quote and a backslash get a backslash, control
+// characters become \u00XX.
+template <typename Out>
+void AppendJsonEscaped(Out& out, std::string_view text) {
+    for (auto it = text.begin(); it != text.end();) {
+        const auto special = std::find_if(it, text.end(), [](char c) {
+            const unsigned char u = static_cast<unsigned char>(c);
+            return c == '"' || c == '\\' || u < 0x20 || u == 0x7F;
+        });
+        out.Append(std::string_view(&*it, size_t(special - it)));
+        if (special == text.end()) break;
+        const unsigned char u = static_cast<unsigned char>(*special);
+        char escaped[8];
+        if (*special == '"' || *special == '\\') {
+            escaped[0] = '\\';
+            escaped[1] = *special;
+            escaped[2] = 0;
+        } else {
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+        }
+        out.Append(std::string_view(escaped));
+        it = special + 1;
+    }
+}
+
+// A std::string taking the pieces, for the short texts.
+struct StringOut {
+    std::string& s;
+    void Append(std::string_view bytes) { s.append(bytes); }
+};
+
+// A text as a JSON string straight into the output: a long tag is not copied on its way, unless
+// it must be decoded.
+void AppendJsonText(StandardOutput& out, std::string_view bytes) {
+    out.Append('"');
+    if (IsPlain(bytes)) {
+        AppendJsonEscaped(out, bytes);
+    } else {
+        AppendJsonEscaped(out, DecodeText(bytes));
+    }
+    out.Append('"');
+}
+
+}  // namespace
+
 std::string JsonString(const std::string& bytes) {
     std::string out = "\"";
-    for (const char c : DecodeText(bytes)) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out.push_back('\\');
-            out.push_back(c);
-        } else if (u < 0x20 || u == 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
-            out += escaped;
-        } else {
-            out.push_back(c);
-        }
-    }
+    StringOut sink{out};
+    AppendJsonEscaped(sink, DecodeText(bytes));
     return out + "\"";
 }
 
@@ -168,6 +204,8 @@ private:
 
 }  // namespace
 
+constexpr size_t kLongText = 4096;
+
 void AppendPlainReport(StandardOutput& out, const std::string& path, WaveInfo& wave) {
     static FormatLines formats;
     out.Append("File: ");
@@ -183,7 +221,8 @@ void AppendPlainReport(StandardOutput& out, const std::string& path, WaveInfo& w
         const char idBytes[4] = {char(id & 0xFF), char(id >> 8 & 0xFF), char(id >> 16 & 0xFF), char(id >> 24 & 0xFF)};
         const std::string_view idText(idBytes, 4);
         // The id's four bytes and four plain ones make a word to test at once.
-        if (!HasOther(uint64_t(id) | kEveryByte * 'A' << 32) && IsPlain(text)) {
+        // A long text goes out as it is, not through a line built in place.
+        if (!HasOther(uint64_t(id) | kEveryByte * 'A' << 32) && text.size() < kLongText && IsPlain(text)) {
             // The usual line, in one piece.
             char* line = out.Room(text.size() + 6);
             std::memcpy(line, idBytes, 4);
@@ -218,16 +257,18 @@ std::string JsonPath(const std::string& path) {
 
 }  // namespace
 
-std::string JsonReport(const std::string& path, const WaveInfo& wave) {
-    std::string out = "{" + JsonPath(path) + ", \"name\": " + JsonString(wave.m_fileName);
-    out += ", \"format\": " + JsonString(wave.m_formatName);
-    out += ", \"channels\": " + JsonString(wave.m_channelsDesc);
-    out += ", \"samplesPerSec\": " + JsonString(wave.m_sampleRateDesc);
-    out += ", \"dataRate\": " + JsonString(wave.m_dataRateDesc);
-    out += ", \"bitsPerSample\": " + JsonString(wave.m_bitsDesc);
-    // An id that the file holds more than once (outside the table, sub-chunks are kept as they
-    // are) gets an array of its texts in file order: two equal keys would hide all but one.
-    std::vector<std::pair<std::string, std::vector<std::string>>> byId;
+void AppendJsonReport(StandardOutput& out, const std::string& path, const WaveInfo& wave) {
+    std::string head = "{" + JsonPath(path) + ", \"name\": " + JsonString(wave.m_fileName);
+    head += ", \"format\": " + JsonString(wave.m_formatName);
+    head += ", \"channels\": " + JsonString(wave.m_channelsDesc);
+    head += ", \"samplesPerSec\": " + JsonString(wave.m_sampleRateDesc);
+    head += ", \"dataRate\": " + JsonString(wave.m_dataRateDesc);
+    head += ", \"bitsPerSample\": " + JsonString(wave.m_bitsDesc);
+    head += ", \"tags\": {";
+    out.Append(head);
+    // An id that the file holds more than once gets an array of its texts in file order: two
+    // equal keys would hide all but one. The texts are the record's own, not copies.
+    std::vector<std::pair<std::string, std::vector<std::string_view>>> byId;
     std::unordered_map<std::string, size_t> indexOf;
     // Grouped by the key as a parser sees it: two ids of different bytes can decode alike.
     ForEachTag(
@@ -236,24 +277,28 @@ std::string JsonReport(const std::string& path, const WaveInfo& wave) {
             std::string key = JsonString(FourCCText(id));
             const auto [at, added] = indexOf.try_emplace(key, byId.size());
             if (added)
-                byId.push_back({std::move(key), {std::string(text)}});
+                byId.push_back({std::move(key), {text}});
             else
-                byId[at->second].second.emplace_back(text);
+                byId[at->second].second.push_back(text);
         },
         /*everyText=*/true);
-    out += ", \"tags\": {";
     for (size_t i = 0; i < byId.size(); ++i) {
         const auto& [key, texts] = byId[i];
-        out += (i ? ", " : "") + key + ": ";
+        if (i) out.Append(", ");
+        out.Append(key);
+        out.Append(": ");
         if (texts.size() == 1) {
-            out += JsonString(texts[0]);
+            AppendJsonText(out, texts[0]);
             continue;
         }
-        out += "[";
-        for (size_t k = 0; k < texts.size(); ++k) out += (k ? ", " : "") + JsonString(texts[k]);
-        out += "]";
+        out.Append('[');
+        for (size_t k = 0; k < texts.size(); ++k) {
+            if (k) out.Append(", ");
+            AppendJsonText(out, texts[k]);
+        }
+        out.Append(']');
     }
-    return out + "}}";
+    out.Append("}}");
 }
 
 std::string JsonError(const std::string& path, const std::string& reason) {

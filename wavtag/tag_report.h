@@ -18,6 +18,6 @@ std::string Printable(const std::string& bytes);
 // is always valid JSON and every text stays readable. A tag is "ID": "text", or "ID": [texts]
 // in file order for any id the file holds more than once. A path that is not UTF-8 also comes as
 // "pathHex", its bytes in hex.
-std::string JsonReport(const std::string& path, const WaveInfo& wave);
+void AppendJsonReport(StandardOutput& out, const std::string& path, const WaveInfo& wave);
 std::string JsonError(const std::string& path, const std::string& reason);
 std::string JsonString(const std::string& bytes);
