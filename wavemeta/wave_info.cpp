@@ -160,7 +160,8 @@ void WaveInfo::ReadInfoLists() {
     for (const int index : m_layout.infoLists) {
         const RiffChunk& list = m_layout.chunks[size_t(index)];
         const uint64_t start = list.pos + 12;
-        const uint64_t end = std::min(list.payloadEnd, m_file.Size());
+        uint64_t end = std::min(list.payloadEnd, m_file.Size());
+        if (list.truncated) end = TruncatedListEnd(start, end);
         if (start >= end) continue;
         if (end - start <= kHeldList) {
             const HeldBytes held{start, m_file.View(start, size_t(end - start))};
@@ -169,6 +170,19 @@ void WaveInfo::ReadInfoLists() {
             seenEarlier |= ReadInfoEntries(m_file, start, end, seenEarlier);
         }
     }
+}
+
+// A list whose size runs past the file (FFFFFFFF, a writer to a pipe that never came back to it)
+// ends where the file's own chunks go on: at the first sub-chunk that bears the id of a chunk of
+// the top level, such as the audio that follows it.
+uint64_t WaveInfo::TruncatedListEnd(uint64_t start, uint64_t end) {
+    for (uint64_t pos = start; pos + 8 <= end;) {
+        const uint32_t id = m_file.ReadU32At(pos);
+        if (id == FourCC("data") || id == FourCC("fmt ") || id == FourCC("LIST") || id == FourCC("RIFF")) return pos;
+        const uint32_t size = m_file.ReadU32At(pos + 4);
+        pos = NextChunkPos(m_file, pos + 8 + size, size, end);
+    }
+    return end;
 }
 
 template <typename Bytes>

@@ -162,6 +162,7 @@ private:
     std::string m_path;  // as opened
     void ReadFormatFields();
     void ReadInfoLists();
+    uint64_t TruncatedListEnd(uint64_t start, uint64_t end);
     // The sub-chunks at [start, end) of one list, out of the file or of its bytes held in memory.
     // Returns the rows it filled, as bits; rows in seenEarlier keep their text.
     template <typename Bytes>

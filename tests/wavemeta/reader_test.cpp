@@ -364,3 +364,16 @@ TEST(WaveReader, TheSizeLearnedByReadingIsTheFilesSize) {
     EXPECT_EQ(FileProbe().reads - before, 2u);
     EXPECT_EQ(Tag(w, "INAM"), "End");
 }
+
+// A list sized FFFFFFFF before the audio ends where the audio's chunk begins: the audio is no tag.
+TEST(WaveReader, AListSizedPastTheFileEndsAtTheNextTopLevelChunk) {
+    TempDir dir;
+    const std::string audio = Audio(300);
+    const std::string list = "LIST" + U32(0xFFFFFFFF) + "INFO" + Chunk("INAM", InfoText("Piped"));
+    const std::string path =
+        dir.Write("piped-list.wav", "RIFF" + U32(0xFFFFFFFF) + "WAVE" + FmtChunk() + list + Chunk("data", audio));
+    WaveInfo w;
+    Load(w, path);
+    EXPECT_EQ(Tag(w, "INAM"), "Piped");
+    EXPECT_TRUE(w.m_extraTags.empty()) << FourCCText(w.m_extraTags[0].id) << " read as a tag";
+}
