@@ -219,14 +219,9 @@ bool WaveInfo::Save() {
         // Bytes right behind an empty data chunk read as the audio of a header never filled in, so
         // with a trailer the empty data chunk stays in front of the list.
         const bool trailer = !(layout.tailKnown && layout.trailer.empty());
-        // Bytes right behind an empty data chunk are its audio: it goes where nothing follows it,
-        // before the list when a trailer, or zeros the list does not reach, stay behind.
-        const uint64_t runStart = run < chunks.size() ? chunks[run].pos : oldEnd;
-        const bool zerosStay = layout.tailZeros > 0 && runStart + listSize + 8 < oldEnd + layout.tailZeros;
-        const bool dataFirst = trailer || zerosStay;
         const std::string emptyDataHeader = emptyData ? "data" + U32Bytes(0) : "";
         std::string body = std::move(list);
-        if (dataFirst)
+        if (trailer)
             body.insert(0, emptyDataHeader);
         else
             body += emptyDataHeader;
@@ -262,12 +257,7 @@ bool WaveInfo::Save() {
                 const uint64_t gap = room - body.size();
                 newEnd = start + body.size();
                 std::string bytes = std::move(body);
-                if (gap && emptyData && !dataFirst) {
-                    // Zeros behind the empty data chunk would be its audio: the JUNK goes before
-                    // it, inside the RIFF data.
-                    bytes.insert(bytes.size() - 8, "JUNK" + U32Bytes(uint32_t(gap - 8)) + std::string(size_t(gap - 8), '\0'));
-                    newEnd = oldEnd;
-                } else if (gap) {
+                if (gap) {
                     bytes += "JUNK" + U32Bytes(uint32_t(gap - 8)) + std::string(size_t(gap - 8), '\0');
                     clear.push_back({newEnd, std::string(8, '\0')});
                 }

@@ -7,6 +7,7 @@
 
 namespace {
 
+constexpr uint64_t kLastBlock = 4096;
 
 // What follows the chunks. One read of at most kMaxMovedTail bytes (and one of the last block
 // when the tail is longer), whatever the file's size: a save needs to know whether the room it
@@ -23,9 +24,14 @@ bool ExamineTail(WaveFile& file, RiffLayout& layout) {
 
     RiffChunk* last = layout.chunks.empty() ? nullptr : &layout.chunks.back();
     if (last && IsEmptyData(*last)) {
-        {
-            // A header never filled in (a recording cut short): the audio runs to the end of the
-            // file, whatever its bytes are (silence is zeros too).
+        bool audio = lead < window.size();
+        if (!audio && !layout.tailKnown) {
+            std::string end(size_t(std::min(tailSize, kLastBlock)), '\0');
+            end.resize(file.ReadAt(layout.fileSize - end.size(), end.data(), end.size()));
+            audio = std::any_of(end.begin(), end.end(), [](char c) { return c != 0; });
+        }
+        if (audio) {
+            // A header never filled in (a recording cut short): the audio runs to the end of the file.
             last->runsToEnd = true;
             last->payloadEnd = layout.fileSize;
             // Nothing follows that audio, however long it is: there is no trailer to move.

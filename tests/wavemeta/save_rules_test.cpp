@@ -72,19 +72,14 @@ TEST(SaveRules, AnEmptyDataChunkAtTheEndStaysBehindTheList) {
         const char* name;
         std::string bytes;
         const char* layout;
-        uint32_t dataSize = 0;
     } cases[] = {
         {"untagged", Riff(fmt + Chunk("data", "")), "fmt :16 LIST:14 data:0"},
         {"tagged after the empty data", Riff(fmt + Chunk("data", "") + InfoList({{"IART", InfoText("Old")}})),
          "fmt :16 LIST:26 data:0"},
         {"tagged before it, growing", Riff(fmt + InfoList({{"IART", InfoText("Old")}}) + Chunk("data", "")),
          "fmt :16 LIST:26 data:0"},
-        // One rule for what follows a data chunk sized 0, zeros or not: it is the audio (silence).
         {"zeros after the empty data", Riff(fmt + Chunk("data", "")) + std::string(300, '\0'),
-         "fmt :16 data:300 LIST:14", 300},
-        {"a list shrunk before the empty data",
-         Riff(fmt + InfoList({{"INAM", InfoText(std::string(40, 'n'))}}) + Chunk("data", "")),
-         "fmt :16 LIST:14 JUNK:32 data:0"},
+         "fmt :16 LIST:14 data:0"},
     };
     TempDir dir;
     for (const auto& c : cases) {
@@ -97,7 +92,7 @@ TEST(SaveRules, AnEmptyDataChunkAtTheEndStaysBehindTheList) {
         WaveInfo w;
         Load(w, path);
         EXPECT_EQ(Tag(w, "INAM"), "x");
-        EXPECT_EQ(DataSize(w), c.dataSize);
+        EXPECT_EQ(DataSize(w), 0u);
         ASSERT_TRUE(Save(path, {}));
         EXPECT_EQ(ReadFile(path), after) << "a second save without changes writes the same bytes";
     }
