@@ -28,8 +28,9 @@ test_packages=(
   libgtest-dev libgmock-dev
   # the tests read JSON (ffprobe's, exiftool's, wavtag's) with a real parser
   nlohmann-json3-dev
-  # the desktop tests: a real X display with a window manager, driven by xdotool
-  xvfb openbox xdotool x11-utils
+  # the desktop tests: a real X display with a window manager, driven by xdotool, its screen read
+  # back with ImageMagick's import
+  xvfb openbox xdotool x11-utils imagemagick
   # interop peers: tools and libraries that read and write WAVE tags
   ffmpeg libimage-exiftool-perl libtag1-dev libsndfile1-dev sox
   # the installed desktop entries are checked; MPRIS is tried on a private session bus

@@ -30,7 +30,7 @@ for i in $(seq 30); do echo "$work/tone.wav"; done > "$run/default.alb"
 # Low on the screen, so that the list drops upwards, over the top of the player and its Close.
 printf '[Settings]\nWindowX=300\nWindowY=640\n' > "$run/config/Hollowmere/Ondelle.conf"
 cd "$run"
-XDG_CONFIG_HOME="$run/config" XDG_RUNTIME_DIR="$run" ONDELLE_AUDIO_OUT=null "$ondelle" >"$run/log" 2>&1 &
+XDG_CONFIG_HOME="$run/config" XDG_RUNTIME_DIR="$run" ONDELLE_AUDIO_OUT=null "$ondelle" --new-instance >"$run/log" 2>&1 &
 player=$!
 pids+=($player)
 window=$(wait_for_window '^Ondelle$') || { cat "$run/log"; fail "no player window"; }

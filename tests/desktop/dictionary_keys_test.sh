@@ -21,6 +21,7 @@ fail() {
     exit 1
 }
 
+command -v import >/dev/null || fail "import (ImageMagick) is missing: scripts/deps.sh test installs it"
 . "$(dirname "$0")/../../scripts/x_display.sh"
 start_x_display "$work" 1024x768 || fail "no X display with a window manager"
 
@@ -29,7 +30,7 @@ mkdir -p "$run"
 : > "$run/default.alb"
 for i in $(seq 1000 1999); do printf 'f%d.wav\r\nName %d\r\n' "$i" "$i"; done > "$run/default.dic"
 cd "$run"
-XDG_CONFIG_HOME="$run/config" XDG_RUNTIME_DIR="$run" ONDELLE_AUDIO_OUT=null "$ondelle" >"$run/log" 2>&1 &
+XDG_CONFIG_HOME="$run/config" XDG_RUNTIME_DIR="$run" ONDELLE_AUDIO_OUT=null "$ondelle" --new-instance >"$run/log" 2>&1 &
 player=$!
 pids+=($player)
 window=$(wait_for_window '^Ondelle$') || { cat "$run/log"; fail "no player window"; }
