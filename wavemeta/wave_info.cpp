@@ -79,6 +79,7 @@ void WaveFields::Clear() {
     m_extraTags.clear();
     m_repeatedTags.clear();
     m_repeatedRows = 0;
+    m_bext.reset();
     m_layout.Clear();
     m_lastError.clear();
 }
@@ -117,6 +118,7 @@ void WaveInfo::ParseFields() {
     WalkRiff(m_file, m_layout);
     ReadFormatFields();
     ReadInfoLists();
+    if (m_readBext) ReadBext();
     // The texts are copies by now: a long list's bytes need not be held a second time.
     m_file.DropLargeBuffer();
     if (m_mode == kReadOnly) m_file.EndRead();

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bext_chunk.h"
 #include "four_cc.h"
 #include "riff_layout.h"
 #include "wave_file.h"
@@ -53,6 +54,8 @@ public:
     // Every text of a table id that the file holds more than once, in file order (the row keeps
     // the one that wins); empty for the usual file, which holds each once.
     std::vector<ExtraInfoEntry> m_repeatedTags;
+    // The file's first bext chunk, when the record was asked to read it (m_readBext).
+    std::optional<BextChunk> m_bext;
 
 private:
     friend class WaveInfo;
@@ -119,6 +122,15 @@ public:
     // write (or for as long as Lock holds it).
     bool WriteInfo();
 
+    // Read the bext chunk too (ParseFields): only readers that show it pay for it.
+    bool m_readBext = false;
+    // Writes m_bext into the open file, or turns its bext chunk into JUNK when m_bext is empty.
+    // In place when the chunk keeps its size or shrinks; else into a JUNK chunk before the audio
+    // that has room (the one right after it first), else as a new chunk after the last one. The
+    // audio never moves, and no byte outside the chunks written changes. Refuses as WriteInfo
+    // does, and for a file whose audio has no size or is followed by bytes that are no chunk.
+    bool WriteBext();
+
     // The reason of a save refused because the file it would leave walks otherwise than planned
     // (a file whose pad bytes must be guessed, made ambiguous by the save).
     static constexpr const char* kUnplannedWalk =
@@ -179,5 +191,7 @@ private:
     bool WriteAt(uint64_t pos, const void* bytes, size_t n);
     std::string BuildInfoList() const;
     bool Save();
+    void ReadBext();
+    bool SaveBext();
     bool Refuse(const std::string& reason);
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "standard_output.h"
+#include "bext_chunk.h"
 #include "tag_report.h"
 #include "wave_info.h"
 
@@ -19,9 +20,14 @@ constexpr int kExitUsage = 2;
 const char kUsage[] =
     "usage: wavtag [--json] FILE...\n"
     "       wavtag [-s ID=TEXT | -s ID=@TEXTFILE]... [-d ID]... FILE...\n"
-    "Prints the format and the INFO tags of WAVE files, or sets (-s) and removes (-d) tags\n"
-    "and saves each file. ID is one of the four-letter INFO ids, such as INAM (name),\n"
-    "IART (artist), IGNR (genre), ICOP (copyright), ISRC (source), ICMT (comment).\n"
+    "Prints the format, the INFO tags and the bext fields of WAVE files, or sets (-s) and\n"
+    "removes (-d) tags and saves each file. ID is one of the four-letter INFO ids, such as\n"
+    "INAM (name), IART (artist), IGNR (genre), ICOP (copyright), ISRC (source), ICMT\n"
+    "(comment), or bext.FIELD, a field of the broadcast extension by its EBU name:\n"
+    "Description, Originator, OriginatorReference, OriginationDate (yyyy-mm-dd),\n"
+    "OriginationTime (hh:mm:ss), TimeReference (samples), Version, UMID (hex),\n"
+    "LoudnessValue, LoudnessRange, MaxTruePeakLevel, MaxMomentaryLoudness,\n"
+    "MaxShortTermLoudness, CodingHistory. -d bext removes the bext chunk.\n"
     "-s ID=@TEXTFILE takes the text from that file's bytes, as they are (@- from standard\n"
     "input): for texts longer than a command line can hold, or that begin with @.\n"
     "  -h, --help     show this text and exit\n"
@@ -31,8 +37,12 @@ struct Options {
     bool json = false;
     std::vector<std::pair<uint32_t, std::string>> sets;
     std::vector<uint32_t> removals;
+    std::vector<std::pair<BextChunk::Field, std::string>> bextSets;
+    bool removeBext = false;
     std::vector<std::string> files;
-    bool Editing() const { return !sets.empty() || !removals.empty(); }
+    bool EditingInfo() const { return !sets.empty() || !removals.empty(); }
+    bool EditingBext() const { return !bextSets.empty() || removeBext; }
+    bool Editing() const { return EditingInfo() || EditingBext(); }
 };
 
 bool IsTableId(uint32_t id) {
@@ -95,6 +105,28 @@ int ParseOptions(int argc, char** argv, Options& options) {
             if (i + 1 >= argc) return UsageError(arg + " needs an argument");
             const std::string value = argv[++i];
             const std::string idText = arg == "-s" ? value.substr(0, value.find('=')) : value;
+            if (arg == "-d" && value == "bext") {
+                options.removeBext = true;
+                continue;
+            }
+            if (arg == "-s" && idText.starts_with("bext.")) {
+                const BextChunk::Field field = BextChunk::FieldNamed(idText.substr(5));
+                if (field == BextChunk::kFieldCount) return UsageError("'" + Printable(idText) + "' is not a bext field");
+                if (value.find('=') == std::string::npos) return UsageError("-s wants bext.FIELD=TEXT");
+                std::string text = value.substr(idText.size() + 1);
+                if (text.starts_with('@')) {
+                    std::string reason;
+                    if (!ReadTextFile(text.substr(1), text, reason))
+                        return UsageError("cannot read the text for " + idText + " from " + Printable(text.substr(1)) +
+                                          ": " + reason);
+                }
+                // Checked before any file is touched: a bad field is the command's fault, not a file's.
+                BextChunk scratch;
+                std::string reason;
+                if (!scratch.Set(field, text, reason)) return UsageError(Printable(reason));
+                options.bextSets.emplace_back(field, std::move(text));
+                continue;
+            }
             uint32_t id = 0;
             if (!ParseFourCC(idText, id)) return UsageError("'" + Printable(idText) + "' is not a four-letter INFO id");
             // Any sub-chunk can go; only the ids of the table can be written.
@@ -135,6 +167,7 @@ bool Report(const std::string& path, const std::string& reason, bool json, std::
 
 bool ReadOne(WaveInfo& wave, const std::string& path, const Options& options, std::string& jsonOut) {
     wave.SetMode(WaveInfo::kReadOnly);
+    wave.m_readBext = true;
     if (!wave.Open(path)) return Report(path, Reason(wave, "cannot open"), options.json, jsonOut);
     wave.ParseFields();
     const bool riffWave = wave.IsRiffWave();
@@ -158,6 +191,7 @@ bool ReadOne(WaveInfo& wave, const std::string& path, const Options& options, st
 bool EditOne(WaveInfo& wave, const std::string& path, const Options& options) {
     std::string unused;
     wave.SetMode(WaveInfo::kReadWrite);
+    wave.m_readBext = true;
     if (!wave.Open(path)) return Report(path, Reason(wave, "cannot open for writing"), false, unused);
     // Held from the read to the last write: two runs on one file then never lose an update.
     if (!wave.Lock()) {
@@ -166,6 +200,24 @@ bool EditOne(WaveInfo& wave, const std::string& path, const Options& options) {
         return Report(path, reason, false, unused);
     }
     wave.Parse();
+    if (options.EditingBext() && wave.IsRiffWave() && wave.LastError().empty()) {
+        const bool had = wave.m_bext.has_value();
+        if (options.removeBext) wave.m_bext.reset();
+        for (const auto& [field, text] : options.bextSets) {
+            if (!wave.m_bext) wave.m_bext.emplace();
+            std::string reason;
+            wave.m_bext->Set(field, text, reason);
+        }
+        if ((had || wave.m_bext) && !wave.WriteBext()) {
+            const std::string reason = wave.LastError();
+            wave.Close();
+            return Report(path, reason.empty() ? "cannot save" : reason, false, unused);
+        }
+        if (!options.EditingInfo()) {
+            if (!wave.Close()) return Report(path, Reason(wave, "cannot save"), false, unused);
+            return true;
+        }
+    }
     bool removedAny = false;
     for (const uint32_t id : options.removals) removedAny = wave.RemoveTag(id) || removedAny;
     for (const auto& [id, text] : options.sets) wave.SetTag(id, text);
@@ -173,9 +225,10 @@ bool EditOne(WaveInfo& wave, const std::string& path, const Options& options) {
     if (options.sets.empty() && !removedAny) {
         const bool riffWave = wave.IsRiffWave();
         const std::string readError = wave.LastError();
-        wave.Close();
+        const bool closed = wave.Close();
         if (!readError.empty()) return Report(path, readError, false, unused);
         if (!riffWave) return Report(path, "not a RIFF WAVE file", false, unused);
+        if (!closed) return Report(path, Reason(wave, "cannot save"), false, unused);
         return true;
     }
     const bool written = wave.WriteInfo();

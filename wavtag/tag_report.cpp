@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "bext_chunk.h"
 #include "standard_output.h"
 #include "text_decode.h"
 #include "wave_info.h"
@@ -206,6 +207,24 @@ private:
 
 constexpr size_t kLongText = 4096;
 
+namespace {
+
+// The fields a bext chunk shows: its texts when not empty, its numbers always, the UMID when it
+// has one, the loudness values from version 2 on, which first holds them.
+template <typename Visit>
+void ForEachBextField(const BextChunk& bext, Visit visit) {
+    for (int i = 0; i < BextChunk::kFieldCount; ++i) {
+        const auto field = BextChunk::Field(i);
+        const bool loudness = field >= BextChunk::kLoudnessValue && field <= BextChunk::kMaxShortTermLoudness;
+        if (loudness && bext.Version() < 2) continue;
+        std::string text = bext.Text(field);
+        if (text.empty() && field != BextChunk::kTimeReference && field != BextChunk::kVersion) continue;
+        visit(field, std::move(text), loudness);
+    }
+}
+
+}  // namespace
+
 void AppendPlainReport(StandardOutput& out, const std::string& path, WaveInfo& wave) {
     static FormatLines formats;
     out.Append("File: ");
@@ -235,6 +254,19 @@ void AppendPlainReport(StandardOutput& out, const std::string& path, WaveInfo& w
         AppendText(out, idText);
         out.Append('=');
         AppendText(out, text);
+        out.Append('\n');
+    });
+    if (!wave.m_bext) return;
+    ForEachBextField(*wave.m_bext, [&](BextChunk::Field field, const std::string& text, bool) {
+        out.Append("bext.");
+        out.Append(std::string_view(BextChunk::NameOf(field)));
+        out.Append('=');
+        AppendText(out, text);
+        if (field == BextChunk::kTimeReference && wave.m_samplesPerSec) {
+            out.Append(" (");
+            out.Append(SampleTime(wave.m_bext->TimeReference(), wave.m_samplesPerSec));
+            out.Append(')');
+        }
         out.Append('\n');
     });
 }
@@ -298,7 +330,25 @@ void AppendJsonReport(StandardOutput& out, const std::string& path, const WaveIn
         }
         out.Append(']');
     }
-    out.Append("}}");
+    out.Append("}");
+    if (wave.m_bext) {
+        // The numbers as JSON numbers; the texts by the one decoding rule.
+        std::string bext = ", \"bext\": {";
+        bool first = true;
+        ForEachBextField(*wave.m_bext, [&](BextChunk::Field field, const std::string& text, bool loudness) {
+            bext += first ? "\"" : ", \"";
+            first = false;
+            bext += BextChunk::NameOf(field);
+            bext += "\": ";
+            const bool number = loudness || field == BextChunk::kTimeReference || field == BextChunk::kVersion;
+            bext += number ? text : JsonString(text);
+            if (field == BextChunk::kTimeReference && wave.m_samplesPerSec)
+                bext += ", \"TimeReferenceTime\": " +
+                        JsonString(SampleTime(wave.m_bext->TimeReference(), wave.m_samplesPerSec));
+        });
+        out.Append(bext + "}");
+    }
+    out.Append("}");
 }
 
 std::string JsonError(const std::string& path, const std::string& reason) {
