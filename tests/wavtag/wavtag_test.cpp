@@ -394,3 +394,85 @@ TEST(Wavtag, APathThatIsNotUtf8ComesWithItsBytes) {
     }
     EXPECT_FALSE(ParseOutput(Wavtag({"--json", dir.Write("plain.wav", TaggedWave())}).out)["files"][0].contains("pathHex"));
 }
+
+namespace {
+
+std::string BroadcastWave() {
+    BextChunk bext;
+    std::string reason;
+    bext.Set(BextChunk::kDescription, "Morning take", reason);
+    bext.Set(BextChunk::kTimeReference, "2646000", reason);
+    bext.Set(BextChunk::kCodingHistory, "A=PCM,F=44100\r\n", reason);
+    return Riff(FmtChunk() + Chunk("bext", bext.Bytes()) + Chunk("data", Audio(400)) +
+                InfoList({{"INAM", InfoText("Intro")}}));
+}
+
+}  // namespace
+
+TEST(WavtagBext, PrintsTheFieldsAfterTheTagsAndAsAJsonObject) {
+    TempDir dir;
+    const std::string path = dir.Write("take.wav", BroadcastWave());
+    const Outcome plain = Wavtag({path});
+    EXPECT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_NE(plain.out.find("INAM=Intro\n"
+                             "bext.Description=Morning take\n"
+                             "bext.TimeReference=2646000 (00:01:00.000)\n"
+                             "bext.Version=0\n"
+                             "bext.CodingHistory=A=PCM,F=44100\\x0D\\x0A\n"),
+              std::string::npos)
+        << plain.out;
+
+    const Outcome json = Wavtag({"--json", path});
+    EXPECT_EQ(json.exitCode, 0) << json.err;
+    const Json file = ParseOutput(json.out)["files"][0];
+    EXPECT_EQ(file["tags"], (Json{{"INAM", "Intro"}}));
+    EXPECT_EQ(file["bext"], (Json{{"Description", "Morning take"},
+                                  {"TimeReference", 2646000},
+                                  {"TimeReferenceTime", "00:01:00.000"},
+                                  {"Version", 0},
+                                  {"CodingHistory", "A=PCM,F=44100\r\n"}}));
+    // A file without bext has no such key.
+    const Outcome none = Wavtag({"--json", dir.Write("plain.wav", TaggedWave())});
+    EXPECT_FALSE(ParseOutput(none.out)["files"][0].contains("bext"));
+}
+
+TEST(WavtagBext, SetsFieldsWithInfoTagsInOneRunAndRemovesTheChunk) {
+    TempDir dir;
+    const std::string path = dir.Write("song.wav", TaggedWave());
+    const Outcome set = Wavtag({"-s", "bext.Originator=Desk 2", "-s", "bext.LoudnessValue=-23", "-s", "ICMT=checked",
+                                "-s", "bext.UMID=" + std::string(64, 'b'), path});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    const Json file = ParseOutput(Wavtag({"--json", path}).out)["files"][0];
+    EXPECT_EQ(file["tags"]["ICMT"], "checked");
+    EXPECT_EQ(file["bext"]["Originator"], "Desk 2");
+    EXPECT_EQ(file["bext"]["Version"], 2);
+    EXPECT_DOUBLE_EQ(file["bext"]["LoudnessValue"].get<double>(), -23.0);
+    EXPECT_EQ(file["bext"]["UMID"], std::string(64, 'b'));
+
+    const Outcome removed = Wavtag({"-d", "bext", path});
+    ASSERT_EQ(removed.exitCode, 0) << removed.err;
+    const Json after = ParseOutput(Wavtag({"--json", path}).out)["files"][0];
+    EXPECT_FALSE(after.contains("bext"));
+    EXPECT_EQ(after["tags"]["ICMT"], "checked");
+}
+
+TEST(WavtagBext, ABadFieldIsAUsageErrorAndNoFileIsTouched) {
+    TempDir dir;
+    const std::string original = BroadcastWave();
+    const std::string path = dir.Write("take.wav", original);
+    const std::vector<std::vector<std::string>> bad = {
+        {"-s", "bext.OriginationDate=24/12/2026"}, {"-s", "bext.OriginationTime=25:00:00"},
+        {"-s", "bext.Originator=" + std::string(33, 'o')}, {"-s", "bext.TimeReference=soon"},
+        {"-s", "bext.UMID=xyz"}, {"-s", "bext.Nonsense=1"},
+    };
+    for (std::vector<std::string> args : bad) {
+        SCOPED_TRACE(args[1]);
+        // A good change first: the bad one must stop it too.
+        args.insert(args.begin(), {"-s", "bext.Description=changed"});
+        args.push_back(path);
+        const Outcome run = Wavtag(args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find("usage:"), std::string::npos);
+        EXPECT_EQ(ReadFile(path), original);
+    }
+}
