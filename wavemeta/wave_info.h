@@ -130,6 +130,9 @@ public:
     // audio never moves, and no byte outside the chunks written changes. Refuses as WriteInfo
     // does, and for a file whose audio has no size or is followed by bytes that are no chunk.
     bool WriteBext();
+    // The same for any top-level chunk of this id of which a file holds one: its payload, or
+    // nullopt to turn it into JUNK.
+    bool WriteChunk(uint32_t id, const std::optional<std::string>& payload);
 
     // The reason of a save refused because the file it would leave walks otherwise than planned
     // (a file whose pad bytes must be guessed, made ambiguous by the save).
@@ -192,6 +195,6 @@ private:
     std::string BuildInfoList() const;
     bool Save();
     void ReadBext();
-    bool SaveBext();
+    bool SaveChunk(uint32_t id, const std::optional<std::string>& payload);
     bool Refuse(const std::string& reason);
 };

@@ -1,9 +1,11 @@
-// Reads the bext chunk into the record and writes it back, without moving the audio.
+// Top-level chunks of the record's own beside INFO (bext, MD5 ): read into the record and written
+// back without moving the audio.
 //
 // The writes go in an order after each of which the file still walks: the new chunk's payload
 // before its header, a chunk beyond the old end before the RIFF size that takes it in, and the old
 // chunk turned into JUNK last, once the new one is on disk.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,17 +42,21 @@ void WaveInfo::ReadBext() {
 }
 
 bool WaveInfo::WriteBext() {
+    return WriteChunk(FourCC("bext"), m_bext ? std::optional<std::string>(m_bext->Bytes()) : std::nullopt);
+}
+
+bool WaveInfo::WriteChunk(uint32_t id, const std::optional<std::string>& payload) {
     if (m_mode == kReadOnly) return Refuse("the file is open for reading only");
     if (!m_file.IsOpen()) return Refuse("no file is open");
     if (!m_file.IsWritable()) return Refuse("the file was opened for reading only");
     const bool lockedHere = !m_file.IsLocked();
     if (lockedHere && !Lock()) return false;
-    const bool saved = SaveBext();
+    const bool saved = SaveChunk(id, payload);
     if (lockedHere) Unlock();
     return saved;
 }
 
-bool WaveInfo::SaveBext() {
+bool WaveInfo::SaveChunk(uint32_t id, const std::optional<std::string>& newPayload) {
     m_layout = WalkRiff(m_file, true);
     if (m_file.Failed()) return Refuse(m_file.LastError());
     if (!m_layout.riffWave) return Refuse("not a RIFF WAVE file");
@@ -62,7 +68,7 @@ bool WaveInfo::SaveBext() {
 
     int old = -1;
     for (size_t i = 0; i < chunks.size() && old < 0; ++i)
-        if (chunks[i].id == FourCC("bext")) old = int(i);
+        if (chunks[i].id == id) old = int(i);
     auto junkOverOld = [&](bool syncFirst) {
         const RiffChunk& chunk = chunks[size_t(old)];
         return Write{chunk.pos, Header("JUNK", chunk.size) + std::string(size_t(chunk.payloadEnd - chunk.pos - 8), '\0'),
@@ -72,12 +78,14 @@ bool WaveInfo::SaveBext() {
     std::vector<Write> writes;
     bool firstIsBeyond = false;
     uint64_t newEnd = oldEnd;
-    if (!m_bext) {
+    const std::string idText = FourCCText(id);
+    if (!newPayload) {
         if (old < 0) return true;
         writes.push_back(junkOverOld(false));
     } else {
-        std::string payload = m_bext->Bytes();
-        if (payload.size() > kMaxRiffSize - 12) return Refuse("the coding history is too long for a RIFF file");
+        std::string payload = *newPayload;
+        const uint64_t payloadSize = payload.size();
+        if (payloadSize > kMaxRiffSize - 12) return Refuse("the " + idText + " chunk is too long for a RIFF file");
         if (old >= 0 && payload.size() <= chunks[size_t(old)].size) {
             // The same chunk, its size kept: what the new fields leave of it is zeros.
             payload.resize(chunks[size_t(old)].size, '\0');
@@ -108,7 +116,7 @@ bool WaveInfo::SaveBext() {
                 std::string body = std::move(payload);
                 if (roomSize > need) body += Header("JUNK", roomSize - need - 8);
                 writes.push_back({pos + 8, std::move(body)});
-                writes.push_back({pos, Header("bext", m_bext->Bytes().size())});
+                writes.push_back({pos, idText + U32Bytes(payloadSize)});
                 if (old >= 0 && roomStart != old) writes.push_back(junkOverOld(true));
             } else {
                 // A new chunk after the last one.
@@ -118,14 +126,14 @@ bool WaveInfo::SaveBext() {
                     return Refuse("its data chunk is sized 0: a chunk behind it would read as audio");
                 std::string bytes;
                 if (last && (last->payloadEnd - last->pos - 8) % 2 && last->end == last->payloadEnd) bytes.push_back('\0');
-                bytes += Header("bext", m_bext->Bytes().size());
+                bytes += idText + U32Bytes(payloadSize);
                 bytes += payload;
                 newEnd = oldEnd + bytes.size();
                 if (newEnd - 8 > kMaxRiffSize) return Refuse("the file would grow past the RIFF limit of 4 GiB");
                 // Bytes that follow the chunks move behind the new one, with the zeros before them.
                 const uint64_t trailerPos = oldEnd + layout.tailZeros;
                 if (!layout.tailKnown && newEnd >= trailerPos)
-                    return Refuse("too many bytes follow the RIFF data to move them behind the bext chunk");
+                    return Refuse("too many bytes follow the RIFF data to move them behind the " + idText + " chunk");
                 if (!layout.trailer.empty() && newEnd >= trailerPos) {
                     bytes.append(size_t(layout.tailZeros), '\0');
                     bytes += layout.trailer;
