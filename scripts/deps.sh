@@ -13,6 +13,8 @@ set -euo pipefail
 
 build_packages=(
   build-essential cmake ninja-build pkg-config
+  # wavtag's MD5 of the audio (libcrypto, linked statically)
+  libssl-dev
   # the windowed programs: Qt 6 Widgets, its window-system plug-ins, a font to draw text with
   qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
   # the media window: libmpv, its OpenGL picture in a Qt widget, Mesa's drivers for it

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "standard_output.h"
+#include "audio_md5.h"
 #include "bext_chunk.h"
 #include "tag_report.h"
 #include "wave_info.h"
@@ -28,13 +29,19 @@ const char kUsage[] =
     "OriginationTime (hh:mm:ss), TimeReference (samples), Version, UMID (hex),\n"
     "LoudnessValue, LoudnessRange, MaxTruePeakLevel, MaxMomentaryLoudness,\n"
     "MaxShortTermLoudness, CodingHistory. -d bext removes the bext chunk.\n"
+    "       wavtag --md5 | --md5-embed | --md5-verify FILE...\n"
+    "--md5 prints the MD5 of each file's audio (its data chunk's bytes) as md5sum does,\n"
+    "--md5-embed stores it in the file's MD5 chunk, --md5-verify checks it against that chunk.\n"
     "-s ID=@TEXTFILE takes the text from that file's bytes, as they are (@- from standard\n"
     "input): for texts longer than a command line can hold, or that begin with @.\n"
     "  -h, --help     show this text and exit\n"
     "      --version  show the version and exit\n";
 
+enum class Md5Mode { kNone, kPrint, kEmbed, kVerify };
+
 struct Options {
     bool json = false;
+    Md5Mode md5 = Md5Mode::kNone;
     std::vector<std::pair<uint32_t, std::string>> sets;
     std::vector<uint32_t> removals;
     std::vector<std::pair<BextChunk::Field, std::string>> bextSets;
@@ -101,6 +108,11 @@ int ParseOptions(int argc, char** argv, Options& options) {
             return kExitOk;
         } else if (arg == "--json") {
             options.json = true;
+        } else if (arg == "--md5" || arg == "--md5-embed" || arg == "--md5-verify") {
+            const Md5Mode mode = arg == "--md5" ? Md5Mode::kPrint : arg == "--md5-embed" ? Md5Mode::kEmbed : Md5Mode::kVerify;
+            if (options.md5 != Md5Mode::kNone && options.md5 != mode)
+                return UsageError("--md5, --md5-embed and --md5-verify go one at a time");
+            options.md5 = mode;
         } else if (arg == "-s" || arg == "-d") {
             if (i + 1 >= argc) return UsageError(arg + " needs an argument");
             const std::string value = argv[++i];
@@ -151,6 +163,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
     }
     if (options.files.empty()) return UsageError("no file given");
     if (options.json && options.Editing()) return UsageError("--json only goes with reading");
+    if (options.md5 != Md5Mode::kNone && (options.json || options.Editing()))
+        return UsageError("--md5, --md5-embed and --md5-verify go with no other option");
     return -1;
 }
 
@@ -239,6 +253,49 @@ bool EditOne(WaveInfo& wave, const std::string& path, const Options& options) {
     return true;
 }
 
+// One file's audio checksum, printed, stored or checked.
+bool Md5One(WaveInfo& wave, const std::string& path, Md5Mode mode) {
+    std::string unused;
+    const bool embed = mode == Md5Mode::kEmbed;
+    wave.SetMode(embed ? WaveInfo::kReadWrite : WaveInfo::kReadOnly);
+    wave.m_readBext = false;
+    if (!wave.Open(path)) return Report(path, Reason(wave, "cannot open"), false, unused);
+    if (embed && !wave.Lock()) {
+        const std::string reason = wave.LastError();
+        wave.Close();
+        return Report(path, reason, false, unused);
+    }
+    wave.ParseFields();
+    auto fail = [&](const std::string& reason) {
+        wave.Close();
+        return Report(path, reason, false, unused);
+    };
+    if (!wave.LastError().empty()) return fail(wave.LastError());
+    if (!wave.IsRiffWave()) return fail("not a RIFF WAVE file");
+    Md5Digest digest;
+    std::string reason;
+    if (!AudioMd5(wave, digest, reason)) return fail(reason);
+    if (mode == Md5Mode::kVerify) {
+        Md5Digest stored;
+        if (!StoredMd5(wave, stored)) return fail("it has no MD5 chunk to check against");
+        wave.Close();
+        if (stored != digest)
+            return Report(path, "the audio does not match its MD5 chunk (stored " + Md5Hex(stored) + ", now " +
+                                    Md5Hex(digest) + ")", false, unused);
+        Out().Append(Printable(path) + ": OK\n");
+        return true;
+    }
+    if (embed) {
+        if (!wave.WriteChunk(FourCC("MD5 "), std::string(digest.begin(), digest.end()))) return fail(Reason(wave, "cannot save"));
+        if (!wave.Close()) return Report(path, Reason(wave, "cannot save"), false, unused);
+    } else {
+        wave.Close();
+    }
+    // As md5sum prints it, so that its -c can check a list of them.
+    Out().Append(Md5Hex(digest) + "  " + Printable(path) + "\n");
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -251,6 +308,10 @@ int main(int argc, char** argv) {
     bool printedOne = false;
     for (size_t i = 0; i < options.files.size(); ++i) {
         const std::string& path = options.files[i];
+        if (options.md5 != Md5Mode::kNone) {
+            allGood = Md5One(wave, path, options.md5) && allGood;
+            continue;
+        }
         if (options.Editing()) {
             allGood = EditOne(wave, path, options) && allGood;
             continue;

@@ -476,3 +476,62 @@ TEST(WavtagBext, ABadFieldIsAUsageErrorAndNoFileIsTouched) {
         EXPECT_EQ(ReadFile(path), original);
     }
 }
+
+TEST(WavtagMd5, TheDigestIsOfTheDataBytesAloneAsMd5sumGivesIt) {
+    TempDir dir;
+    const std::string audio = Audio(200001);  // odd: the pad byte is not audio
+    const std::string path = dir.Write("take.wav", CommonWave(audio, InfoList({{"INAM", InfoText("Take")}})));
+    const std::string bytesOnly = dir.Write("audio.raw", audio);
+    const Outcome md5sum = testsupport::Run({"md5sum", bytesOnly});
+    ASSERT_EQ(md5sum.exitCode, 0);
+    const std::string expected = md5sum.out.substr(0, 32);
+
+    const Outcome run = Wavtag({"--md5", path});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, expected + "  " + path + "\n");
+    // Tags written since do not change it: they are not audio.
+    ASSERT_EQ(Wavtag({"-s", "ICMT=" + Long(3000), "-s", "bext.Description=later", path}).exitCode, 0);
+    EXPECT_EQ(Wavtag({"--md5", path}).out, run.out);
+}
+
+TEST(WavtagMd5, EmbedThenVerifyNamesEachFileWhoseAudioChanged) {
+    TempDir dir;
+    const std::string a = dir.Write("a.wav", CommonWave(Audio(5000, 1)));
+    const std::string b = dir.Write("b.wav", CommonWave(Audio(5000, 2)));
+    const std::string none = dir.Write("none.wav", CommonWave(Audio(50, 3)));
+    ASSERT_EQ(Wavtag({"--md5-embed", a, b}).exitCode, 0);
+    // Embedding again rewrites the one chunk in place.
+    const std::string once = ReadFile(a);
+    ASSERT_EQ(Wavtag({"--md5-embed", a}).exitCode, 0);
+    EXPECT_EQ(ReadFile(a), once);
+    EXPECT_EQ(once.find("MD5 "), once.rfind("MD5 "));
+    EXPECT_EQ(once.find("MD5 "), 12 + 24 + 8 + 5000) << "a new chunk behind the audio";
+
+    const Outcome good = Wavtag({"--md5-verify", a, b});
+    EXPECT_EQ(good.exitCode, 0) << good.err;
+    EXPECT_EQ(good.out, a + ": OK\n" + b + ": OK\n");
+
+    std::string changed = ReadFile(b);
+    changed[12 + 24 + 8 + 2500] ^= 1;
+    WriteFile(b, changed);
+    const Outcome bad = Wavtag({"--md5-verify", a, b, none});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_EQ(bad.out, a + ": OK\n");
+    EXPECT_NE(bad.err.find(b + ": the audio does not match its MD5 chunk"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find(none + ": it has no MD5 chunk"), std::string::npos) << bad.err;
+    EXPECT_EQ(bad.err.find(a + ":"), std::string::npos);
+}
+
+TEST(WavtagMd5, RefusesOtherOptionsAndFilesItCannotHash) {
+    TempDir dir;
+    const std::string path = dir.Write("a.wav", TaggedWave());
+    EXPECT_EQ(Wavtag({"--md5", "--md5-verify", path}).exitCode, 2);
+    EXPECT_EQ(Wavtag({"--md5", "-s", "INAM=x", path}).exitCode, 2);
+    EXPECT_EQ(Wavtag({"--md5", "--json", path}).exitCode, 2);
+    // The data chunk claims more than the file holds.
+    const std::string cut = dir.Write("cut.wav", Riff(FmtChunk() + ChunkWithSize("data", 9000, Audio(100))));
+    const Outcome run = Wavtag({"--md5", cut});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("past the end"), std::string::npos) << run.err;
+}
