@@ -139,5 +139,6 @@ echo "  media window ${media_ours} s, mpv --no-video --ao=null ${media_mpv} s: $
 echo "  ${media_idle}"
 
 cat "$tmp/rebuild.out" "$tmp/startup.out" "$tmp/editors.out" "$tmp/next.out"
+"$(dirname "$0")/md5_throughput.sh" "$wavtag" || status=1
 [ "$status" -eq 0 ] || echo "bench/run.sh: a target was missed or a benchmark failed (see above)" >&2
 exit "$status"

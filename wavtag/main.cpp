@@ -1,8 +1,11 @@
 // wavtag: reads and writes the INFO tags of WAVE files from the command line.
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -253,23 +256,23 @@ bool EditOne(WaveInfo& wave, const std::string& path, const Options& options) {
     return true;
 }
 
-// One file's audio checksum, printed, stored or checked.
-bool Md5One(WaveInfo& wave, const std::string& path, Md5Mode mode) {
-    std::string unused;
+// One file's audio checksum, printed, stored or checked: its line for standard output, or the
+// reason it failed.
+struct Md5Outcome {
+    bool ok = false;
+    std::string line;
+};
+
+Md5Outcome Md5One(WaveInfo& wave, const std::string& path, Md5Mode mode) {
     const bool embed = mode == Md5Mode::kEmbed;
     wave.SetMode(embed ? WaveInfo::kReadWrite : WaveInfo::kReadOnly);
-    wave.m_readBext = false;
-    if (!wave.Open(path)) return Report(path, Reason(wave, "cannot open"), false, unused);
-    if (embed && !wave.Lock()) {
-        const std::string reason = wave.LastError();
-        wave.Close();
-        return Report(path, reason, false, unused);
-    }
-    wave.ParseFields();
+    if (!wave.Open(path)) return {false, Reason(wave, "cannot open")};
     auto fail = [&](const std::string& reason) {
         wave.Close();
-        return Report(path, reason, false, unused);
+        return Md5Outcome{false, reason};
     };
+    if (embed && !wave.Lock()) return fail(wave.LastError());
+    wave.ParseFields();
     if (!wave.LastError().empty()) return fail(wave.LastError());
     if (!wave.IsRiffWave()) return fail("not a RIFF WAVE file");
     Md5Digest digest;
@@ -280,20 +283,41 @@ bool Md5One(WaveInfo& wave, const std::string& path, Md5Mode mode) {
         if (!StoredMd5(wave, stored)) return fail("it has no MD5 chunk to check against");
         wave.Close();
         if (stored != digest)
-            return Report(path, "the audio does not match its MD5 chunk (stored " + Md5Hex(stored) + ", now " +
-                                    Md5Hex(digest) + ")", false, unused);
-        Out().Append(Printable(path) + ": OK\n");
-        return true;
+            return {false, "the audio does not match its MD5 chunk (stored " + Md5Hex(stored) + ", now " +
+                               Md5Hex(digest) + ")"};
+        return {true, Printable(path) + ": OK\n"};
     }
-    if (embed) {
-        if (!wave.WriteChunk(FourCC("MD5 "), std::string(digest.begin(), digest.end()))) return fail(Reason(wave, "cannot save"));
-        if (!wave.Close()) return Report(path, Reason(wave, "cannot save"), false, unused);
-    } else {
-        wave.Close();
-    }
+    if (embed && !wave.WriteChunk(FourCC("MD5 "), std::string(digest.begin(), digest.end())))
+        return fail(Reason(wave, "cannot save"));
+    if (!wave.Close() && embed) return {false, Reason(wave, "cannot save")};
     // As md5sum prints it, so that its -c can check a list of them.
-    Out().Append(Md5Hex(digest) + "  " + Printable(path) + "\n");
-    return true;
+    return {true, Md5Hex(digest) + "  " + Printable(path) + "\n"};
+}
+
+// Reading the audio is the cost, and one MD5 runs at the speed of one core: several files are
+// hashed at once. What each gives is printed in the order of the files.
+bool Md5All(const Options& options) {
+    const size_t count = options.files.size();
+    std::vector<Md5Outcome> outcomes(count);
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        WaveInfo wave;
+        for (size_t i; (i = next++) < count;) outcomes[i] = Md5One(wave, options.files[i], options.md5);
+    };
+    const size_t threads = std::min<size_t>({count, std::max(1u, std::thread::hardware_concurrency()), 8});
+    std::vector<std::thread> workers;
+    for (size_t t = 1; t < threads; ++t) workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers) worker.join();
+    bool allGood = true;
+    std::string unused;
+    for (size_t i = 0; i < count; ++i) {
+        if (outcomes[i].ok)
+            Out().Append(outcomes[i].line);
+        else
+            allGood = Report(options.files[i], outcomes[i].line, false, unused) && allGood;
+    }
+    return allGood;
 }
 
 }  // namespace
@@ -302,16 +326,14 @@ int main(int argc, char** argv) {
     Options options;
     if (const int status = ParseOptions(argc, argv, options); status >= 0) return Finish(status);
 
+    if (options.md5 != Md5Mode::kNone) return Finish(Md5All(options) ? kExitOk : kExitFileFailed);
+
     WaveInfo wave;
     bool allGood = true;
     std::string json = "{\"files\": [";
     bool printedOne = false;
     for (size_t i = 0; i < options.files.size(); ++i) {
         const std::string& path = options.files[i];
-        if (options.md5 != Md5Mode::kNone) {
-            allGood = Md5One(wave, path, options.md5) && allGood;
-            continue;
-        }
         if (options.Editing()) {
             allGood = EditOne(wave, path, options) && allGood;
             continue;
