@@ -12,6 +12,7 @@
 #include "standard_output.h"
 #include "audio_md5.h"
 #include "bext_chunk.h"
+#include "core_document.h"
 #include "tag_report.h"
 #include "wave_info.h"
 
@@ -33,6 +34,10 @@ const char kUsage[] =
     "LoudnessValue, LoudnessRange, MaxTruePeakLevel, MaxMomentaryLoudness,\n"
     "MaxShortTermLoudness, CodingHistory. -d bext removes the bext chunk.\n"
     "       wavtag --md5 | --md5-embed | --md5-verify FILE...\n"
+    "       wavtag --csv FILE... > DOC.csv\n"
+    "       wavtag --import DOC.csv [--dry-run]\n"
+    "--csv writes a CORE document (CSV: FileName, the bext fields, the INFO ids), one row a\n"
+    "file; --import writes its non-empty cells into each row's file (--dry-run: only say what).\n"
     "--md5 prints the MD5 of each file's audio (its data chunk's bytes) as md5sum does,\n"
     "--md5-embed stores it in the file's MD5 chunk, --md5-verify checks it against that chunk.\n"
     "-s ID=@TEXTFILE takes the text from that file's bytes, as they are (@- from standard\n"
@@ -44,6 +49,9 @@ enum class Md5Mode { kNone, kPrint, kEmbed, kVerify };
 
 struct Options {
     bool json = false;
+    bool csv = false;
+    bool dryRun = false;
+    std::string importDocument;  // the path given to --import
     Md5Mode md5 = Md5Mode::kNone;
     std::vector<std::pair<uint32_t, std::string>> sets;
     std::vector<uint32_t> removals;
@@ -111,6 +119,13 @@ int ParseOptions(int argc, char** argv, Options& options) {
             return kExitOk;
         } else if (arg == "--json") {
             options.json = true;
+        } else if (arg == "--csv") {
+            options.csv = true;
+        } else if (arg == "--dry-run") {
+            options.dryRun = true;
+        } else if (arg == "--import") {
+            if (i + 1 >= argc) return UsageError("--import needs a document");
+            options.importDocument = argv[++i];
         } else if (arg == "--md5" || arg == "--md5-embed" || arg == "--md5-verify") {
             const Md5Mode mode = arg == "--md5" ? Md5Mode::kPrint : arg == "--md5-embed" ? Md5Mode::kEmbed : Md5Mode::kVerify;
             if (options.md5 != Md5Mode::kNone && options.md5 != mode)
@@ -163,6 +178,14 @@ int ParseOptions(int argc, char** argv, Options& options) {
         } else {
             return UsageError("unknown option " + Printable(arg));
         }
+    }
+    const int modes = int(options.json) + int(options.csv) + int(!options.importDocument.empty()) +
+                      int(options.md5 != Md5Mode::kNone) + int(options.Editing());
+    if (modes > 1) return UsageError("--json, --csv, --import, --md5... and -s/-d go one at a time");
+    if (options.dryRun && options.importDocument.empty()) return UsageError("--dry-run goes with --import");
+    if (!options.importDocument.empty()) {
+        if (!options.files.empty()) return UsageError("--import takes the files from its document");
+        return -1;
     }
     if (options.files.empty()) return UsageError("no file given");
     if (options.json && options.Editing()) return UsageError("--json only goes with reading");
@@ -327,6 +350,19 @@ int main(int argc, char** argv) {
     if (const int status = ParseOptions(argc, argv, options); status >= 0) return Finish(status);
 
     if (options.md5 != Md5Mode::kNone) return Finish(Md5All(options) ? kExitOk : kExitFileFailed);
+    const FailureReport report = [](const std::string& path, const std::string& reason) {
+        std::string unused;
+        Report(path, reason, false, unused);
+    };
+    if (options.csv) return Finish(ExportCore(options.files, Out(), report) ? kExitOk : kExitFileFailed);
+    if (!options.importDocument.empty()) {
+        std::string document, reason;
+        if (!ReadTextFile(options.importDocument, document, reason))
+            return Finish(UsageError("cannot read " + Printable(options.importDocument) + ": " + reason));
+        const int status = ImportCore(document, options.dryRun, Out(), report, reason);
+        if (status == kExitUsage) return Finish(UsageError(Printable(options.importDocument) + ": " + reason));
+        return Finish(status);
+    }
 
     WaveInfo wave;
     bool allGood = true;

@@ -1,0 +1,265 @@
+#include "core_document.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <utility>
+
+#include "bext_chunk.h"
+#include "csv.h"
+#include "standard_output.h"
+#include "tag_report.h"
+#include "text_decode.h"
+#include "wave_info.h"
+
+namespace {
+
+struct CoreColumn {
+    const char* name;
+    BextChunk::Field field;
+};
+
+// The bext columns, after FileName, by their CORE names.
+constexpr std::array<CoreColumn, 14> kBextColumns = {{
+    {"Description", BextChunk::kDescription},
+    {"Originator", BextChunk::kOriginator},
+    {"OriginatorReference", BextChunk::kOriginatorReference},
+    {"OriginationDate", BextChunk::kOriginationDate},
+    {"OriginationTime", BextChunk::kOriginationTime},
+    {"TimeReference", BextChunk::kTimeReference},
+    {"BextVersion", BextChunk::kVersion},
+    {"UMID", BextChunk::kUMID},
+    {"LoudnessValue", BextChunk::kLoudnessValue},
+    {"LoudnessRange", BextChunk::kLoudnessRange},
+    {"MaxTruePeakLevel", BextChunk::kMaxTruePeakLevel},
+    {"MaxMomentaryLoudness", BextChunk::kMaxMomentaryLoudness},
+    {"MaxShortTermLoudness", BextChunk::kMaxShortTermLoudness},
+    {"CodingHistory", BextChunk::kCodingHistory},
+}};
+
+bool IsLoudness(BextChunk::Field field) {
+    return field >= BextChunk::kLoudnessValue && field <= BextChunk::kMaxShortTermLoudness;
+}
+
+// A field as the document shows it: empty for a file without the chunk, and for loudness values
+// before version 2, which first holds them.
+std::string CellOf(const std::optional<BextChunk>& bext, BextChunk::Field field) {
+    if (!bext || (IsLoudness(field) && bext->Version() < 2)) return {};
+    return DecodeText(bext->Text(field));
+}
+
+bool IsTableId(uint32_t id) {
+    return std::find(WaveInfo::kTagIds.begin(), WaveInfo::kTagIds.end(), id) != WaveInfo::kTagIds.end();
+}
+
+// The INFO texts of a file, each up to its first zero, the table's rows first.
+std::vector<std::pair<uint32_t, std::string>> InfoTexts(const WaveInfo& wave) {
+    std::vector<std::pair<uint32_t, std::string>> texts;
+    for (const InfoEntry& row : wave.m_tags)
+        if (row.present) texts.emplace_back(row.id, row.text);
+    for (const ExtraInfoEntry& extra : wave.m_extraTags)
+        if (std::none_of(texts.begin(), texts.end(), [&](const auto& t) { return t.first == extra.id; }))
+            texts.emplace_back(extra.id, extra.data.substr(0, extra.data.find('\0')));
+    return texts;
+}
+
+}  // namespace
+
+bool ExportCore(const std::vector<std::string>& files, StandardOutput& out, const FailureReport& report) {
+    struct Row {
+        std::string path;
+        std::vector<std::string> bext;
+        std::vector<std::pair<uint32_t, std::string>> info;
+    };
+    std::vector<Row> rows;
+    std::vector<uint32_t> ids;  // of every file, the table's order first
+    bool allGood = true;
+    WaveInfo wave;
+    wave.m_readBext = true;
+    for (const std::string& path : files) {
+        wave.SetMode(WaveInfo::kReadOnly);
+        if (!wave.Open(path)) {
+            report(path, wave.LastError().empty() ? "cannot open" : wave.LastError());
+            allGood = false;
+            continue;
+        }
+        wave.ParseFields();
+        const std::string error = !wave.LastError().empty() ? wave.LastError() : !wave.IsRiffWave() ? "not a RIFF WAVE file" : "";
+        wave.Close();
+        if (!error.empty()) {
+            report(path, error);
+            allGood = false;
+            continue;
+        }
+        Row row{path, {}, InfoTexts(wave)};
+        for (const CoreColumn& column : kBextColumns) row.bext.push_back(CellOf(wave.m_bext, column.field));
+        for (const auto& [id, text] : row.info)
+            if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+        rows.push_back(std::move(row));
+    }
+    std::stable_sort(ids.begin(), ids.end(), [](uint32_t a, uint32_t b) {
+        const auto rank = [](uint32_t id) {
+            return size_t(std::find(WaveInfo::kTagIds.begin(), WaveInfo::kTagIds.end(), id) - WaveInfo::kTagIds.begin());
+        };
+        return rank(a) < rank(b);
+    });
+
+    CsvRow header = {"FileName"};
+    for (const CoreColumn& column : kBextColumns) header.push_back(column.name);
+    for (const uint32_t id : ids) header.push_back(DecodeText(FourCCText(id)));
+    out.Append(CsvLine(header));
+    for (const Row& row : rows) {
+        CsvRow cells = {row.path};
+        cells.insert(cells.end(), row.bext.begin(), row.bext.end());
+        for (const uint32_t id : ids) {
+            const auto at = std::find_if(row.info.begin(), row.info.end(), [&](const auto& t) { return t.first == id; });
+            cells.push_back(at == row.info.end() ? std::string() : DecodeText(at->second));
+        }
+        out.Append(CsvLine(cells));
+    }
+    return allGood;
+}
+
+namespace {
+
+struct Column {
+    enum Kind { kFileName, kBext, kInfo, kIgnored } kind = kIgnored;
+    BextChunk::Field field = BextChunk::kFieldCount;
+    uint32_t id = 0;
+    std::string name;
+};
+
+struct Change {
+    std::string name;
+    std::string was;
+    std::string now;
+};
+
+}  // namespace
+
+int ImportCore(const std::string& document, bool dryRun, StandardOutput& out, const FailureReport& report,
+               std::string& usage) {
+    std::vector<CsvRow> rows;
+    if (!ParseCsv(document, rows, usage)) return 2;
+    if (rows.empty()) return usage = "the document is empty", 2;
+    std::vector<Column> columns;
+    int fileColumn = -1;
+    for (const std::string& name : rows[0]) {
+        Column column;
+        column.name = name;
+        uint32_t id = 0;
+        const auto bext = std::find_if(kBextColumns.begin(), kBextColumns.end(),
+                                       [&](const CoreColumn& c) { return name == c.name; });
+        if (name == "FileName") {
+            column.kind = Column::kFileName;
+            fileColumn = int(columns.size());
+        } else if (bext != kBextColumns.end()) {
+            column.kind = Column::kBext;
+            column.field = bext->field;
+        } else if (ParseFourCC(name, id)) {
+            column.kind = Column::kInfo;
+            column.id = id;
+        } else if (name != "TimeReference (translated)") {
+            // Derived from TimeReference, which is the one to write.
+            return usage = "the document has a column wavtag does not know: '" + Printable(name) + "'", 2;
+        }
+        columns.push_back(std::move(column));
+    }
+    if (fileColumn < 0) return usage = "the document has no FileName column", 2;
+
+    bool allGood = true;
+    WaveInfo wave;
+    wave.m_readBext = true;
+    for (size_t r = 1; r < rows.size(); ++r) {
+        CsvRow& row = rows[r];
+        row.resize(columns.size());
+        if (std::all_of(row.begin(), row.end(), [](const std::string& c) { return c.empty(); })) continue;
+        const std::string& path = row[size_t(fileColumn)];
+        const std::string where = "row " + std::to_string(r + 1);
+        // Every reason of the row at once, before its file is opened.
+        std::vector<std::string> reasons;
+        for (size_t c = 0; c < columns.size(); ++c) {
+            if (row[c].empty()) continue;
+            std::string reason;
+            BextChunk scratch;
+            if (columns[c].kind == Column::kBext && !scratch.Set(columns[c].field, row[c], reason)) reasons.push_back(reason);
+        }
+        auto fail = [&](const std::vector<std::string>& why) {
+            std::string joined;
+            for (const std::string& w : why) joined += (joined.empty() ? "" : "; ") + w;
+            report(path.empty() ? where : path, where + ": " + joined);
+            allGood = false;
+        };
+        if (path.empty()) reasons.insert(reasons.begin(), "no FileName");
+        if (!reasons.empty()) {
+            fail(reasons);
+            continue;
+        }
+        wave.SetMode(WaveInfo::kReadWrite);
+        if (!wave.Open(path)) {
+            fail({wave.LastError().empty() ? "cannot open" : wave.LastError()});
+            continue;
+        }
+        if (!dryRun && !wave.Lock()) {
+            const std::string why = wave.LastError();
+            wave.Close();
+            fail({why});
+            continue;
+        }
+        wave.Parse();
+        if (!wave.LastError().empty() || !wave.IsRiffWave()) {
+            const std::string why = wave.LastError().empty() ? "not a RIFF WAVE file" : wave.LastError();
+            wave.Close();
+            fail({why});
+            continue;
+        }
+        std::vector<Change> changes;
+        bool bextChanged = false, infoChanged = false;
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const std::string& cell = row[c];
+            if (cell.empty()) continue;
+            const Column& column = columns[c];
+            if (column.kind == Column::kBext) {
+                const std::string was = CellOf(wave.m_bext, column.field);
+                // A cell as the file shows it is no change: the text keeps its bytes.
+                if (cell == was) continue;
+                if (!wave.m_bext) wave.m_bext.emplace();
+                std::string reason;
+                wave.m_bext->Set(column.field, cell, reason);
+                changes.push_back({"bext." + std::string(BextChunk::NameOf(column.field)), was, cell});
+                bextChanged = true;
+            } else if (column.kind == Column::kInfo) {
+                std::string current;
+                for (const auto& [id, text] : InfoTexts(wave))
+                    if (id == column.id) current = text;
+                const std::string was = DecodeText(current);
+                if (cell == was) continue;
+                if (!IsTableId(column.id)) {
+                    reasons.push_back("'" + Printable(column.name) + "' is not an INFO id that wavtag writes");
+                    continue;
+                }
+                wave.SetTag(column.id, cell);
+                changes.push_back({column.name, was, cell});
+                infoChanged = true;
+            }
+        }
+        if (!reasons.empty()) {
+            wave.Close();
+            fail(reasons);
+            continue;
+        }
+        if (dryRun) {
+            wave.Close();
+            if (changes.empty()) out.Append(Printable(path) + ": no change\n");
+            for (const Change& change : changes)
+                out.Append(Printable(path) + ": " + change.name + "=" + Printable(change.now) + " (was " +
+                           (change.was.empty() ? std::string("none") : Printable(change.was)) + ")\n");
+            continue;
+        }
+        const bool written = (!bextChanged || wave.WriteBext()) && (!infoChanged || wave.WriteInfo());
+        const std::string why = wave.LastError();
+        const bool closed = wave.Close();
+        if (!written || !closed) fail({why.empty() ? "cannot save" : why});
+    }
+    return allGood ? 0 : 1;
+}
