@@ -535,3 +535,102 @@ TEST(WavtagMd5, RefusesOtherOptionsAndFilesItCannotHash) {
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("past the end"), std::string::npos) << run.err;
 }
+
+namespace {
+
+const std::string kCoreHeader =
+    "FileName,Description,Originator,OriginatorReference,OriginationDate,OriginationTime,TimeReference,BextVersion,"
+    "UMID,LoudnessValue,LoudnessRange,MaxTruePeakLevel,MaxMomentaryLoudness,MaxShortTermLoudness,CodingHistory";
+
+}  // namespace
+
+TEST(WavtagCore, ExportsOneRowAFileWithTheInfoIdsAnyFileHolds) {
+    TempDir dir;
+    CurrentFolder here(dir.Path());
+    dir.Write("bwf.wav", BroadcastWave());
+    dir.Write("song.wav", TaggedWave());
+    const Outcome run = Wavtag({"--csv", "bwf.wav", "song.wav", "gone.wav"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("gone.wav"), std::string::npos);
+    EXPECT_EQ(run.out, kCoreHeader + ",IART,INAM,ITRK\r\n"
+                       "bwf.wav,Morning take,,,,,2646000,0,,,,,,,\"A=PCM,F=44100\r\n\",,Intro,\r\n"
+                       "song.wav,,,,,,,,,,,,,,,The Band,Intro,4\r\n");
+}
+
+TEST(WavtagCore, ASpreadsheetsDocumentIsWrittenRowByRowAndBadRowsAreNamed) {
+    TempDir dir;
+    CurrentFolder here(dir.Path());
+    const std::string bwf = BroadcastWave();
+    dir.Write("a.wav", bwf);
+    dir.Write("b.wav", TaggedWave());
+    dir.Write("c.wav", TaggedWave());
+    // As a spreadsheet saves it: a BOM, CR LF, quoted cells with commas, quotes and line ends,
+    // columns in another order and one it derives.
+    const std::string document =
+        "\xEF\xBB\xBF" "FileName,INAM,Description,TimeReference (translated),OriginationDate,CodingHistory\r\n"
+        "a.wav,,\"Take, \"\"the\"\" second\",00:01:00.000,2026-12-24,\"A=PCM\r\nA=MP3\r\n\"\r\n"
+        "missing.wav,x,,,,\r\n"
+        "b.wav,,,,2026-02-30,\r\n"
+        "c.wav,New name,,,,\r\n";
+    dir.Write("doc.csv", document);
+
+    const Outcome dry = Wavtag({"--import", "doc.csv", "--dry-run"});
+    EXPECT_EQ(dry.exitCode, 1);
+    EXPECT_EQ(ReadFile(dir.Path() / "a.wav"), bwf) << "a dry run changes nothing";
+    EXPECT_NE(dry.out.find("a.wav: bext.Description=Take, \"the\" second (was Morning take)\n"), std::string::npos)
+        << dry.out;
+    EXPECT_NE(dry.out.find("c.wav: INAM=New name (was Intro)\n"), std::string::npos) << dry.out;
+
+    const Outcome run = Wavtag({"--import", "doc.csv"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("missing.wav: row 3: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("b.wav: row 4: OriginationDate must be a date"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFile(dir.Path() / "b.wav"), TaggedWave()) << "a bad row leaves its file";
+
+    const Json a = ParseOutput(Wavtag({"--json", "a.wav"}).out)["files"][0];
+    EXPECT_EQ(a["bext"]["Description"], "Take, \"the\" second");
+    EXPECT_EQ(a["bext"]["OriginationDate"], "2026-12-24");
+    EXPECT_EQ(a["bext"]["CodingHistory"], "A=PCM\r\nA=MP3\r\n");
+    EXPECT_EQ(a["bext"]["TimeReference"], 2646000) << "an empty or derived cell leaves the field";
+    EXPECT_EQ(a["tags"]["INAM"], "Intro");
+    EXPECT_EQ(ParseOutput(Wavtag({"--json", "c.wav"}).out)["files"][0]["tags"]["INAM"], "New name");
+}
+
+TEST(WavtagCore, TextsThatAreNotUtf8ComeBackByteForByte) {
+    TempDir dir;
+    CurrentFolder here(dir.Path());
+    BextChunk bext;
+    std::string reason;
+    bext.Set(BextChunk::kDescription, "Caf\xe9 au lait", reason);  // Windows-1252
+    const std::string original = Riff(FmtChunk() + Chunk("bext", bext.Bytes()) + Chunk("data", Audio(100)) +
+                                      InfoList({{"IART", InfoText("Bj\xf6rk")}, {"INAM", InfoText("Old")}}));
+    dir.Write("latin.wav", original);
+    const Outcome exported = Wavtag({"--csv", "latin.wav"});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_NE(exported.out.find("Caf\xc3\xa9 au lait"), std::string::npos) << "decoded on the way out";
+    dir.Write("doc.csv", exported.out);
+    ASSERT_EQ(Wavtag({"--import", "doc.csv"}).exitCode, 0);
+    EXPECT_EQ(ReadFile(dir.Path() / "latin.wav"), original);
+
+    // Another cell changed: the texts not touched keep their bytes.
+    std::string edited = exported.out;
+    edited.replace(edited.rfind(",Old"), 4, ",New");
+    dir.Write("doc.csv", edited);
+    ASSERT_EQ(Wavtag({"--import", "doc.csv"}).exitCode, 0);
+    const std::string saved = ReadFile(dir.Path() / "latin.wav");
+    EXPECT_NE(saved.find("Caf\xe9 au lait"), std::string::npos);
+    EXPECT_NE(saved.find("Bj\xf6rk"), std::string::npos);
+    EXPECT_NE(saved.find("New"), std::string::npos);
+}
+
+TEST(WavtagCore, ADocumentThatCannotBeReadIsAUsageError) {
+    TempDir dir;
+    for (const std::string document : {"Name,INAM\r\nx.wav,y\r\n", "FileName,Colour\r\n", "FileName,\"open\r\n"}) {
+        SCOPED_TRACE(document);
+        const std::string path = dir.Write("doc.csv", document);
+        EXPECT_EQ(Wavtag({"--import", path}).exitCode, 2);
+    }
+    EXPECT_EQ(Wavtag({"--import", (dir.Path() / "none.csv").string()}).exitCode, 2);
+    EXPECT_EQ(Wavtag({"--csv", "--json", "a.wav"}).exitCode, 2);
+    EXPECT_EQ(Wavtag({"--dry-run", "a.wav"}).exitCode, 2);
+}
