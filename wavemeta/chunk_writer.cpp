@@ -129,7 +129,8 @@ bool WaveInfo::SaveChunk(uint32_t id, const std::optional<std::string>& newPaylo
                 bytes += idText + U32Bytes(payloadSize);
                 bytes += payload;
                 newEnd = oldEnd + bytes.size();
-                if (newEnd - 8 > kMaxRiffSize) return Refuse("the file would grow past the RIFF limit of 4 GiB");
+                if (!layout.ds64 && newEnd - 8 > kMaxRiffSize)
+                    return Refuse("the file would grow past the RIFF limit of 4 GiB");
                 // Bytes that follow the chunks move behind the new one, with the zeros before them.
                 const uint64_t trailerPos = oldEnd + layout.tailZeros;
                 if (!layout.tailKnown && newEnd >= trailerPos)
@@ -140,7 +141,11 @@ bool WaveInfo::SaveChunk(uint32_t id, const std::optional<std::string>& newPaylo
                 }
                 writes.push_back({oldEnd, std::move(bytes)});
                 firstIsBeyond = true;
-                writes.push_back({4, U32Bytes(newEnd - 8)});
+                // An RF64 file keeps FFFFFFFF there: its size is the ds64 chunk's.
+                if (layout.ds64)
+                    writes.push_back({layout.ds64 + 8, U32Bytes(newEnd - 8) + U32Bytes((newEnd - 8) >> 32)});
+                else
+                    writes.push_back({4, U32Bytes(newEnd - 8)});
                 if (old >= 0) writes.push_back(junkOverOld(true));
             }
         }
@@ -166,7 +171,7 @@ bool WaveInfo::SaveChunk(uint32_t id, const std::optional<std::string>& newPaylo
         }
         return false;
     }
-    if (newEnd != oldEnd) m_riffSize = uint32_t(newEnd - 8);
+    if (newEnd != oldEnd && !layout.ds64) m_riffSize = uint32_t(newEnd - 8);
     m_layout = WalkRiff(m_file);
     return true;
 }

@@ -74,6 +74,14 @@ private:
     uint64_t m_size;
 };
 
+void RedirectRiffSize(std::vector<Write>& writes, uint64_t ds64, uint64_t newEnd) {
+    for (Write& w : writes) {
+        if (w.pos != kRiffSizePos || w.bytes.size() != 4) continue;
+        w.pos = ds64 + 8;
+        w.bytes = U32Bytes(uint32_t(newEnd - 8)) + U32Bytes(uint32_t((newEnd - 8) >> 32));
+    }
+}
+
 }  // namespace
 
 bool WaveInfo::WriteAt(uint64_t pos, const void* bytes, size_t n) {
@@ -303,8 +311,10 @@ bool WaveInfo::Save() {
             if (strayPad) writes.push_back({last->payloadEnd, std::string(1, '\0')});
         }
     }
-    if (newEnd - 8 > kMaxRiffSize) return Refuse("the file would grow past the RIFF limit of 4 GiB");
+    if (!layout.ds64 && newEnd - 8 > kMaxRiffSize) return Refuse("the file would grow past the RIFF limit of 4 GiB");
     writes.push_back({kRiffSizePos, U32Bytes(uint32_t(newEnd - 8))});
+    // An RF64 file keeps FFFFFFFF there: its size is the ds64 chunk's.
+    if (layout.ds64) RedirectRiffSize(writes, layout.ds64, newEnd);
 
     // The other INFO lists were read into this one; they become JUNK once it is on disk (those of
     // the run at the end were written over, unless the list stayed where it was).
@@ -367,7 +377,7 @@ bool WaveInfo::Save() {
         }
         return false;
     }
-    m_riffSize = uint32_t(newEnd - 8);
+    if (!layout.ds64) m_riffSize = uint32_t(newEnd - 8);
     // The layout now describes the file as written.
     m_layout = WalkRiff(m_file);
     return true;

@@ -67,6 +67,7 @@ RiffLayout WalkRiff(WaveFile& file, bool forSaving) {
 
 void RiffLayout::Clear() {
     riffWave = false;
+    ds64 = 0;
     walkable = false;
     fileSize = 0;
     riffEnd = 0;

@@ -24,7 +24,10 @@ struct RiffChunk {
 };
 
 struct RiffLayout {
-    bool riffWave = false;  // "RIFF" at offset 0 and "WAVE" at offset 8
+    bool riffWave = false;  // "RIFF" (or "RF64", "BW64" with a ds64 chunk) at offset 0 and "WAVE" at offset 8
+    // Where an RF64 or BW64 file's ds64 chunk stands (its 64-bit RIFF and data sizes stand in for
+    // the fields sized FFFFFFFF); 0 for a plain RIFF file.
+    uint64_t ds64 = 0;
     // Every chunk lies whole in the file and nothing but zeros follows them inside the declared
     // RIFF data: a save can write without losing anything. Only known after a walk for saving.
     bool walkable = false;
@@ -142,11 +145,23 @@ bool WalkChunks(Bytes& file, RiffLayout& layout) {
     layout.chunks.reserve(8);  // real files have a handful
     const uint64_t fileSize = file.Size();
     layout.fileSize = fileSize;
-    layout.riffWave = file.ReadU32At(0) == FourCC("RIFF") && file.ReadU32At(8) == FourCC("WAVE");
+    const uint32_t form = file.ReadU32At(0);
+    // RF64 and BW64 (EBU Tech 3306): a ds64 chunk first, whose sizes count where a 32-bit field
+    // holds FFFFFFFF.
+    const bool rf64 = (form == FourCC("RF64") || form == FourCC("BW64")) && file.ReadU32At(12) == FourCC("ds64") &&
+                      file.ReadU32At(16) >= 24 && file.ReadU32At(16) != 0xFFFFFFFF;
+    layout.riffWave = (form == FourCC("RIFF") || rf64) && file.ReadU32At(8) == FourCC("WAVE");
+    auto read64 = [&file](uint64_t pos) { return uint64_t(file.ReadU32At(pos)) | uint64_t(file.ReadU32At(pos + 4)) << 32; };
+    uint64_t ds64DataSize = 0;
     // The declared end of the RIFF data, unless it claims more than the file holds or less than a
     // header (0 and FFFFFFFF are what writers to a pipe leave behind). It decides only what counts
     // as a chunk: a chunk whose header starts before it is the file's, whatever it claims.
-    const uint64_t declaredEnd = uint64_t(file.ReadU32At(4)) + 8;
+    uint64_t declaredEnd = uint64_t(file.ReadU32At(4)) + 8;
+    if (rf64) {
+        layout.ds64 = kFirstRiffChunk;
+        if (declaredEnd == 0xFFFFFFFFull + 8) declaredEnd = read64(20) + 8;
+        ds64DataSize = read64(28);
+    }
     layout.riffEnd = declaredEnd >= kFirstRiffChunk && declaredEnd <= fileSize ? declaredEnd : fileSize;
 
     bool whole = true;
@@ -166,15 +181,19 @@ bool WalkChunks(Bytes& file, RiffLayout& layout) {
         const bool behindEmptyData = !layout.chunks.empty() && IsEmptyData(layout.chunks.back());
         if ((pos >= layout.riffEnd || behindEmptyData) && !HoldsChunk(file, pos, fileSize)) break;
         chunk.payloadEnd = pos + 8 + chunk.size;
-        if (chunk.id == FourCC("data") && IsPipeDataSize(chunk.size, chunk.payloadEnd, fileSize)) {
+        if (rf64 && chunk.id == FourCC("data") && chunk.size == 0xFFFFFFFF && layout.data < 0) {
+            chunk.payloadEnd = pos + 8 + ds64DataSize;
+            chunk.truncated = chunk.payloadEnd > fileSize;
+        } else if (chunk.id == FourCC("data") && IsPipeDataSize(chunk.size, chunk.payloadEnd, fileSize)) {
             chunk.runsToEnd = true;
             chunk.payloadEnd = fileSize;
         } else if (chunk.payloadEnd > fileSize) {
             // Declared longer than the file: truncated, or a size field gone bad.
             chunk.truncated = true;
         }
+        // Only the payload's parity matters to where the next chunk starts.
         chunk.end = chunk.runsToEnd ? fileSize + (fileSize - pos - 8) % 2
-                                    : NextChunkPos(file, chunk.payloadEnd, chunk.size, fileSize);
+                                    : NextChunkPos(file, chunk.payloadEnd, uint32_t(chunk.payloadEnd - pos - 8), fileSize);
 
         const int index = int(layout.chunks.size());
         if (chunk.id == FourCC("fmt ") && layout.fmt < 0) layout.fmt = index;

@@ -106,3 +106,33 @@ TEST(BextInterop, FfmpegsFieldsAreReadAsItWroteThem) {
     EXPECT_EQ(w.m_bext->TimeReference(), 4800u);
     EXPECT_EQ(w.m_bext->Text(BextChunk::kCodingHistory), "A=PCM");
 }
+
+TEST(Rf64Interop, FfmpegsRf64FileIsReadTaggedAndReadBackByFfprobe) {
+    testwav::TempDir dir;
+    const std::string path = FfmpegWave(dir, {"-rf64", "always", "-metadata", "title=Wide take"});
+    const std::string audio = FfmpegAudioMd5(path);
+    WaveInfo w;
+    w.SetMode(WaveInfo::kReadWrite);
+    w.m_readBext = true;
+    ASSERT_TRUE(w.Open(path));
+    w.Parse();
+    EXPECT_TRUE(w.IsRiffWave());
+    EXPECT_EQ(w.m_samplesPerSec, 48000u);
+    std::string title;
+    w.GetTag(FourCC("INAM"), title);
+    EXPECT_EQ(title, "Wide take");
+    ASSERT_TRUE(w.Layout().Data());
+    EXPECT_EQ(w.Layout().Data()->payloadEnd - w.Layout().Data()->pos - 8, 48000u * 3 / 10 * 2);
+    w.SetTag(FourCC("ICMT"), testwav::Long(2000));
+    ASSERT_TRUE(w.WriteInfo()) << w.LastError();
+    ASSERT_TRUE(w.Close());
+    SetFields(path, kEveryField);
+
+    const std::string bytes = testwav::ReadFile(path);
+    EXPECT_EQ(bytes.substr(0, 4), "RF64");
+    EXPECT_EQ(testwav::ReadU32(bytes, 4), 0xFFFFFFFFu);
+    ExpectFfprobeSees(path);
+    const TagMap tags = FfprobeTags(path);
+    EXPECT_EQ(tags.count("title") ? tags.at("title") : "", "Wide take");
+    EXPECT_EQ(FfmpegAudioMd5(path), audio);
+}
