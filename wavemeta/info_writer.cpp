@@ -184,6 +184,8 @@ bool WaveInfo::Save() {
     if (last && last->runsToEnd) {
         // Audio sized "to the end of the file" (written to a pipe, or a header never filled in)
         // gets its real size, once the list behind it is written.
+        // An RF64 file's data size stays FFFFFFFF: only its ds64 chunk could say it.
+        if (layout.ds64) return Refuse("its ds64 chunk does not give the audio's size");
         const uint64_t audio = oldSize - last->pos - 8;
         if (audio >= 0xFFFFFFFF) return Refuse("the audio data is too long for a RIFF file");
         dataSizeFix.push_back({last->pos + 4, U32Bytes(uint32_t(audio))});

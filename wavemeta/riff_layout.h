@@ -181,7 +181,8 @@ bool WalkChunks(Bytes& file, RiffLayout& layout) {
         const bool behindEmptyData = !layout.chunks.empty() && IsEmptyData(layout.chunks.back());
         if ((pos >= layout.riffEnd || behindEmptyData) && !HoldsChunk(file, pos, fileSize)) break;
         chunk.payloadEnd = pos + 8 + chunk.size;
-        if (rf64 && chunk.id == FourCC("data") && chunk.size == 0xFFFFFFFF && layout.data < 0) {
+        // A ds64 chunk never filled in (0) sizes nothing: such audio runs to the end, as from a pipe.
+        if (rf64 && chunk.id == FourCC("data") && chunk.size == 0xFFFFFFFF && layout.data < 0 && ds64DataSize) {
             chunk.payloadEnd = pos + 8 + ds64DataSize;
             chunk.truncated = chunk.payloadEnd > fileSize;
         } else if (chunk.id == FourCC("data") && IsPipeDataSize(chunk.size, chunk.payloadEnd, fileSize)) {

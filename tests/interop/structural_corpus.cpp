@@ -255,8 +255,8 @@ void AddRefused(std::vector<Case>& out) {
     const std::string body = fmt + Chunk("data", audio);
     const std::string ds64 = Chunk("ds64", std::string(28, '\0'));
     const std::vector<std::pair<const char*, std::string>> foreign = {
-        {"RF64", "RF64" + U32(0xFFFFFFFF) + "WAVE" + ds64 + fmt + "data" + U32(0xFFFFFFFF) + audio},
-        {"BW64", "BW64" + U32(0xFFFFFFFF) + "WAVE" + ds64 + body},
+        // A ds64 chunk never filled in: nothing gives the audio's size, and the 32-bit one must stay FFFFFFFF.
+        {"RF64 whose ds64 sizes nothing", "RF64" + U32(0xFFFFFFFF) + "WAVE" + ds64 + fmt + "data" + U32(0xFFFFFFFF) + audio},
         {"RIFX", "RIFX" + U32(uint32_t(4 + body.size())) + "WAVE" + body},
         {"AIFF", "FORM" + U32(uint32_t(4 + body.size())) + "AIFF" + body},
         {"AVI", "RIFF" + U32(uint32_t(4 + body.size())) + "AVI " + body},
@@ -275,6 +275,16 @@ void AddRefused(std::vector<Case>& out) {
         c.outcome = Outcome::Refuses;
         out.push_back(c);
     }
+    // A BW64 file whose data chunk has its 32-bit size saves, its RIFF size kept in the ds64
+    // chunk (the 32-bit field FFFFFFFF, which the plain walk of peers does not take).
+    Case bw64;
+    bw64.name = "BW64 with a 32-bit data size";
+    bw64.bytes = "BW64" + U32(0xFFFFFFFF) + "WAVE" + ds64 + body;
+    bw64.audio = audio;
+    bw64.hasData = true;
+    bw64.blockAlign = 4;
+    bw64.padded = false;
+    out.push_back(bw64);
 }
 
 // Shapes that other programs leave, each with a fault a save once had on it.
