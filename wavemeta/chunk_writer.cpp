@@ -108,7 +108,10 @@ bool WaveInfo::SaveChunk(uint32_t id, const std::optional<std::string>& newPaylo
                 }
             };
             if (old >= 0 && size_t(old) < audio) tryRoom(size_t(old));
-            for (size_t i = 0; i < audio && roomStart < 0; ++i)
+            // A JUNK chunk of 28 bytes first holds the room an RF64 conversion needs for its ds64
+            // chunk (EBU Tech 3306): it stays free.
+            const bool ds64Room = !chunks.empty() && IsJunkId(chunks[0].id) && chunks[0].size == 28;
+            for (size_t i = ds64Room ? 1 : 0; i < audio && roomStart < 0; ++i)
                 if (IsJunkId(chunks[i].id) && (i == 0 || !IsJunkId(chunks[i - 1].id) || int(i) - 1 == old)) tryRoom(i);
 
             if (roomStart >= 0) {

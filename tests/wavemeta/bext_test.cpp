@@ -321,3 +321,16 @@ TEST(BextRead, CostsNoReadsBeyondThoseOfAPlainRead) {
     EXPECT_EQ(readsOf(plain, true), readsOf(plain, false));
     EXPECT_EQ(readsOf(broadcast, true), readsOf(broadcast, false)) << "a bext chunk in the head block costs no read";
 }
+
+TEST(BextSave, TheJunkThatKeepsRoomForAnRf64ConversionStaysFree) {
+    TempDir dir;
+    const std::string original = Riff(Chunk("JUNK", std::string(28, '\0')) + FmtChunk() + Chunk("data", Audio(100)));
+    const std::string path = dir.Write("take.wav", original);
+    WaveInfo w;
+    w.SetMode(WaveInfo::kReadWrite);
+    ASSERT_TRUE(w.Open(path));
+    w.Parse();
+    ASSERT_TRUE(w.WriteChunk(FourCC("MD5 "), std::string(16, '\x5A'))) << w.LastError();
+    ASSERT_TRUE(w.Close());
+    EXPECT_EQ(Layout(ReadFile(path)), "JUNK:28 fmt :16 data:100 MD5 :16");
+}
