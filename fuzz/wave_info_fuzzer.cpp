@@ -128,8 +128,13 @@ Reading Read(WaveInfo& info) {
 Reading ReadOnly() {
     WaveInfo info;
     info.SetMode(WaveInfo::kReadOnly);
+    info.m_readBext = true;
     CHECK(info.Open(g_path), "a read-only open of a regular file failed");
     info.Parse();
+    if (info.m_bext) {
+        // Every field of whatever bext chunk the input holds is shown without reading past it.
+        for (int f = 0; f < BextChunk::kFieldCount; ++f) (void)info.m_bext->Text(BextChunk::Field(f));
+    }
     Reading r = Read(info);
     CHECK(!info.WriteInfo(), "WriteInfo wrote in read-only mode");
     CHECK(info.Close(), "Close after a read failed");
