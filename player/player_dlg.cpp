@@ -88,7 +88,6 @@ BOOL CPlayerDlg::OnInitDialog() {
     SetWindowText("Ondelle");
     DragAcceptFiles(TRUE);
     SetTimer(kTimerWind, kTimerWindPeriodMs);
-    m_waveInfo.SetMode(WaveInfo::kReadOnly);
     SeedRandom(unsigned(std::time(nullptr)));
     LoadSettings();
     SetWindowPos(nullptr, m_windowX, m_windowY, kWindowWidth, kWindowHeight, SWP_NOOWNERZORDER | SWP_SHOWWINDOW);

@@ -15,17 +15,15 @@
 #include "gdi.h"
 #include "media/media_window.h"
 #include "name_tags.h"
+#include "play_order.h"
 #include "playlist/chooser_dlg.h"
 #include "playlist/playlist_dlg.h"
 #include "shell/media_player_service.h"
 #include "skin/skin_button.h"
-#include "wave_info.h"
+#include "track_title.h"
 
 // The player's name on the session bus (org.mpris.MediaPlayer2.ondelle) and its desktop entry's.
 extern const char kPlayerBusName[];
-
-// Random play's index for a draw r of 0..32767: floor(r x count / 32768), always inside the album.
-int RandomTrackIndex(int r, int count);
 
 class CPlayerDlg : public CDialog {
 public:
@@ -131,7 +129,6 @@ public:
     bool m_playStored = false;
     int m_grabX = 0, m_grabY = 0, m_knobGrab = 0;
     CMediaWindow m_hMediaWnd;
-    std::string m_tagName;
     unsigned m_elapsedSeconds = 0;
     int m_lengthMs = 0;
     int m_knobDrag = 0;
@@ -148,7 +145,6 @@ public:
     CAboutDlg m_aboutDlg;
     // Named on the command line: dropped on the window once it shows.
     std::vector<std::string> m_startFiles;
-    WaveInfo m_waveInfo;
     // The readers of RebuildTitles, made with the window, before the media engine's library loads.
     NameTagReaders m_nameTagReaders;
     std::array<CSkinButton, 17> m_buttons;  // in the order of kSkinButtons
@@ -174,6 +170,14 @@ private:
     // Video by its extension, or by the picture the media window found in the file it has open.
     bool CurrentTrackIsVideo() const;
     void ToggleOption(int id);
+    PlayOptions Options();
+    // Play and Stop light one of the two and put out Pause and the winding.
+    void LightPlayOrStop(int playing);
+    // The album editor, with files dropped on the face or without; a new album starts at its top.
+    void EditAlbum(HDROP drop);
+    // The title of a track, its tag read here or beforehand; a file that could not be closed is said.
+    TrackTitle TitleOf(const std::string& path);
+    TrackTitle TitleOf(const std::string& path, const NameTag& tag);
     void EndVolumeText();
 
     std::string m_openedPath;  // what the media window was last told to open

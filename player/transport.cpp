@@ -3,10 +3,7 @@
 
 #include "player_dlg.h"
 
-#include <cstdint>
-
 #include "app.h"
-#include "four_cc.h"
 #include "name_tags.h"
 #include "path_name.h"
 #include "random.h"
@@ -32,24 +29,21 @@ bool HasVideoExtension(const std::string& path) {
 
 }  // namespace
 
-// floor(r x count / 32768), in 64 bits so that a long album cannot overflow it.
-int RandomTrackIndex(int r, int count) { return int(int64_t(r) * count / (RAND_MAX_15 + 1)); }
-
-void CPlayerDlg::OnPlay() {
+void CPlayerDlg::LightPlayOrStop(int playing) {
+    Button(IDC_PLAY).SetLit(playing);
+    Button(IDC_STOP).SetLit(!playing);
+    Button(IDC_PAUSE).SetLit(0);
     Button(IDC_FASTFORWARD).SetLit(0);
     Button(IDC_REWIND).SetLit(0);
-    Button(IDC_PLAY).SetLit(1);
-    Button(IDC_STOP).SetLit(0);
-    Button(IDC_PAUSE).SetLit(0);
+}
+
+void CPlayerDlg::OnPlay() {
+    LightPlayOrStop(1);
     m_hMediaWnd.Play();
 }
 
 void CPlayerDlg::OnStop() {
-    Button(IDC_PLAY).SetLit(0);
-    Button(IDC_STOP).SetLit(1);
-    Button(IDC_PAUSE).SetLit(0);
-    Button(IDC_FASTFORWARD).SetLit(0);
-    Button(IDC_REWIND).SetLit(0);
+    LightPlayOrStop(0);
     m_hMediaWnd.Stop();
 }
 
@@ -118,33 +112,30 @@ void CPlayerDlg::OnContinuous() { ToggleOption(IDC_CONTINUOUS); }
 void CPlayerDlg::OnLoop() { ToggleOption(IDC_LOOP); }
 void CPlayerDlg::OnRandom() { ToggleOption(IDC_RANDOM); }
 
-BOOL CPlayerDlg::CanAdvanceTrack() { return m_chooserDlg.GetTitleCount() > 0 && Button(IDC_CONTINUOUS).IsLit(); }
+PlayOptions CPlayerDlg::Options() {
+    return {Button(IDC_CONTINUOUS).IsLit() != 0, Button(IDC_LOOP).IsLit() != 0, Button(IDC_RANDOM).IsLit() != 0};
+}
+
+BOOL CPlayerDlg::CanAdvanceTrack() { return HasNextTrack(Options(), m_chooserDlg.GetTitleCount()); }
 
 BOOL CPlayerDlg::AdvanceTrack() {
-    int index = m_chooserDlg.GetCurrent();
-    const int count = m_chooserDlg.GetTitleCount();
-    if (!CanAdvanceTrack()) return FALSE;
-    if (Button(IDC_LOOP).IsLit()) return TRUE;
-    if (Button(IDC_RANDOM).IsLit())
-        index = RandomTrackIndex(DrawRandom(), count);
-    else
-        index = index + 1 == count ? 0 : index + 1;
-    m_chooserDlg.SetCurrent(index);
+    const std::optional<int> next =
+        NextTrack(Options(), m_chooserDlg.GetCurrent(), m_chooserDlg.GetTitleCount(), DrawRandom);
+    if (!next) return FALSE;
+    m_chooserDlg.SetCurrent(*next);
     return TRUE;
 }
 
 BOOL CPlayerDlg::RetreatTrack() {
-    const int index = m_chooserDlg.GetCurrent();
-    if (index == 0) return FALSE;
-    if (m_chooserDlg.GetTitleCount() == 0) return FALSE;
-    if (!Button(IDC_CONTINUOUS).IsLit()) return FALSE;
-    if (!Button(IDC_LOOP).IsLit()) m_chooserDlg.SetCurrent(index - 1);
+    const std::optional<int> previous = PreviousTrack(Options(), m_chooserDlg.GetCurrent(), m_chooserDlg.GetTitleCount());
+    if (!previous) return FALSE;
+    m_chooserDlg.SetCurrent(*previous);
     return TRUE;
 }
 
 BOOL CPlayerDlg::CanGoPrevious() {
     if (m_hMediaWnd.GetPosition() > kRestartAfterMs) return TRUE;
-    return m_chooserDlg.GetCurrent() != 0 && m_chooserDlg.GetTitleCount() > 0 && Button(IDC_CONTINUOUS).IsLit();
+    return PreviousTrack(Options(), m_chooserDlg.GetCurrent(), m_chooserDlg.GetTitleCount()).has_value();
 }
 
 BOOL CPlayerDlg::EnginePlays() {
@@ -166,23 +157,15 @@ void CPlayerDlg::OnPrevious() {
         ReapplyTransport();
         return;
     }
-    if (Button(IDC_CONTINUOUS).IsLit() && RetreatTrack()) LoadCurrentTrack();
+    if (RetreatTrack()) LoadCurrentTrack();
 }
 
 BOOL CPlayerDlg::LoadCurrentTrack() {
     if (m_chooserDlg.GetTitleCount() == 0) return FALSE;
-    m_titleFromTag = 0;
-    m_titleFromDictionary = 0;
     const std::string path = m_playlistDlg.GetAlbumEntry(m_chooserDlg.GetCurrent());
-    const std::string name = GetFileNamePart(path);
-    if (m_waveInfo.Open(path)) {
-        m_waveInfo.Parse();
-        if (!m_waveInfo.Close()) AfxMessageBox("!fclose()");
-    }
-    if (m_waveInfo.GetTag(FourCC("INAM"), m_tagName))
-        m_titleFromTag = 1;
-    else if (m_dictionaryDlg.LookupName(name) != name)
-        m_titleFromDictionary = 1;
+    const TrackTitle title = TitleOf(path);
+    m_titleFromTag = title.fromTag ? 1 : 0;
+    m_titleFromDictionary = title.fromDictionary ? 1 : 0;
 
     m_openedPath = path;
     m_hMediaWnd.Open(path);
@@ -206,14 +189,15 @@ void CPlayerDlg::RebuildTitles() {
     for (int i = 0; i < count; ++i) paths.push_back(m_playlistDlg.GetAlbumEntry(i));
     // Reading the files is nearly all of the time; the readers are done before the titles go in.
     const std::vector<NameTag> tags = m_nameTagReaders.Read(paths);
-    for (int i = 0; i < count; ++i) {
-        if (tags[size_t(i)].closeFailed) AfxMessageBox("!fclose()");
-        if (tags[size_t(i)].found)
-            m_chooserDlg.AddTitle(tags[size_t(i)].text);
-        else
-            m_chooserDlg.AddTitle(m_dictionaryDlg.LookupName(GetFileNamePart(paths[size_t(i)])));
-    }
+    for (int i = 0; i < count; ++i) m_chooserDlg.AddTitle(TitleOf(paths[size_t(i)], tags[size_t(i)]).text);
     EndWaitCursor();
+}
+
+TrackTitle CPlayerDlg::TitleOf(const std::string& path) { return TitleOf(path, m_nameTagReaders.Read({path}).front()); }
+
+TrackTitle CPlayerDlg::TitleOf(const std::string& path, const NameTag& tag) {
+    if (tag.closeFailed) AfxMessageBox("!fclose()");
+    return ::TitleOf(path, tag, m_dictionaryDlg);
 }
 
 bool CPlayerDlg::CurrentTrackIsVideo() const {
@@ -254,20 +238,17 @@ void CPlayerDlg::OnDictionary() {
     }
 }
 
-void CPlayerDlg::OnPlaylist() {
-    if (m_playlistDlg.EditAlbum(nullptr) == IDOK && m_playlistDlg.IsModified()) {
-        RebuildTitles();
-        m_chooserDlg.SetCurrent(0);
-        LoadCurrentTrack();
-    }
-}
+void CPlayerDlg::OnPlaylist() { EditAlbum(nullptr); }
 
-void CPlayerDlg::OnDropFiles(HDROP drop) {
-    if (m_playlistDlg.EditAlbum(drop) == IDOK) {
-        RebuildTitles();
-        m_chooserDlg.SetCurrent(0);
-        LoadCurrentTrack();
-    }
+void CPlayerDlg::OnDropFiles(HDROP drop) { EditAlbum(drop); }
+
+void CPlayerDlg::EditAlbum(HDROP drop) {
+    // Files dropped on the face always start the album again; the editor alone only if changed.
+    if (m_playlistDlg.EditAlbum(drop) != IDOK) return;
+    if (drop == nullptr && !m_playlistDlg.IsModified()) return;
+    RebuildTitles();
+    m_chooserDlg.SetCurrent(0);
+    LoadCurrentTrack();
 }
 
 void CPlayerDlg::OnShade() {
