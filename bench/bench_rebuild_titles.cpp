@@ -55,7 +55,6 @@ int main(int argc, char** argv) {
     const std::vector<std::string> paths = benchwav::WriteCollection(dir.Path(), tracks);
 
     CPlayerDlg player;
-    player.m_waveInfo.SetMode(1);
     player.m_playlistDlg.m_album = paths;
     // A dictionary entry for every tenth file, so lookups run as well.
     for (size_t i = 0; i < tracks; i += 10) {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "skin/skin_layout.h"
+
 namespace {
 
 constexpr uint32_t kMediaWindowStyle = WS_CAPTION | WS_THICKFRAME | MCIWNDF_NOOPEN | MCIWNDF_NOTIFYPOS |
@@ -13,7 +15,6 @@ static_assert(kMediaWindowStyle == 0x00C4830Au);
 constexpr int kMediaWindowWidth = 348;
 constexpr UINT kActivePeriodMs = 500;
 constexpr UINT kInactivePeriodMs = 1000;
-constexpr int kKnobTravel = 142;
 // Room for the media window's caption and a picture of a usual size.
 constexpr int kRoomBelow = 280;
 

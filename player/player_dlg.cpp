@@ -15,7 +15,6 @@
 namespace {
 
 constexpr char kSection[] = "Settings";
-constexpr UINT kTimerWind = 122;
 constexpr UINT kTimerWindPeriodMs = 1000;
 constexpr int kNotStored = std::numeric_limits<int>::min();
 

@@ -19,6 +19,7 @@
 #include "playlist/chooser_dlg.h"
 #include "playlist/playlist_dlg.h"
 #include "shell/media_player_service.h"
+#include "res/bitmap_ids.h"
 #include "skin/skin_button.h"
 #include "track_title.h"
 
@@ -114,6 +115,8 @@ public:
     void SetVolume(int percent);
     // Ends the volume's second on the text display.
     static constexpr UINT kTimerVolumeText = 123;
+    // Winds by a step each second while Rewind or Fast-forward is lit.
+    static constexpr UINT kTimerWind = 122;
     void OnTimer(UINT id);
     void OnDropFiles(HDROP drop);
     LRESULT OnMediaPosition(WPARAM wParam, LPARAM lParam);
@@ -152,7 +155,7 @@ public:
     // The skin's bitmaps other than the buttons' faces.
     CBitmap m_bmpBackground, m_bmpShaded, m_bmpTitle, m_bmpTextBack, m_bmpLcd, m_bmpTrack, m_bmpKnob, m_bmpColon;
     std::array<CBitmap, 10> m_bmpDigits;  // 0 to 9
-    std::array<CBitmap, 8> m_bmpLamps;    // bitmaps 240 to 247
+    std::array<CBitmap, IDB_LAMP_COUNT> m_bmpLamps;  // from IDB_FIRST_LAMP
     HICON m_hIcon = nullptr;
 
     // Media keys and desktop widgets (MPRIS): the player's state as they see it, and their hold

@@ -3,6 +3,8 @@
 
 #include "player_dlg.h"
 
+#include <utility>
+
 #include "app.h"
 #include "name_tags.h"
 #include "path_name.h"
@@ -13,11 +15,9 @@
 
 namespace {
 
-constexpr UINT kTimerWind = 122;
 constexpr long kFastForwardStepMs = 3000;
 constexpr long kRewindStepMs = 4000;
 constexpr long kRestartAfterMs = 1000;
-constexpr int kShadedHeight = 22;
 constexpr int kShadeStep = 10;
 
 bool HasVideoExtension(const std::string& path) {
@@ -210,19 +210,14 @@ bool CPlayerDlg::CurrentTrackIsVideo() const {
 void CPlayerDlg::ShowLamps() {
     m_isVideo = CurrentTrackIsVideo() ? 1 : 0;
     m_isAudio = m_isVideo ? 0 : 1;
-    struct Lamp {
-        int x;
-        int lit;
-        UINT litBitmap, unlitBitmap;
+    const std::pair<const LampLayout&, int> lamps[] = {
+        {kDictionaryLamp, m_titleFromDictionary},
+        {kTagLamp, m_titleFromTag},
+        {kVideoLamp, m_isVideo},
+        {kAudioLamp, m_isAudio},
     };
-    const Lamp lamps[] = {
-        {5, m_titleFromDictionary, 243, 242},
-        {22, m_titleFromTag, 245, 244},
-        {39, m_isVideo, 240, 246},
-        {56, m_isAudio, 241, 247},
-    };
-    for (const Lamp& lamp : lamps)
-        BlitBitmap(m_timeDisplay, m_bmpLamps[(lamp.lit ? lamp.litBitmap : lamp.unlitBitmap) - 240], lamp.x, 33);
+    for (const auto& [lamp, lit] : lamps)
+        BlitBitmap(m_timeDisplay, m_bmpLamps[(lit ? lamp.lit : lamp.unlit) - IDB_FIRST_LAMP], lamp.x, kLampsY);
 }
 
 void CPlayerDlg::ChooseTrack() {

@@ -64,7 +64,7 @@ BOOL CTaggerDlg::OnInitDialog() {
     SetIcon(m_hIcon, FALSE);
     DragAcceptFiles(TRUE);
     m_bFileOpen = FALSE;
-    m_wave.SetMode(3);
+    m_wave.SetMode(WaveInfo::kReadWrite);
     if (!m_startFile.empty()) PostDropFiles({m_startFile});
     return TRUE;
 }

@@ -5,13 +5,7 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr int kKnobLeft = 2;    // the knob is drawn this far right of its offset
-constexpr int kKnobWidth = 20;  // the hit rectangle takes one pixel more, bounds inclusive
-constexpr int kLastKnobOffset = 141;
-
-}  // namespace
+#include "skin/skin_layout.h"
 
 int CPlayerDlg::HitTextArea(CPoint point) {
     return point.x >= m_textRect.left && point.x <= m_textRect.right && point.y >= m_textRect.top &&

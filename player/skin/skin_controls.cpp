@@ -6,12 +6,12 @@
 #include "tool_tip.h"
 
 void CPlayerDlg::CreateSkinControls() {
-    m_bmpBackground.LoadBitmap(201);
-    m_bmpShaded.LoadBitmap(195);
-    m_bmpTextBack.LoadBitmap(170);
-    m_bmpLcd.LoadBitmap(192);
-    m_bmpTrack.LoadBitmap(202);
-    for (const DisplayAreaSpec& area : kDisplayAreas) {
+    m_bmpBackground.LoadBitmap(IDB_BACKGROUND);
+    m_bmpShaded.LoadBitmap(IDB_SHADED);
+    m_bmpTextBack.LoadBitmap(IDB_TEXT_BACK);
+    m_bmpLcd.LoadBitmap(IDB_LCD);
+    m_bmpTrack.LoadBitmap(IDB_TRACK);
+    for (const DisplayAreaLayout& area : kDisplayAreas) {
         Area(area.id).Create("", WS_CHILD | WS_VISIBLE, area.rect, this, UINT(area.id));
         if (area.id == IDC_TEXT_DISPLAY) m_textRect = area.rect;
         if (area.id == IDC_POSITION_BAR) m_barRect = area.rect;
@@ -29,12 +29,12 @@ void CPlayerDlg::CreateSkinControls() {
 }
 
 void CPlayerDlg::LoadSkinBitmaps() {
-    m_bmpKnob.LoadBitmap(220);
-    m_bmpDigits[0].LoadBitmap(232);
-    for (UINT digit = 1; digit <= 9; ++digit) m_bmpDigits[digit].LoadBitmap(221 + digit);
-    m_bmpColon.LoadBitmap(231);
-    for (UINT lamp = 0; lamp < m_bmpLamps.size(); ++lamp) m_bmpLamps[lamp].LoadBitmap(240 + lamp);
-    m_bmpTitle.LoadBitmap(191);
+    m_bmpKnob.LoadBitmap(IDB_KNOB);
+    m_bmpDigits[0].LoadBitmap(IDB_DIGIT_0);
+    for (UINT digit = 1; digit <= 9; ++digit) m_bmpDigits[digit].LoadBitmap(IDB_DIGIT_1 + digit - 1);
+    m_bmpColon.LoadBitmap(IDB_COLON);
+    for (UINT lamp = 0; lamp < m_bmpLamps.size(); ++lamp) m_bmpLamps[lamp].LoadBitmap(IDB_FIRST_LAMP + lamp);
+    m_bmpTitle.LoadBitmap(IDB_TITLE);
     for (size_t i = 0; i < m_buttons.size(); ++i)
         m_buttons[i].LoadBitmaps(kSkinButtons[i].normal, kSkinButtons[i].pressed, kSkinButtons[i].lit, 0);
 }

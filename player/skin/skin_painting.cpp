@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "res/resource_ids.h"
+#include "skin/skin_layout.h"
 
 namespace {
 
@@ -14,7 +14,6 @@ unsigned ShownDigit(unsigned value) { return value >= 1 && value <= 9 ? value : 
 
 constexpr COLORREF kTextColour = RGB(255, 128, 0);
 constexpr COLORREF kTextBackground = RGB(32, 32, 32);
-constexpr int kDigitsY = 5;
 
 }  // namespace
 
@@ -56,17 +55,17 @@ void CPlayerDlg::ShowTime(unsigned seconds) {
                   (seconds % 60) / 10, seconds % 10);
     m_timeDisplay.SetWindowText(shown);
     m_shownSeconds = seconds;
-    BlitBitmap(m_timeDisplay, DigitBitmap(seconds / 600), 5, kDigitsY);
-    BlitBitmap(m_timeDisplay, DigitBitmap((seconds / 60) % 10), 20, kDigitsY);
-    BlitBitmap(m_timeDisplay, m_bmpColon, 35, kDigitsY);
-    BlitBitmap(m_timeDisplay, DigitBitmap((seconds % 60) / 10), 41, kDigitsY);
-    BlitBitmap(m_timeDisplay, DigitBitmap(seconds % 10), 56, kDigitsY);
+    BlitBitmap(m_timeDisplay, DigitBitmap(seconds / 600), kDigitX[0], kDigitsY);
+    BlitBitmap(m_timeDisplay, DigitBitmap((seconds / 60) % 10), kDigitX[1], kDigitsY);
+    BlitBitmap(m_timeDisplay, m_bmpColon, kColonX, kDigitsY);
+    BlitBitmap(m_timeDisplay, DigitBitmap((seconds % 60) / 10), kDigitX[2], kDigitsY);
+    BlitBitmap(m_timeDisplay, DigitBitmap(seconds % 10), kDigitX[3], kDigitsY);
 }
 
 void CPlayerDlg::ShowPosition() {
     m_shownKnobX = m_knobX;
     BlitBitmap(m_positionBar, m_bmpTrack, 0, 0);
-    BlitBitmap(m_positionBar, m_bmpKnob, m_knobX + 2, 0);
+    BlitBitmap(m_positionBar, m_bmpKnob, m_knobX + kKnobLeft, 0);
 }
 
 void CPlayerDlg::PaintSkin() {

@@ -57,7 +57,7 @@ TEST_F(PlayerWindow, SkinControlsStandAtTheirIdsAndRectangles) {
         // Client coordinates start inside the one-pixel border.
         EXPECT_EQ(item->Widget()->geometry(), QRect(r.left + 1, r.top + 1, r.Width(), r.Height())) << kSkinButtons[i].id;
     }
-    for (const DisplayAreaSpec& area : kDisplayAreas) {
+    for (const DisplayAreaLayout& area : kDisplayAreas) {
         CWnd* item = dlg.GetDlgItem(area.id);
         ASSERT_NE(item, nullptr) << area.id;
         EXPECT_EQ(item->Widget()->geometry(),

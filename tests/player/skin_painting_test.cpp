@@ -61,7 +61,7 @@ QImage ExpectedFace(const std::map<int, UINT>& litButtons) {
         painter.drawImage(client.left + 1 + x, client.top + 1 + y, Resource(id));
         painter.restore();
     };
-    for (const DisplayAreaSpec& area : kDisplayAreas) {
+    for (const DisplayAreaLayout& area : kDisplayAreas) {
         switch (area.id) {
             case IDC_TITLE_STRIP: at(area.rect, 0, 0, 191); break;
             case IDC_TEXT_DISPLAY: at(area.rect, 0, 0, 170); break;
@@ -81,7 +81,7 @@ QImage ExpectedFace(const std::map<int, UINT>& litButtons) {
                 break;
         }
     }
-    for (const SkinButtonSpec& button : kSkinButtons) {
+    for (const SkinButtonLayout& button : kSkinButtons) {
         const auto lit = litButtons.find(button.id);
         at(button.rect, 0, 0, lit != litButtons.end() ? lit->second : button.normal);
     }
@@ -203,7 +203,7 @@ TEST_F(SkinPainting, RolledUpTheWindowShowsTheStripsUpperTwentyTwoRows) {
     QImage wanted = Resource(195).copy(0, 0, 266, 22);
     QPainter painter(&wanted);
     painter.drawImage(17, 7, Resource(191));
-    for (const SkinButtonSpec& button : kSkinButtons)
+    for (const SkinButtonLayout& button : kSkinButtons)
         if (button.id == IDC_SQUARE || button.id == IDC_SHADE || button.id == IDC_CLOSE)
             painter.drawImage(button.rect.left + 1, button.rect.top + 1, Resource(button.normal));
     painter.end();

@@ -1,21 +1,23 @@
 #include "skin_bitmaps.h"
 
+#include <iterator>
+#include <utility>
+
 #include "glyphs.h"
+#include "skin/skin_layout.h"
 
 namespace {
 
-constexpr int kWidth = 266, kHeight = 114;
+constexpr int kWidth = kWindowWidth, kHeight = kWindowHeight;
 
 // The display areas in client coordinates; the window's bitmaps draw them one pixel in, past the
 // border.
-struct Area {
-    int left, top, right, bottom;
-};
-constexpr Area kTextArea{13, 28, 251, 44};
-constexpr Area kLcdArea{11, 51, 84, 101};
-constexpr Area kBarArea{89, 71, 253, 81};
-constexpr Area kUpperButtons{89, 51, 253, 66};
-constexpr Area kLowerButtons{89, 86, 253, 101};
+using Area = CRect;
+// The two rows of buttons, Playlist to Help and Previous to Pause.
+constexpr Area kUpperButtons{kSkinButtons[10].rect.left, kSkinButtons[10].rect.top, kSkinButtons[16].rect.right,
+                             kSkinButtons[16].rect.bottom};
+constexpr Area kLowerButtons{kSkinButtons[3].rect.left, kSkinButtons[3].rect.top, kSkinButtons[9].rect.right,
+                             kSkinButtons[9].rect.bottom};
 
 // A sunken frame just outside an area, so the area sits in a well of the face; the well itself
 // is dark where the area will draw, so the face reads right even before it does.
@@ -38,8 +40,8 @@ Canvas Background() {
     face.Fill(4, 20, kWidth - 8, 1, Ink::BodyShadow);
     face.Fill(4, 21, kWidth - 8, 1, Ink::BodyLight);
     Well(face, kTextArea, Ink::TextBack);
-    Well(face, kLcdArea, Ink::Cell);
-    Well(face, kBarArea);
+    Well(face, kTimeArea, Ink::Cell);
+    Well(face, kPositionArea);
     // The buttons sit in shallow trays.
     Well(face, {kUpperButtons.left - 1, kUpperButtons.top - 1, kUpperButtons.right + 1, kUpperButtons.bottom + 1});
     Well(face, {kLowerButtons.left - 1, kLowerButtons.top - 1, kLowerButtons.right + 1, kLowerButtons.bottom + 1});
@@ -47,15 +49,16 @@ Canvas Background() {
 }
 
 Canvas ShadedStrip() {
-    // Rolled up, the window is 22 pixels tall: its lower border is the strip's row 21.
-    Canvas strip(kWidth, 23, Ink::Body);
-    Rim(strip, 22);
-    strip.Fill(0, 22, kWidth, 1, Ink::Border);
+    // Rolled up, the window is kShadedHeight pixels tall: its lower border is the strip's last row
+    // but one.
+    Canvas strip(kWidth, kShadedHeight + 1, Ink::Body);
+    Rim(strip, kShadedHeight);
+    strip.Fill(0, kShadedHeight, kWidth, 1, Ink::Border);
     return strip;
 }
 
 Canvas TitleStrip() {
-    Canvas strip(223, 9, Ink::Body);
+    Canvas strip(kTitleArea.Width(), kTitleArea.Height(), Ink::Body);
     const Pattern& title = glyph::kTitle;
     const int x = (strip.Width() - PatternWidth(title)) / 2;
     // Stripes either side of the name, as on a title bar.
@@ -118,7 +121,7 @@ Canvas Button(int width, int height, const Pattern& picture, Look look) {
 }
 
 Canvas Track() {
-    Canvas track(164, 10, Ink::Body);
+    Canvas track(kPositionArea.Width(), kPositionArea.Height(), Ink::Body);
     // A groove the knob slides in, its ends rounded off.
     track.Fill(2, 3, 160, 1, Ink::BodyShadow);
     track.Fill(1, 4, 162, 2, Ink::Groove);
@@ -127,7 +130,7 @@ Canvas Track() {
 }
 
 Canvas Knob() {
-    Canvas knob(20, 10, Ink::Face);
+    Canvas knob(kKnobWidth, kPositionArea.Height(), Ink::Face);
     knob.Ring(0, 0, 20, 10, Ink::FaceLight, Ink::FaceDark);
     knob.Ring(1, 1, 18, 8, Ink::FaceMid, Ink::FaceShade);
     knob.Fill(9, 2, 2, 6, Ink::Orange);
@@ -138,51 +141,43 @@ Canvas Knob() {
     return knob;
 }
 
-struct ButtonArt {
-    int normal, pressed, lit;  // 0: none
-    int width, height;
-    const Pattern* picture;
-};
-
-const ButtonArt kButtons[] = {
-    {199, 198, 0, 7, 7, &glyph::kSmallSquare},   {194, 200, 0, 7, 7, &glyph::kSmallDash},
-    {197, 196, 0, 7, 7, &glyph::kSmallCross},    {178, 176, 177, 16, 15, &glyph::kPrevious},
-    {187, 185, 186, 16, 15, &glyph::kRewind},    {184, 182, 183, 32, 15, &glyph::kPlay},
-    {175, 173, 174, 16, 15, &glyph::kFastForward}, {172, 193, 171, 16, 15, &glyph::kNext},
-    {190, 188, 189, 32, 15, &glyph::kStop},      {181, 179, 180, 16, 15, &glyph::kPause},
-    {216, 215, 0, 32, 15, &glyph::kPlaylist},    {209, 208, 0, 32, 15, &glyph::kDictionary},
-    {207, 205, 206, 16, 15, &glyph::kContinuous}, {214, 212, 213, 16, 15, &glyph::kLoop},
-    {203, 217, 218, 16, 15, &glyph::kRandom},    {204, 219, 0, 16, 15, &glyph::kAbout},
-    {211, 210, 0, 16, 15, &glyph::kHelp},
+// Each button's picture, in the order of kSkinButtons.
+const Pattern* const kButtonPictures[std::size(kSkinButtons)] = {
+    &glyph::kSmallSquare, &glyph::kSmallDash,   &glyph::kSmallCross, &glyph::kPrevious,   &glyph::kRewind,
+    &glyph::kPlay,        &glyph::kFastForward, &glyph::kNext,       &glyph::kStop,       &glyph::kPause,
+    &glyph::kPlaylist,    &glyph::kDictionary,  &glyph::kContinuous, &glyph::kLoop,       &glyph::kRandom,
+    &glyph::kAbout,       &glyph::kHelp,
 };
 
 }  // namespace
 
 std::map<int, Canvas> MakeSkinBitmaps() {
     std::map<int, Canvas> bitmaps;
-    bitmaps.emplace(201, Background());
-    bitmaps.emplace(195, ShadedStrip());
-    bitmaps.emplace(191, TitleStrip());
-    bitmaps.emplace(170, Canvas(238, 16, Ink::TextBack));
-    bitmaps.emplace(192, Canvas(73, 50, Ink::Cell));
-    bitmaps.emplace(202, Track());
-    bitmaps.emplace(220, Knob());
-    bitmaps.emplace(232, Digit(0));
-    for (int digit = 1; digit <= 9; ++digit) bitmaps.emplace(221 + digit, Digit(digit));
-    bitmaps.emplace(231, Colon());
-    const struct {
-        int lit, unlit;
-        const Pattern* picture;
-    } lamps[] = {{243, 242, &glyph::kLampBook}, {245, 244, &glyph::kLampPage}, {240, 246, &glyph::kLampRing},
-                 {241, 247, &glyph::kLampWave}};
-    for (const auto& lamp : lamps) {
-        bitmaps.emplace(lamp.lit, Lamp(*lamp.picture, true));
-        bitmaps.emplace(lamp.unlit, Lamp(*lamp.picture, false));
+    bitmaps.emplace(IDB_BACKGROUND, Background());
+    bitmaps.emplace(IDB_SHADED, ShadedStrip());
+    bitmaps.emplace(IDB_TITLE, TitleStrip());
+    bitmaps.emplace(IDB_TEXT_BACK, Canvas(kTextArea.Width(), kTextArea.Height(), Ink::TextBack));
+    bitmaps.emplace(IDB_LCD, Canvas(kTimeArea.Width(), kTimeArea.Height(), Ink::Cell));
+    bitmaps.emplace(IDB_TRACK, Track());
+    bitmaps.emplace(IDB_KNOB, Knob());
+    bitmaps.emplace(IDB_DIGIT_0, Digit(0));
+    for (int digit = 1; digit <= 9; ++digit) bitmaps.emplace(IDB_DIGIT_1 + digit - 1, Digit(digit));
+    bitmaps.emplace(IDB_COLON, Colon());
+    const std::pair<const LampLayout&, const Pattern*> lamps[] = {{kDictionaryLamp, &glyph::kLampBook},
+                                                                   {kTagLamp, &glyph::kLampPage},
+                                                                   {kVideoLamp, &glyph::kLampRing},
+                                                                   {kAudioLamp, &glyph::kLampWave}};
+    for (const auto& [lamp, picture] : lamps) {
+        bitmaps.emplace(lamp.lit, Lamp(*picture, true));
+        bitmaps.emplace(lamp.unlit, Lamp(*picture, false));
     }
-    for (const ButtonArt& art : kButtons) {
-        bitmaps.emplace(art.normal, Button(art.width, art.height, *art.picture, Look::Normal));
-        bitmaps.emplace(art.pressed, Button(art.width, art.height, *art.picture, Look::Pressed));
-        if (art.lit) bitmaps.emplace(art.lit, Button(art.width, art.height, *art.picture, Look::Lit));
+    for (size_t i = 0; i < std::size(kSkinButtons); ++i) {
+        const SkinButtonLayout& button = kSkinButtons[i];
+        const int width = button.rect.Width(), height = button.rect.Height();
+        const Pattern& picture = *kButtonPictures[i];
+        bitmaps.emplace(button.normal, Button(width, height, picture, Look::Normal));
+        bitmaps.emplace(button.pressed, Button(width, height, picture, Look::Pressed));
+        if (button.lit) bitmaps.emplace(button.lit, Button(width, height, picture, Look::Lit));
     }
     return bitmaps;
 }
