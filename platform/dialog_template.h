@@ -1,5 +1,6 @@
 #pragma once
-// Dialog templates as data, in dialog units: what the resource files of the original platform held.
+// Dialog templates as data, in dialog units: each dialog's controls, places and styles, written
+// in code rather than in resource files.
 
 #include <cstdint>
 #include <string>

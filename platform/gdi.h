@@ -102,7 +102,7 @@ private:
 };
 
 // The font a device context draws text in: the system's general font at a size whose line is at
-// most 16 pixels high, as the original platform's system font.
+// most 16 pixels high, the line the skin and the dialogs are laid out for.
 int SystemFontLineHeight();
 
 // Owner-drawn controls.

@@ -8,8 +8,3 @@
 void SetToolTipText(CWnd& control, const std::string& text) {
     if (QWidget* widget = control.Widget()) widget->setToolTip(ToQt(text));
 }
-
-std::string GetToolTipText(const CWnd& control) {
-    const QWidget* widget = control.Widget();
-    return widget ? FromQt(widget->toolTip()) : std::string();
-}

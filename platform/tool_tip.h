@@ -6,4 +6,3 @@
 class CWnd;
 
 void SetToolTipText(CWnd& control, const std::string& text);
-std::string GetToolTipText(const CWnd& control);

@@ -1,5 +1,6 @@
 #pragma once
-// The small vocabulary of the original window system that the programs' code speaks.
+// The small vocabulary of window handles, messages, rectangles and flags that the programs' code
+// speaks, with the classic values the layer translates.
 
 #include <cstdint>
 

@@ -64,14 +64,6 @@ BOOL CWnd::RedrawWindow(const CRect*, const void*, UINT flags) {
     return TRUE;
 }
 
-void CWnd::Invalidate(BOOL) {
-    if (m_widget) m_widget->update();
-}
-
-void CWnd::UpdateWindow() {
-    if (m_widget) m_widget->repaint();
-}
-
 CDC* CWnd::GetDC() {
     if (!m_widget) return nullptr;
     if (!m_dc) m_dc = std::make_unique<CDC>();
@@ -228,7 +220,6 @@ BOOL CWnd::EnableWindow(BOOL enable) {
     return wasDisabled;
 }
 
-BOOL CWnd::IsWindowEnabled() const { return m_widget && m_widget->isEnabled(); }
 BOOL CWnd::IsWindowVisible() const { return m_widget && m_widget->isVisible(); }
 
 void CWnd::GetWindowRect(CRect* rect) const {

@@ -1,6 +1,6 @@
 #pragma once
-// CWnd and the controls: thin handles on the layer's widgets, with the semantics of the original
-// window system that the programs rely on. Text is bytes (UTF-8 here); text that is not UTF-8 is
+// CWnd and the controls: thin handles on the layer's widgets, with the message and control
+// semantics that the programs rely on. Text is bytes (UTF-8 here); text that is not UTF-8 is
 // shown as Latin-1 and given back unchanged while the user has not edited it.
 
 #include <cstdint>
@@ -30,7 +30,6 @@ public:
     std::string GetWindowText() const;
     BOOL ShowWindow(int command);
     BOOL EnableWindow(BOOL enable = TRUE);
-    BOOL IsWindowEnabled() const;
     BOOL IsWindowVisible() const;
     void GetWindowRect(CRect* rect) const;
     void GetClientRect(CRect* rect) const;
@@ -46,8 +45,6 @@ public:
     BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
     // Repaints: at once with RDW_UPDATENOW, else at the next chance.
     BOOL RedrawWindow(const CRect* rect = nullptr, const void* region = nullptr, UINT flags = 0);
-    void Invalidate(BOOL erase = TRUE);
-    void UpdateWindow();
     // Contexts that draw into the window's backing image; what they draw shows at the next
     // paint. GetDC's (0, 0) is the client area's corner and it draws only there; GetWindowDC's
     // is the window's outer corner, border included.

@@ -28,11 +28,6 @@ void CButton::SetState(BOOL pressed) {
     if (auto* button = qobject_cast<QAbstractButton*>(m_widget)) button->setDown(pressed != FALSE);
 }
 
-BOOL CButton::GetState() const {
-    auto* button = qobject_cast<QAbstractButton*>(m_widget);
-    return button && button->isDown();
-}
-
 void CButton::SetCheck(int check) {
     if (auto* button = dynamic_cast<OwnerDrawButtonWidget*>(m_widget)) button->SetCheckState(check == BST_CHECKED ? BST_CHECKED : BST_UNCHECKED);
 }

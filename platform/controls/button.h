@@ -14,7 +14,6 @@ public:
     virtual void DrawItem(DRAWITEMSTRUCT* item);
     // Held down (as by the pointer) or released.
     void SetState(BOOL pressed);
-    BOOL GetState() const;
     // The state a button shows, BST_CHECKED or BST_UNCHECKED, as assistive technology reads it;
     // a button never given one shows none (-1 from GetCheck).
     void SetCheck(int check);

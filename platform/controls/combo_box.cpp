@@ -37,8 +37,3 @@ int CComboBox::SetCurSel(int index) {
     return inside ? index : CB_ERR;
 }
 
-std::string CComboBox::GetLBText(int index) const {
-    QComboBox* combo = Combo(m_widget);
-    if (!combo || index < 0 || index >= combo->count()) return {};
-    return combo->itemData(index).toByteArray().toStdString();
-}

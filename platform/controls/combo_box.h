@@ -15,5 +15,4 @@ public:
     int GetCurSel() const;
     // An index outside the list selects nothing; returns CB_ERR then.
     int SetCurSel(int index);
-    std::string GetLBText(int index) const;
 };

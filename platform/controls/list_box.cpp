@@ -151,12 +151,6 @@ std::string CListBox::GetText(int index) const {
     return out;
 }
 
-int CListBox::GetTextLen(int index) const {
-    ListBoxWidget* list = List(m_widget);
-    if (!list || index < 0 || index >= list->count()) return LB_ERR;
-    return int(Item(list, index).m_bytes.size());
-}
-
 int CListBox::FindString(int start, const std::string& prefix) const {
     ListBoxWidget* list = List(m_widget);
     if (!list) return LB_ERR;

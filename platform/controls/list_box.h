@@ -23,7 +23,6 @@ public:
     int GetCount() const;
     int GetText(int index, std::string& out) const;  // the length, or LB_ERR
     std::string GetText(int index) const;
-    int GetTextLen(int index) const;
     // The first item after start (-1: from the first), wrapping round, that begins with the text
     // (FindString) or equals it (FindStringExact), letter case ignored; LB_ERR when none does.
     int FindString(int start, const std::string& prefix) const;

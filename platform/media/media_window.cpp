@@ -302,5 +302,3 @@ BOOL CMediaWindow::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT 
     if (flags & SWP_HIDEWINDOW) m_widget->hide();
     return TRUE;
 }
-
-void CMediaWindow::GetWindowRect(CRect* rect) const { CWnd::GetWindowRect(rect); }

@@ -14,7 +14,7 @@
 
 #include "wnd.h"
 
-// Styles of the original media window that the player asks for.
+// The media window's style flags that the player asks for, with their classic values.
 constexpr uint32_t WS_THICKFRAME = 0x00040000u;
 constexpr uint32_t MCIWNDF_NOOPEN = 0x8000u;
 constexpr uint32_t MCIWNDF_NOTIFYPOS = 0x0200u;
@@ -57,9 +57,9 @@ public:
     void SetActiveTimer(UINT periodMs);
     void SetInactiveTimer(UINT periodMs);
 
-    // Beyond the original: the open file has a picture that is not cover art.
+    // The open file has a picture that is not cover art, whatever its extension.
     BOOL HasVideo() const;
-    // Beyond the original: how loud every file plays, 0 to 100 percent of its own loudness.
+    // How loud every file plays, 0 to 100 percent of its own loudness.
     void SetVolume(int percent);
     int GetVolume() const;
     // The last open asked for has not finished yet.
@@ -73,7 +73,6 @@ public:
     // is what SetWindowPos puts back. A height below the least one the window system allows is
     // that least height.
     BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
-    void GetWindowRect(CRect* rect) const;
 
 private:
     struct Impl;

@@ -233,12 +233,6 @@ void CDictionaryDlg::OnDropFiles(HDROP drop) {
     m_modified = 1;
 }
 
-BOOL CDictionaryDlg::ScanFolder(const std::string& folder) { return m_walk.ScanFolder(folder); }
-
-void CDictionaryDlg::AddFolderEntry(const std::string& folder, const std::string& name) {
-    m_walk.AddFolderEntry(folder, name);
-}
-
 void CDictionaryDlg::AddFileEntry(const std::string& path) {
     const std::string name = GetFileNamePart(path);
     // A prefix search would refuse a.wav beside a.wav.bak: only the whole name counts.

@@ -51,8 +51,6 @@ public:
     // does not hold yet (whole names, letter case ignored) becomes a new last entry, named after
     // itself; then a list with no selection gets its first row selected.
     void OnDropFiles(HDROP drop);
-    BOOL ScanFolder(const std::string& folder);
-    void AddFolderEntry(const std::string& folder, const std::string& name);
     void AddFileEntry(const std::string& path);
     void FillLists();
     void StoreLists();

@@ -127,12 +127,6 @@ void CPlaylistDlg::DeleteSelected(CListBox& list) {
     list.SetCaretIndex(at);
 }
 
-BOOL CPlaylistDlg::ScanFolder(const std::string& folder) { return m_walk.ScanFolder(folder); }
-
-void CPlaylistDlg::AddFolderEntry(const std::string& folder, const std::string& name) {
-    m_walk.AddFolderEntry(folder, name);
-}
-
 BOOL CPlaylistDlg::AddPlaylistEntries(const std::string& path) {
     const std::string real = GetFinalPathName(path);
     if (std::find(m_playlistsRead.begin(), m_playlistsRead.end(), real) != m_playlistsRead.end()) return TRUE;

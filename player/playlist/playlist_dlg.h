@@ -45,8 +45,6 @@ public:
     // Deletes every selected item, then selects the one that took the first one's place (or
     // the new last one).
     void DeleteSelected(CListBox& list);
-    BOOL ScanFolder(const std::string& folder);
-    void AddFolderEntry(const std::string& folder, const std::string& name);
     void AddFileEntry(const std::string& path);
     // The files a playlist lists, each as AddFileEntry adds it; FALSE when it cannot be read.
     BOOL AddPlaylistEntries(const std::string& path);
