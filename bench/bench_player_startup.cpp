@@ -20,7 +20,7 @@
 
 #include "media/media_engine.h"
 #include "player_app.h"
-#include "player_dlg.h"
+#include "window/player_dlg.h"
 #include "res/resource_ids.h"
 #include "wav_corpus.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "path_name.h"
-#include "player_dlg.h"
+#include "window/player_dlg.h"
 #include "wav_corpus.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "desktop/working_folder.h"
-#include "player_dlg.h"
+#include "window/player_dlg.h"
 #include "shell/document_launcher.h"
 
 void CPlayerDlg::OnAbout() { m_aboutDlg.DoModal(); }

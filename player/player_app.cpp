@@ -2,7 +2,7 @@
 
 #include "desktop/working_folder.h"
 #include "media/media_engine.h"
-#include "player_dlg.h"
+#include "window/player_dlg.h"
 #include "shell/media_player_service.h"
 
 // The profile's application name is the program's own, "Ondelle", whatever the file is called.

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "desktop/entry_mime_types.h"
-#include "player_dlg.h"
+#include "window/player_dlg.h"
 #include "res/resource_ids.h"
 
 const char kPlayerBusName[] = "ondelle";

@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "app.h"
-#include "player_dlg.h"
+#include "window/player_dlg.h"
 #include "player_fixture.h"
 #include "res/dialog_templates.h"
 #include "skin/skin_layout.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "player_dlg.h"
+#include "window/player_dlg.h"
 #include "skin/skin_layout.h"
 #include "ui_hooks.h"
 #include "wav_builder.h"

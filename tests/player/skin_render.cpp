@@ -12,7 +12,7 @@
 #include <fstream>
 
 #include "player_app.h"
-#include "player_dlg.h"
+#include "window/player_dlg.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {

@@ -1,7 +1,7 @@
 // The player between start-up and Close: the commands of the skin buttons, the play order, loading
 // a track, the display titles and the one-second wind timer.
 
-#include "player_dlg.h"
+#include "window/player_dlg.h"
 
 #include <utility>
 

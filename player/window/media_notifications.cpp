@@ -1,7 +1,7 @@
 // The media window that plays every track: its creation and place, when it shows, and what its
 // position reports do to the display and the play order.
 
-#include "player_dlg.h"
+#include "window/player_dlg.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "player_dlg.h"
+#include "window/player_dlg.h"
 
 #include <algorithm>
 #include <cstdio>

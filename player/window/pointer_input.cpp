@@ -1,7 +1,7 @@
 // The pointer on the player's face: dragging the window, dragging the knob to seek, and a click
 // on the text display to choose a track.
 
-#include "player_dlg.h"
+#include "window/player_dlg.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-// Painting the skin: whole-window bitmaps, the text display, the time digits and the position bar,
-// and the window's paint and erase requests.
+// The main window's painting: whole-window bitmaps, the text display, the time digits and the
+// position bar, and the window's paint and erase requests.
 
-#include "player_dlg.h"
+#include "window/player_dlg.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 // Making the skin: its display areas and buttons, and the bitmaps it paints with.
 
-#include "player_dlg.h"
+#include "window/player_dlg.h"
 #include "skin/skin_labels.h"
 #include "skin/skin_layout.h"
 #include "tool_tip.h"
