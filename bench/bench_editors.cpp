@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication qt(argc, argv);
     CWinApp app("ondelle");
-    SetMessageBoxHook([](const MessageBoxRequest&) { return IDOK; });
+    const ScopedMessageBoxHook boxes([](const MessageBoxRequest&) { return IDOK; });
     const size_t files = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 20000;
     testwav::TempDir dir;
     testwav::CurrentFolder cwd(dir.Path());

@@ -30,10 +30,10 @@ SystemMoveHook& MoveHook() {
 
 }  // namespace
 
-void SetMessageBoxHook(MessageBoxHook hook) { BoxHook() = std::move(hook); }
-void SetPopupMenuHook(PopupMenuHook hook) { MenuHook() = std::move(hook); }
-void SetOpenFileHook(OpenFileHook hook) { FileHook() = std::move(hook); }
-void SetSystemMoveHook(SystemMoveHook hook) { MoveHook() = std::move(hook); }
+MessageBoxHook ExchangeHook(MessageBoxHook hook) { return std::exchange(BoxHook(), std::move(hook)); }
+PopupMenuHook ExchangeHook(PopupMenuHook hook) { return std::exchange(MenuHook(), std::move(hook)); }
+OpenFileHook ExchangeHook(OpenFileHook hook) { return std::exchange(FileHook(), std::move(hook)); }
+SystemMoveHook ExchangeHook(SystemMoveHook hook) { return std::exchange(MoveHook(), std::move(hook)); }
 const SystemMoveHook& CurrentSystemMoveHook() { return MoveHook(); }
 
 int ShowMessageBox(QWidget* owner, const MessageBoxRequest& request) {

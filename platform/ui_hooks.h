@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "menu.h"
@@ -26,7 +27,27 @@ using OpenFileHook = std::function<std::string(const std::string& title, const s
 // hook (its answer: whether it took the drag).
 using SystemMoveHook = std::function<bool(CWnd& window)>;
 
-void SetMessageBoxHook(MessageBoxHook hook);
-void SetPopupMenuHook(PopupMenuHook hook);
-void SetOpenFileHook(OpenFileHook hook);
-void SetSystemMoveHook(SystemMoveHook hook);
+// Each sets its hook (empty: none) and returns the one it replaces.
+MessageBoxHook ExchangeHook(MessageBoxHook hook);
+PopupMenuHook ExchangeHook(PopupMenuHook hook);
+OpenFileHook ExchangeHook(OpenFileHook hook);
+SystemMoveHook ExchangeHook(SystemMoveHook hook);
+
+// A hook for as long as this lives; the one it replaced comes back after, so that no test has to
+// remember to take its hooks away.
+template <class Hook>
+class ScopedHook {
+public:
+    template <class Callable>
+    explicit ScopedHook(Callable&& hook) : m_previous(ExchangeHook(Hook(std::forward<Callable>(hook)))) {}
+    ~ScopedHook() { ExchangeHook(std::move(m_previous)); }
+    ScopedHook(const ScopedHook&) = delete;
+    ScopedHook& operator=(const ScopedHook&) = delete;
+
+private:
+    Hook m_previous;
+};
+using ScopedMessageBoxHook = ScopedHook<MessageBoxHook>;
+using ScopedPopupMenuHook = ScopedHook<PopupMenuHook>;
+using ScopedOpenFileHook = ScopedHook<OpenFileHook>;
+using ScopedSystemMoveHook = ScopedHook<SystemMoveHook>;

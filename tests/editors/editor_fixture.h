@@ -15,19 +15,12 @@
 #include "controls/list_box.h"
 #include "dialog.h"
 #include "drop.h"
-#include "ui_hooks.h"
+#include "message_box_recorder.h"
 #include "wav_builder.h"
 
 class EditorTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SetMessageBoxHook([this](const MessageBoxRequest& request) {
-            m_boxes.push_back(request.text);
-            return IDOK;
-        });
-    }
     void TearDown() override {
-        SetMessageBoxHook(nullptr);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor stayed up";
     }
 
@@ -58,5 +51,5 @@ protected:
 
     testwav::TempDir m_dir;
     testwav::CurrentFolder m_cwd{m_dir.Path()};
-    std::vector<std::string> m_boxes;
+    MessageBoxRecorder m_boxes;
 };

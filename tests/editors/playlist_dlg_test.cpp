@@ -273,8 +273,8 @@ TEST_F(PlaylistEditor, AnotherPlayersPlaylistAddsTheLocalFilesItListsNotItself) 
     Drop(m_dlg, {Path("music")});
     EXPECT_EQ(Items(m_dlg.m_list), (Texts{a, c, b})) << "the files, by full path, and no playlist";
     ASSERT_EQ(m_boxes.size(), 1u) << "one message for the drop";
-    EXPECT_EQ(m_boxes[0], "These playlist entries are not files on this computer and were not added:\n"
-                          "http://radio.example/live\nhttp://radio.example/other");
+    EXPECT_EQ(m_boxes[0].text, "These playlist entries are not files on this computer and were not added:\n"
+                               "http://radio.example/live\nhttp://radio.example/other");
     Click(m_dlg, IDOK);
     EXPECT_EQ(Read("default.alb"), a + "\r\n" + c + "\r\n" + b + "\r\n");
 

@@ -19,7 +19,7 @@
 #include "media/media_window.h"
 #include "process.h"
 #include "recording_media_engine.h"
-#include "ui_hooks.h"
+#include "message_box_recorder.h"
 #include "wav_builder.h"
 
 namespace {
@@ -123,17 +123,12 @@ class MediaWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         files = &TestFiles();
-        SetMessageBoxHook([this](const MessageBoxRequest& box) {
-            boxes.push_back(box.text);
-            return IDOK;
-        });
         ASSERT_TRUE(media.Create(&owner, WS_CAPTION | WS_THICKFRAME | MCIWNDF_NOOPEN | MCIWNDF_NOTIFYPOS |
                                              MCIWNDF_NOTIFYMODE | MCIWNDF_NOMENU | MCIWNDF_NOPLAYBAR));
         media.SetTimeFormat("ms");
         media.SetActiveTimer(100);
         media.SetInactiveTimer(250);
     }
-    void TearDown() override { SetMessageBoxHook({}); }
 
     // Asks for the file and runs the loop until its open has finished, then forgets the reports.
     bool OpenAndWait(const std::string& path) {
@@ -157,7 +152,7 @@ protected:
     }
 
     Files* files = nullptr;
-    std::vector<std::string> boxes;
+    MessageBoxRecorder boxes;
     Owner owner;
     CMediaWindow media;
 };
@@ -347,9 +342,9 @@ TEST_F(MediaWindowTest, AFileThatCannotOpenIsReportedOnceByName) {
         EXPECT_EQ(owner.lengths, std::vector<long>{0}) << "the owner hears that it did not open";
         EXPECT_TRUE(owner.reports.empty());
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_NE(boxes[0].find("\"" + c.path + "\": "), std::string::npos) << boxes[0];
-        EXPECT_NE(boxes[0].find(c.reason), std::string::npos) << boxes[0];
-        EXPECT_GT(boxes[0].size(), c.path.size() + 6) << "no reason given: " << boxes[0];
+        EXPECT_NE(boxes[0].text.find("\"" + c.path + "\": "), std::string::npos) << boxes[0].text;
+        EXPECT_NE(boxes[0].text.find(c.reason), std::string::npos) << boxes[0].text;
+        EXPECT_GT(boxes[0].text.size(), c.path.size() + 6) << "no reason given: " << boxes[0].text;
         EXPECT_EQ(media.GetLength(), 0);
         EXPECT_EQ(media.GetPosition(), 0);
         // The player goes on as if it had opened: play and seek do nothing and report nothing.
@@ -465,7 +460,7 @@ TEST_F(MediaWindowTest, APlaylistIsOneFileThatDoesNotOpenAndReachesNoNetwork) {
         boxes.clear();
         ASSERT_TRUE(media.Open(playlist));
         ASSERT_TRUE(WaitFor([&] { return !boxes.empty(); }, 6000)) << "a playlist is no track";
-        EXPECT_NE(boxes[0].find("list.m3u"), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].text.find("list.m3u"), std::string::npos) << boxes[0].text;
         EXPECT_EQ(media.GetLength(), 0) << "nor is its first track open in its place";
         owner.reports.clear();
         media.Play();
@@ -481,7 +476,7 @@ TEST_F(MediaWindowTest, AFifoIsNotOpenedAndTheEngineGoesOn) {
     ASSERT_TRUE(media.Open(files->fifo));
     ASSERT_TRUE(WaitFor([&] { return !boxes.empty(); }, 2000)) << "no writer ever comes";
     EXPECT_LT(clock.elapsed(), 1000);
-    EXPECT_NE(boxes[0].find("not a regular file"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].text.find("not a regular file"), std::string::npos) << boxes[0].text;
     ASSERT_TRUE(OpenAndWait(files->tone));
     EXPECT_EQ(media.GetLength(), 1500);
     EXPECT_EQ(boxes.size(), 1u);

@@ -8,7 +8,7 @@
 
 #include "app.h"
 #include "dialog.h"
-#include "ui_hooks.h"
+#include "message_box_recorder.h"
 
 namespace {
 
@@ -16,14 +16,7 @@ const DialogTemplate kOwnerTemplate{601, "Owner", {0, 0, 80, 40}, WS_POPUP | WS_
 
 class MessageBoxes : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SetMessageBoxHook([this](const MessageBoxRequest& request) {
-            m_types.push_back(request.type);
-            return IDOK;
-        });
-    }
-    void TearDown() override { SetMessageBoxHook(nullptr); }
-    std::vector<UINT> m_types;
+    MessageBoxRecorder m_boxes;
 };
 
 TEST_F(MessageBoxes, AfxMessageBoxAddsTheWarningIconWhenTheTypeNamesNone) {
@@ -33,7 +26,9 @@ TEST_F(MessageBoxes, AfxMessageBoxAddsTheWarningIconWhenTheTypeNamesNone) {
     CDialog owner(kOwnerTemplate);
     ASSERT_TRUE(owner.Create());
     owner.MessageBox("a window's own");
-    EXPECT_EQ(m_types, (std::vector<UINT>{MB_OK | MB_ICONWARNING, MB_ICONINFORMATION, MB_ICONERROR, MB_OK}));
+    std::vector<UINT> types;
+    for (size_t i = 0; i < m_boxes.size(); ++i) types.push_back(m_boxes[i].type);
+    EXPECT_EQ(types, (std::vector<UINT>{MB_OK | MB_ICONWARNING, MB_ICONINFORMATION, MB_ICONERROR, MB_OK}));
 }
 
 TEST(MessageBoxShown, ThePlainAfxMessageBoxShowsTheWarningIcon) {
@@ -79,3 +74,23 @@ TEST(MessageBoxShown, AYesNoCancelQuestionAnswersWithTheButtonPressed) {
 }
 
 }  // namespace
+
+TEST(ScopedHooks, AHookLastsItsScopeThenTheOneBeforeComesBack) {
+    std::vector<std::string> seen;
+    {
+        const ScopedMessageBoxHook outer([&](const MessageBoxRequest& request) {
+            seen.push_back("outer " + request.text);
+            return IDOK;
+        });
+        {
+            const ScopedMessageBoxHook inner([&](const MessageBoxRequest& request) {
+                seen.push_back("inner " + request.text);
+                return IDNO;
+            });
+            EXPECT_EQ(AfxMessageBox("a", MB_YESNOCANCEL), IDNO);
+        }
+        EXPECT_EQ(AfxMessageBox("b"), IDOK);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"inner a", "outer b"}));
+    EXPECT_FALSE(ExchangeHook(MessageBoxHook())) << "no hook is left behind";
+}

@@ -37,14 +37,13 @@ const MessageMap<ClickDialog> ClickDialog::kMap{OnCommandId(kOwnerDrawn, &ClickD
 
 int MenusShownOnRightClick(CDialog& dlg) {
     int shown = 0;
-    SetPopupMenuHook([&shown](const CMenu&) {
+    const ScopedPopupMenuHook menus([&shown](const CMenu&) {
         ++shown;
         return UINT(0);
     });
     QWidget* window = dlg.Widget();
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(60, 30), window->mapToGlobal(QPoint(60, 30)));
     QApplication::sendEvent(window, &event);
-    SetPopupMenuHook(nullptr);
     return shown;
 }
 

@@ -12,7 +12,7 @@ TEST_F(PlayerWindow, TheDemoFolderHoldsPlayableTracksTitledByTagDictionaryAndNam
     std::filesystem::current_path(folder);
     CPlayerDlg dlg;
     ASSERT_TRUE(dlg.Create());
-    EXPECT_EQ(m_boxes, std::vector<std::string>{}) << "both data files are there";
+    EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{}) << "both data files are there";
     struct Track {
         std::string title;
         int tag, dictionary, video;
@@ -36,7 +36,7 @@ TEST_F(PlayerWindow, TheDemoFolderHoldsPlayableTracksTitledByTagDictionaryAndNam
         EXPECT_EQ(dlg.m_isVideo, t.video) << t.title;
         EXPECT_EQ(dlg.m_lengthMs, t.lengthMs) << t.title << " opened in the media window";
     }
-    EXPECT_EQ(m_boxes, std::vector<std::string>{}) << "every track opened";
+    EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{}) << "every track opened";
 
     // A second `make run` leaves the album the user made alone.
     testwav::WriteFile(std::filesystem::path(folder) / "default.alb", "/mine.wav\n");

@@ -122,7 +122,7 @@ TEST_F(Playback, AFileTheEngineCannotOpenIsReportedOnceAndThePlayerGoesOn) {
     ASSERT_TRUE(WaitForOpen(dlg));
     ASSERT_TRUE(WaitFor([&] { return !m_boxes.empty(); }, 1000));
     ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_NE(m_boxes[0].find("broken.wav"), std::string::npos) << m_boxes[0];
+    EXPECT_NE(m_boxes[0].text.find("broken.wav"), std::string::npos) << m_boxes[0].text;
     EXPECT_EQ(dlg.m_lengthMs, 0);
     EXPECT_EQ(dlg.m_msPerPixel, 1);
     Command(dlg, IDC_PLAY);

@@ -37,7 +37,7 @@ TEST_F(PlayerWindow, FirstRunTakesTheDefaultsAndCreatesTheDataFiles) {
     EXPECT_EQ(window->geometry(), QRect(10, 10, kWindowWidth, kWindowHeight));
     EXPECT_EQ(window->windowTitle(), "Ondelle");
     EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint) << "no caption";
-    EXPECT_EQ(m_boxes, (std::vector<std::string>{"Cannot open default.alb\nWill try to create",
+    EXPECT_EQ(m_boxes.Texts(), (std::vector<std::string>{"Cannot open default.alb\nWill try to create",
                                                  "Cannot open default.dic\nWill try to create"}));
     EXPECT_TRUE(std::filesystem::exists("default.alb"));
     EXPECT_TRUE(std::filesystem::exists("default.dic"));

@@ -13,7 +13,7 @@
 
 #include "window/player_dlg.h"
 #include "skin/skin_layout.h"
-#include "ui_hooks.h"
+#include "message_box_recorder.h"
 #include "wav_builder.h"
 
 class PlayerWindow : public ::testing::Test {
@@ -22,13 +22,8 @@ protected:
         m_previous = std::filesystem::current_path();
         std::filesystem::current_path(m_dir.Path());
         Profile().clear();
-        SetMessageBoxHook([this](const MessageBoxRequest& request) {
-            m_boxes.push_back(request.text);
-            return IDOK;
-        });
     }
     void TearDown() override {
-        SetMessageBoxHook(nullptr);
         Profile().clear();
         std::filesystem::current_path(m_previous);
     }
@@ -59,6 +54,6 @@ protected:
 
     testwav::TempDir m_dir;
     std::filesystem::path m_previous;
-    std::vector<std::string> m_boxes;
+    MessageBoxRecorder m_boxes;
 };
 

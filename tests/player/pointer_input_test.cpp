@@ -32,8 +32,6 @@ protected:
         m_media.Take();
     }
     void TearDown() override {
-        SetSystemMoveHook(nullptr);
-        SetPopupMenuHook(nullptr);
         m_dlg.EndDialog(IDCANCEL);
         PlayerWindow::TearDown();
     }
@@ -197,7 +195,7 @@ TEST_F(Pointer, AMoveWithoutTheButtonDoesNothing) {
 
 TEST_F(Pointer, WhereTheWindowSystemPlacesWindowsItMovesThePlayerAndThePlaceIsKept) {
     int handed = 0;
-    SetSystemMoveHook([&](CWnd& window) {
+    const ScopedSystemMoveHook systemMoves([&](CWnd& window) {
         EXPECT_EQ(&window, &m_dlg);
         ++handed;
         return true;
@@ -227,7 +225,7 @@ TEST_F(Pointer, WhereTheWindowSystemPlacesWindowsItMovesThePlayerAndThePlaceIsKe
 
 TEST_F(Pointer, ARightClickOnTheFaceShowsNoMenuAndMovesNothing) {
     int menus = 0;
-    SetPopupMenuHook([&](const CMenu&) {
+    const ScopedPopupMenuHook shown([&](const CMenu&) {
         ++menus;
         return 0u;
     });

@@ -115,8 +115,8 @@ TEST_F(TrackOpening, TheLampsAndTheMediaWindowFollowTheOpensOutcome) {
         EXPECT_EQ(m_dlg.m_hMediaWnd.IsWindowVisible() != 0, step.shown);
     }
     QTest::qWait(50);
-    ASSERT_EQ(m_boxes.size(), 1u) << "the failure is said once: " << testing::PrintToString(m_boxes);
-    EXPECT_NE(m_boxes[0].find("broken.avi"), std::string::npos) << m_boxes[0];
+    ASSERT_EQ(m_boxes.size(), 1u) << "the failure is said once: " << testing::PrintToString(m_boxes.Texts());
+    EXPECT_NE(m_boxes[0].text.find("broken.avi"), std::string::npos) << m_boxes[0].text;
 }
 
 // A length that was an estimate: when the engine learns the true one, the scale and the end

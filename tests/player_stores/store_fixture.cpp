@@ -1,7 +1,6 @@
 #include "store_fixture.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <cstdio>
 #include <sstream>
 
@@ -12,32 +11,23 @@
 void StoreTest::SetUp() {
     m_oldCwd = std::filesystem::current_path();
     std::filesystem::current_path(m_dir.Path());
-    SetMessageBoxHook([this](const MessageBoxRequest& request) {
-        const QCursor* cursor = QApplication::overrideCursor();
-        m_boxes.push_back({request.text, request.caption, cursor && cursor->shape() == Qt::WaitCursor});
-        return IDOK;
-    });
 }
 
 void StoreTest::TearDown() {
-    SetMessageBoxHook(nullptr);
     std::filesystem::current_path(m_oldCwd);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor stayed up";
 }
 
-std::vector<std::string> StoreTest::Texts() const {
-    std::vector<std::string> texts;
-    for (const ShownBox& box : m_boxes) texts.push_back(box.text);
-    return texts;
-}
+std::vector<std::string> StoreTest::Texts() const { return m_boxes.Texts(); }
 
 void PrintMessageBoxes() {
-    SetMessageBoxHook([](const MessageBoxRequest& request) {
+    // A death test's child ends with the test: the hook need not be put back.
+    ExchangeHook(MessageBoxHook([](const MessageBoxRequest& request) {
         std::string line;
         for (const char c : request.text) line += c == '\n' ? std::string("<LF>") : std::string(1, c);
         std::fprintf(stderr, "[box] %s\n", line.c_str());
         return IDOK;
-    });
+    }));
 }
 
 void MakeUncreatable(Uncreatable how, const std::string& fileName, const std::filesystem::path& folder) {

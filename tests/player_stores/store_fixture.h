@@ -9,13 +9,8 @@
 #include <vector>
 
 #include "file_size_limit.h"
+#include "message_box_recorder.h"
 #include "wav_builder.h"
-
-struct ShownBox {
-    std::string text;
-    std::string caption;
-    bool waitCursor = false;  // whether the wait cursor was up while it showed
-};
 
 class StoreTest : public ::testing::Test {
 protected:
@@ -28,7 +23,7 @@ protected:
     std::vector<std::string> Texts() const;
 
     testwav::TempDir m_dir;
-    std::vector<ShownBox> m_boxes;
+    MessageBoxRecorder m_boxes;
 
 private:
     std::filesystem::path m_oldCwd;

@@ -19,7 +19,7 @@
 #include "process.h"
 #include "res/tagger_resources.h"
 #include "tagger_dlg.h"
-#include "ui_hooks.h"
+#include "message_box_recorder.h"
 #include "wav_builder.h"
 
 using namespace testwav;
@@ -30,15 +30,6 @@ class TaggerWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterTaggerResources();
-        SetMessageBoxHook([this](const MessageBoxRequest& request) {
-            m_boxes.push_back(request);
-            return IDOK;
-        });
-    }
-    void TearDown() override {
-        SetMessageBoxHook(nullptr);
-        SetPopupMenuHook(nullptr);
-        SetOpenFileHook(nullptr);
     }
 
     void Open(CTaggerDlg& dlg) {
@@ -88,7 +79,7 @@ protected:
     }
 
     TempDir m_dir;
-    std::vector<MessageBoxRequest> m_boxes;
+    MessageBoxRecorder m_boxes;
 };
 
 // A known font, so that pixels can be pinned: DejaVu Sans at 8 points on the offscreen platform's
@@ -314,13 +305,13 @@ TEST_F(TaggerWindow, LeavingEditedBoxesAsksWhetherToSaveThemFirst) {
     enum class Leave { Close, Drop, CtrlO };
     const char* const leaveNames[] = {"close", "drop", "Ctrl+O"};
     const std::string other = m_dir.Write("other.wav", CommonWave(Audio(10), InfoList({{"INAM", InfoText("Other")}})));
-    SetOpenFileHook([&](const std::string&, const std::string&) { return other; });
+    const ScopedOpenFileHook chooser([&](const std::string&, const std::string&) { return other; });
     for (const Leave leave : {Leave::Close, Leave::Drop, Leave::CtrlO}) {
         for (const int answer : {IDYES, IDNO, IDCANCEL}) {
             SCOPED_TRACE(std::string(leaveNames[int(leave)]) + ", answer " + std::to_string(answer));
             const std::string path = m_dir.Write("take.wav", Tagged());
             std::vector<MessageBoxRequest> asked;
-            SetMessageBoxHook([&](const MessageBoxRequest& request) {
+            const ScopedMessageBoxHook boxes([&](const MessageBoxRequest& request) {
                 asked.push_back(request);
                 return answer;
             });
@@ -380,10 +371,9 @@ TEST_F(TaggerWindow, NothingIsAskedWhenTheBoxesHoldWhatWasLoadedOrSaved) {
 TEST_F(TaggerWindow, ASaveThatFailsAfterTheQuestionKeepsTheFileAndTheEdits) {
     const std::string bytes = Tagged().substr(0, 300);
     const std::string path = m_dir.Write("cut.wav", bytes);
-    SetMessageBoxHook([this](const MessageBoxRequest& request) {
-        m_boxes.push_back(request);
+    m_boxes.answer = [](const MessageBoxRequest& request) {
         return (request.type & MB_TYPEMASK) == MB_YESNOCANCEL ? IDYES : IDOK;
-    });
+    };
     CTaggerDlg dlg;
     Open(dlg);
     Drop(dlg, {path});
@@ -398,7 +388,7 @@ TEST_F(TaggerWindow, ASaveThatFailsAfterTheQuestionKeepsTheFileAndTheEdits) {
 
 TEST_F(TaggerWindow, TheWindowMenuHoldsTheAboutEntryWhichRunsTheAboutBox) {
     std::vector<CMenu::Item> items;
-    SetPopupMenuHook([&items](const CMenu& menu) {
+    const ScopedPopupMenuHook menu([&items](const CMenu& menu) {
         items = menu.Items();
         return UINT(IDM_ABOUTBOX);
     });
@@ -435,7 +425,7 @@ TEST_F(TaggerWindow, TheWindowMenuHoldsTheAboutEntryWhichRunsTheAboutBox) {
     EXPECT_FALSE(dlg.Ended());
 
     // The window menu's Close closes the window.
-    SetPopupMenuHook([](const CMenu&) { return SC_CLOSE; });
+    const ScopedPopupMenuHook closeEntry([](const CMenu&) { return SC_CLOSE; });
     QApplication::sendEvent(dlg.Widget(), &event);
     EXPECT_TRUE(dlg.Ended());
 }
@@ -508,7 +498,7 @@ TEST_F(TaggerWindow, CommandLineFileAndCtrlOTakeTheRoadOfADrop) {
     EXPECT_EQ(Shown(dlg.m_staticFileName), "argument.wav");
 
     std::string askedFilter;
-    SetOpenFileHook([&](const std::string&, const std::string& filter) {
+    const ScopedOpenFileHook chooser([&](const std::string&, const std::string& filter) {
         askedFilter = filter;
         return chosen;
     });
@@ -518,7 +508,7 @@ TEST_F(TaggerWindow, CommandLineFileAndCtrlOTakeTheRoadOfADrop) {
     EXPECT_EQ(Shown(dlg.m_staticFileName), "chosen.wav");
     EXPECT_EQ(Edit(dlg.m_editName)->text(), "Chosen");
 
-    SetOpenFileHook([](const std::string&, const std::string&) { return std::string(); });
+    const ScopedOpenFileHook cancelled([](const std::string&, const std::string&) { return std::string(); });
     QTest::keyClick(dlg.Widget(), Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(Shown(dlg.m_staticFileName), "chosen.wav") << "a cancelled chooser changes nothing";
     EXPECT_TRUE(m_boxes.empty());
@@ -632,10 +622,7 @@ TEST_F(TaggerWindow, SaveIntoAFileRenamedOverTheOpenOneIsRefusedAndTheNewFileOff
     for (const int answer : {IDNO, IDYES}) {
         SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
         m_boxes.clear();
-        SetMessageBoxHook([&](const MessageBoxRequest& request) {
-            m_boxes.push_back(request);
-            return answer;
-        });
+        m_boxes.answer = [answer](const MessageBoxRequest&) { return answer; };
         Type(dlg.m_editGenre, "Typed");
         QTest::mouseClick(SaveButton(dlg), Qt::LeftButton);
         QApplication::processEvents();
