@@ -3,70 +3,13 @@
 
 #include "window/player_dlg.h"
 
-#include <cstdio>
-
 #include "skin/skin_layout.h"
 
-namespace {
+void CPlayerDlg::ShowText(const std::string& text) { m_text.Draw(text); }
 
-// A digit place shows 1 to 9 as they are and 0 for anything else.
-unsigned ShownDigit(unsigned value) { return value >= 1 && value <= 9 ? value : 0; }
+void CPlayerDlg::ShowTime(unsigned seconds) { m_time.Draw(seconds); }
 
-constexpr COLORREF kTextColour = RGB(255, 128, 0);
-constexpr COLORREF kTextBackground = RGB(32, 32, 32);
-
-}  // namespace
-
-void CPlayerDlg::BlitBitmap(CWnd& area, CBitmap& bitmap, int x, int y) {
-    CDC* target = area.GetWindowDC();
-    if (!target) return;
-    BITMAP info;
-    CDC memory;
-    memory.CreateCompatibleDC(target);
-    memory.SetMapMode(target->GetMapMode());
-    CBitmap* previous = memory.SelectObject(&bitmap);
-    // A bitmap that did not load draws nothing; the rest of the skin still paints.
-    if (previous && bitmap.GetBitmap(&info)) {
-        target->BitBlt(x, y, info.bmWidth, info.bmHeight, &memory, 0, 0, SRCCOPY);
-        memory.SelectObject(previous);
-    }
-    memory.DeleteDC();
-    area.ReleaseDC(target);
-}
-
-void CPlayerDlg::ShowText(const std::string& text) {
-    // Said as it is drawn, for those who cannot see it.
-    m_textDisplay.SetWindowText(text);
-    BlitBitmap(m_textDisplay, m_bmpTextBack, 0, 0);
-    CDC* dc = m_textDisplay.GetWindowDC();
-    if (!dc) return;
-    dc->SetBkColor(kTextBackground);
-    dc->SetTextColor(kTextColour);
-    dc->TextOut(0, 0, text);
-    m_textDisplay.ReleaseDC(dc);
-}
-
-CBitmap& CPlayerDlg::DigitBitmap(unsigned value) { return m_bmpDigits[ShownDigit(value)]; }
-
-void CPlayerDlg::ShowTime(unsigned seconds) {
-    // The time as the digits show it, minutes' tens and all.
-    char shown[8];
-    std::snprintf(shown, sizeof shown, "%u%u:%u%u", ShownDigit(seconds / 600), (seconds / 60) % 10,
-                  (seconds % 60) / 10, seconds % 10);
-    m_timeDisplay.SetWindowText(shown);
-    m_shownSeconds = seconds;
-    BlitBitmap(m_timeDisplay, DigitBitmap(seconds / 600), kDigitX[0], kDigitsY);
-    BlitBitmap(m_timeDisplay, DigitBitmap((seconds / 60) % 10), kDigitX[1], kDigitsY);
-    BlitBitmap(m_timeDisplay, m_bmpColon, kColonX, kDigitsY);
-    BlitBitmap(m_timeDisplay, DigitBitmap((seconds % 60) / 10), kDigitX[2], kDigitsY);
-    BlitBitmap(m_timeDisplay, DigitBitmap(seconds % 10), kDigitX[3], kDigitsY);
-}
-
-void CPlayerDlg::ShowPosition() {
-    m_shownKnobX = m_knobX;
-    BlitBitmap(m_positionBar, m_bmpTrack, 0, 0);
-    BlitBitmap(m_positionBar, m_bmpKnob, m_knobX + kKnobLeft, 0);
-}
+void CPlayerDlg::ShowPosition() { m_position.Draw(m_knobX); }
 
 void CPlayerDlg::PaintSkin() {
     if (m_shaded) {

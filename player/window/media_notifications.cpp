@@ -65,8 +65,8 @@ LRESULT CPlayerDlg::OnMediaPosition(WPARAM, LPARAM lParam) {
     m_knobX = int(position / (m_msPerPixel > 0 ? m_msPerPixel : 1));
     // Reports come twice a second: the digits and the knob are drawn only when what they show
     // changes.
-    if (!m_shownSeconds || *m_shownSeconds != m_elapsedSeconds) ShowTime(m_elapsedSeconds);
-    if (!m_shownKnobX || *m_shownKnobX != m_knobX) ShowPosition();
+    m_time.Update(m_elapsedSeconds);
+    m_position.Update(m_knobX);
     if (position == m_lengthMs && AdvanceTrack()) LoadCurrentTrack();
     return 0;
 }

@@ -20,6 +20,7 @@
 #include "playlist/playlist_dlg.h"
 #include "shell/media_player_service.h"
 #include "res/bitmap_ids.h"
+#include "skin/face_elements.h"
 #include "skin/skin_button.h"
 #include "track_title.h"
 
@@ -66,11 +67,10 @@ public:
     void CreateSkinControls();
     void LoadSkinBitmaps();
     void PaintSkin();
-    void BlitBitmap(CWnd& area, CBitmap& bitmap, int x, int y);
+    // Draw the face's elements (skin/face_elements.h) whatever they showed before.
     void ShowText(const std::string& text);
     void ShowTime(unsigned seconds);
     void ShowPosition();
-    CBitmap& DigitBitmap(unsigned value);
     void OnPaint();
     BOOL OnEraseBkgnd(CDC* dc);
     // The skin button or display area with this id; any other id is a programming error and
@@ -156,6 +156,11 @@ public:
     CBitmap m_bmpBackground, m_bmpShaded, m_bmpTitle, m_bmpTextBack, m_bmpLcd, m_bmpTrack, m_bmpKnob, m_bmpColon;
     std::array<CBitmap, 10> m_bmpDigits;  // 0 to 9
     std::array<CBitmap, IDB_LAMP_COUNT> m_bmpLamps;  // from IDB_FIRST_LAMP
+    // The elements drawn on the face from the areas and bitmaps above.
+    TimeDigits m_time{m_timeDisplay, m_bmpDigits, m_bmpColon};
+    PositionKnob m_position{m_positionBar, m_bmpTrack, m_bmpKnob};
+    TextDisplay m_text{m_textDisplay, m_bmpTextBack};
+    Lamps m_lamps{m_timeDisplay, m_bmpLamps};
     HICON m_hIcon = nullptr;
 
     // Media keys and desktop widgets (MPRIS): the player's state as they see it, and their hold
@@ -184,9 +189,6 @@ private:
     void EndVolumeText();
 
     std::string m_openedPath;  // what the media window was last told to open
-    // What the time digits and the knob show now; nothing before they are first drawn.
-    std::optional<unsigned> m_shownSeconds;
-    std::optional<int> m_shownKnobX;
     int m_systemMove = 0;      // the window system is moving the window for the pointer
     static const MessageMap<CPlayerDlg> kMessageMap;
 };

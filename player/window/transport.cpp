@@ -3,8 +3,6 @@
 
 #include "window/player_dlg.h"
 
-#include <utility>
-
 #include "app.h"
 #include "name_tags.h"
 #include "path_name.h"
@@ -210,14 +208,7 @@ bool CPlayerDlg::CurrentTrackIsVideo() const {
 void CPlayerDlg::ShowLamps() {
     m_isVideo = CurrentTrackIsVideo() ? 1 : 0;
     m_isAudio = m_isVideo ? 0 : 1;
-    const std::pair<const LampLayout&, int> lamps[] = {
-        {kDictionaryLamp, m_titleFromDictionary},
-        {kTagLamp, m_titleFromTag},
-        {kVideoLamp, m_isVideo},
-        {kAudioLamp, m_isAudio},
-    };
-    for (const auto& [lamp, lit] : lamps)
-        BlitBitmap(m_timeDisplay, m_bmpLamps[(lit ? lamp.lit : lamp.unlit) - IDB_FIRST_LAMP], lamp.x, kLampsY);
+    m_lamps.Draw({m_titleFromDictionary != 0, m_titleFromTag != 0, m_isVideo != 0, m_isAudio != 0});
 }
 
 void CPlayerDlg::ChooseTrack() {
