@@ -198,9 +198,14 @@ TEST_F(DictionaryFile, SaveWritesTwoCrLfLinesPerEntryAndReloadsTheSame) {
                            {"caf\xe9.wav", "\xc9t\xe9"}};
     SetEntries(dlg, entries);
     dlg.SaveDictionary();
-    std::string expected;
-    for (const auto& [fileName, friendlyName] : entries) expected += fileName + "\r\n" + friendlyName + "\r\n";
-    EXPECT_EQ(Read("default.dic"), expected);
+    EXPECT_EQ(Read("default.dic"), "intro.wav\r\nOpening theme\r\n"
+                                   "take 3.wav\r\nThird take, slow\r\n" +
+                                       longName + "\r\n" + std::string(200, 'L') + "\r\n"
+                                   " lead.wav\r\ntrail \r\n"
+                                   "a;b.wav\r\n ;not a comment\r\n"
+                                   "cr\r.wav\r\nends in cr\r\r\n"
+                                   "take 3.wav\r\nduplicate\r\n"
+                                   "caf\xe9.wav\r\n\xc9t\xe9\r\n");
     EXPECT_EQ(FolderNames(), std::vector<std::string>{"default.dic"});
     EXPECT_TRUE(m_boxes.empty());
 
