@@ -6,9 +6,12 @@
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
+
+#include <sys/wait.h>
 
 #include "desktop/command_line.h"
 #include "desktop/working_folder.h"
@@ -213,11 +216,19 @@ TEST(PlayerWorkingFolder, StartedAsTheDesktopMenuStartsItThePlayerWorksInItsData
     testwav::TempDir dir;
     const fs::path data = dir.Path() / "data";
     const fs::path home = dir.Path() / "home";
-    // The player runs until its Close button is pressed; timeout ends it.
-    const testsupport::ProcessResult run = testsupport::Run(
+    const std::string shipped = ReadFile(ONDELLE_HELP_PAGE);
+    const fs::path copied = data / "ondelle/help/help.html";
+    const pid_t player = testsupport::Start(
         {"env", "XDG_DATA_HOME=" + data.string(), "HOME=" + home.string(), "XDG_CONFIG_HOME=" + home.string(),
-         "QT_QPA_PLATFORM=offscreen", "timeout", "3", ONDELLE_PATH, "--data-folder", "--new-instance"});
-    EXPECT_EQ(run.exitCode, 124) << "still running when stopped: " << run.err;
-    EXPECT_EQ(ReadFile(data / "ondelle/help/help.html"), ReadFile(ONDELLE_HELP_PAGE)) << "the shipped page, copied";
+         "QT_QPA_PLATFORM=offscreen", ONDELLE_PATH, "--data-folder", "--new-instance"});
+    ASSERT_GT(player, 0);
+    // The player runs until its Close button is pressed: once it has set up its folder, it is
+    // stopped from outside.
+    const bool setUp = QTest::qWaitFor([&] { return fs::exists(copied) && ReadFile(copied) == shipped; }, 10000);
+    int status = 0;
+    EXPECT_EQ(waitpid(player, &status, WNOHANG), 0) << "still running once its folder is set up";
+    kill(player, SIGTERM);
+    testsupport::WaitFor(player);
+    EXPECT_TRUE(setUp) << "the shipped page, copied";
     EXPECT_FALSE(fs::exists(home / "Hollowmere")) << "nothing stored before Close";
 }
