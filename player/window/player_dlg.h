@@ -31,8 +31,7 @@ class CPlayerDlg : public CDialog {
 public:
     CPlayerDlg();
 
-    // The settings, read at start-up and written only by Close.
-    void LoadSettings();
+    // The settings, written only by Close.
     void SaveSettings();
 
     // The titles of the album's tracks: a WAVE file's own name tag, else its dictionary name,
@@ -41,6 +40,102 @@ public:
     // Opens the current track in the media window and shows its title and lamps; the transport
     // state carries over. FALSE with an empty album.
     BOOL LoadCurrentTrack();
+    // Decides the video and audio flags of the current track and draws the four lamps.
+    void ShowLamps();
+
+    // The skin.
+    void PaintSkin();
+    // Draw the face's elements (skin/face_elements.h) whatever they showed before.
+    void ShowText(const std::string& text);
+    void ShowTime(unsigned seconds);
+    void ShowPosition();
+    // The skin button or display area with this id; any other id is a programming error and
+    // ends the program.
+    CSkinButton& Button(int id);
+    CStatic& Area(int id);
+
+    void OnPlay();
+    void OnShade();
+    // The volume, 0 to 100 %, on the engine and in the settings; the text display says it for
+    // a second.
+    void SetVolume(int percent);
+    LRESULT OnMediaPosition(WPARAM wParam, LPARAM lParam);
+
+    int m_msPerPixel = 0;
+    int m_knobX = 0;
+
+private:
+    CRect m_knobRect, m_barRect, m_textRect;
+
+public:
+    int m_windowX = 0, m_windowY = 0;
+    int m_playX = 0, m_playY = 0;
+
+private:
+    // The media window's place came from the profile: a first run has none.
+    bool m_playStored = false;
+    int m_grabX = 0, m_grabY = 0, m_knobGrab = 0;
+
+public:
+    CMediaWindow m_hMediaWnd;
+    unsigned m_elapsedSeconds = 0;
+    int m_lengthMs = 0;
+    int m_knobDrag = 0;
+    int m_shaded = 0;
+    int m_titleFromTag = 0;
+    int m_titleFromDictionary = 0;
+    int m_isAudio = 0, m_isVideo = 0;
+    int m_painted = 0;
+    int m_volume = 100;     // percent; setting "Volume"
+
+private:
+    int m_wheelTurn = 0;    // a wheel's turn short of a notch, kept for the next
+
+public:
+    CPlaylistDlg m_playlistDlg;
+    CDictionaryDlg m_dictionaryDlg;
+    CChooserDlg m_chooserDlg;
+    CAboutDlg m_aboutDlg;
+    // Named on the command line: dropped on the window once it shows.
+    std::vector<std::string> m_startFiles;
+
+private:
+    // The readers of RebuildTitles, made with the window, before the media engine's library loads.
+    NameTagReaders m_nameTagReaders;
+
+public:
+    std::array<CSkinButton, 17> m_buttons;  // in the order of kSkinButtons
+
+private:
+    CStatic m_titleStrip, m_textDisplay, m_timeDisplay, m_positionBar;
+
+public:
+    // The skin's bitmaps other than the buttons' faces.
+    CBitmap m_bmpBackground, m_bmpShaded, m_bmpTitle, m_bmpTextBack, m_bmpLcd, m_bmpTrack, m_bmpKnob, m_bmpColon;
+
+private:
+    std::array<CBitmap, 10> m_bmpDigits;  // 0 to 9
+    std::array<CBitmap, IDB_LAMP_COUNT> m_bmpLamps;  // from IDB_FIRST_LAMP
+    // The elements drawn on the face from the areas and bitmaps above.
+    TimeDigits m_time{m_timeDisplay, m_bmpDigits, m_bmpColon};
+    PositionKnob m_position{m_positionBar, m_bmpTrack, m_bmpKnob};
+    TextDisplay m_text{m_textDisplay, m_bmpTextBack};
+    Lamps m_lamps{m_timeDisplay, m_bmpLamps};
+    HICON m_hIcon = nullptr;
+
+public:
+    // Media keys and desktop widgets (MPRIS): their hold on the buttons. Last, so that it goes
+    // before what it reads.
+    CMediaPlayerService m_mediaControls;
+
+protected:
+    BOOL OnInitDialog() override;
+    const MessageMapBase* GetMessageMap() const override { return &kMessageMap; }
+
+private:
+    // The settings, read at start-up.
+    void LoadSettings();
+
     // The play order: TRUE when the current index now names a track to load.
     BOOL AdvanceTrack();
     BOOL RetreatTrack();
@@ -54,8 +149,6 @@ public:
     void ReapplyTransport();
     // The track chooser; a different track is loaded.
     void ChooseTrack();
-    // Decides the video and audio flags of the current track and draws the four lamps.
-    void ShowLamps();
 
     // The media window (playback of every track).
     void CreateMediaWindow();
@@ -63,20 +156,10 @@ public:
     // The track's length and the knob's scale from it.
     void TakeLength(long lengthMs);
 
-    // The skin.
     void CreateSkinControls();
     void LoadSkinBitmaps();
-    void PaintSkin();
-    // Draw the face's elements (skin/face_elements.h) whatever they showed before.
-    void ShowText(const std::string& text);
-    void ShowTime(unsigned seconds);
-    void ShowPosition();
     void OnPaint();
     BOOL OnEraseBkgnd(CDC* dc);
-    // The skin button or display area with this id; any other id is a programming error and
-    // ends the program.
-    CSkinButton& Button(int id);
-    CStatic& Area(int id);
 
     // The pointer on the face: a window drag, a knob drag that seeks, a click on the text display.
     void OnLButtonDown(UINT flags, CPoint point);
@@ -88,7 +171,6 @@ public:
     int HitKnob(CPoint point);
 
     // Commands of the skin buttons.
-    void OnPlay();
     void OnDictionary();
     void OnPlaylist();
     void OnPause();
@@ -102,7 +184,6 @@ public:
     void OnContinuous();
     void OnLoop();
     void OnRandom();
-    void OnShade();
     void OnAbout();
     void OnHelp();
     void OnIgnore() {}
@@ -110,71 +191,20 @@ public:
     void OnVolumeUp();
     void OnVolumeDown();
     BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
-    // The volume, 0 to 100 %, on the engine and in the settings; the text display says it for
-    // a second.
-    void SetVolume(int percent);
     // Ends the volume's second on the text display.
     static constexpr UINT kTimerVolumeText = 123;
     // Winds by a step each second while Rewind or Fast-forward is lit.
     static constexpr UINT kTimerWind = 122;
     void OnTimer(UINT id);
     void OnDropFiles(HDROP drop);
-    LRESULT OnMediaPosition(WPARAM wParam, LPARAM lParam);
     // The track opened (or failed to) or its true length became known.
     LRESULT OnMediaLength(WPARAM wParam, LPARAM lParam);
 
-    int m_msPerPixel = 0;
-    int m_knobX = 0;
-    CRect m_knobRect, m_barRect, m_textRect;
-    int m_windowX = 0, m_windowY = 0;
-    int m_playX = 0, m_playY = 0;
-    // The media window's place came from the profile: a first run has none.
-    bool m_playStored = false;
-    int m_grabX = 0, m_grabY = 0, m_knobGrab = 0;
-    CMediaWindow m_hMediaWnd;
-    unsigned m_elapsedSeconds = 0;
-    int m_lengthMs = 0;
-    int m_knobDrag = 0;
-    int m_shaded = 0;
-    int m_titleFromTag = 0;
-    int m_titleFromDictionary = 0;
-    int m_isAudio = 0, m_isVideo = 0;
-    int m_painted = 0;
-    int m_volume = 100;     // percent; setting "Volume"
-    int m_wheelTurn = 0;    // a wheel's turn short of a notch, kept for the next
-    CPlaylistDlg m_playlistDlg;
-    CDictionaryDlg m_dictionaryDlg;
-    CChooserDlg m_chooserDlg;
-    CAboutDlg m_aboutDlg;
-    // Named on the command line: dropped on the window once it shows.
-    std::vector<std::string> m_startFiles;
-    // The readers of RebuildTitles, made with the window, before the media engine's library loads.
-    NameTagReaders m_nameTagReaders;
-    std::array<CSkinButton, 17> m_buttons;  // in the order of kSkinButtons
-    CStatic m_titleStrip, m_textDisplay, m_timeDisplay, m_positionBar;
-    // The skin's bitmaps other than the buttons' faces.
-    CBitmap m_bmpBackground, m_bmpShaded, m_bmpTitle, m_bmpTextBack, m_bmpLcd, m_bmpTrack, m_bmpKnob, m_bmpColon;
-    std::array<CBitmap, 10> m_bmpDigits;  // 0 to 9
-    std::array<CBitmap, IDB_LAMP_COUNT> m_bmpLamps;  // from IDB_FIRST_LAMP
-    // The elements drawn on the face from the areas and bitmaps above.
-    TimeDigits m_time{m_timeDisplay, m_bmpDigits, m_bmpColon};
-    PositionKnob m_position{m_positionBar, m_bmpTrack, m_bmpKnob};
-    TextDisplay m_text{m_textDisplay, m_bmpTextBack};
-    Lamps m_lamps{m_timeDisplay, m_bmpLamps};
-    HICON m_hIcon = nullptr;
-
-    // Media keys and desktop widgets (MPRIS): the player's state as they see it, and their hold
-    // on the buttons. Last, so that it goes before what it reads.
+    // The player's state as the desktop's media controls see it.
     MediaPlayerState DesktopState();
     void RegisterMediaControls();
     void SetLoopStatus(MediaPlayerState::Loop loop);
-    CMediaPlayerService m_mediaControls;
 
-protected:
-    BOOL OnInitDialog() override;
-    const MessageMapBase* GetMessageMap() const override { return &kMessageMap; }
-
-private:
     // Video by its extension, or by the picture the media window found in the file it has open.
     bool CurrentTrackIsVideo() const;
     void ToggleOption(int id);
