@@ -1,5 +1,5 @@
 #pragma once
-// The skin's bitmaps by resource id: res/bitmaps/ID.png, drawn by tools/skin_art.
+// The skin's bitmaps by resource id: res/bitmaps/ID_WHAT.png, drawn by tools/skin_art.
 
 // The face and its displays.
 constexpr unsigned IDB_TEXT_BACK = 170;

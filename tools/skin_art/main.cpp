@@ -24,7 +24,9 @@ constexpr int kDesktopIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 // Every image the art is made of, by its path under the repository.
 std::map<QString, QImage> MakeArt() {
     std::map<QString, QImage> art;
-    for (const auto& [id, canvas] : MakeSkinBitmaps()) art[QString("player/res/bitmaps/%1.png").arg(id)] = canvas.ToImage();
+    // The id leads the name: the player finds a bitmap by its id alone.
+    for (const auto& [id, bitmap] : MakeSkinBitmaps())
+        art[QString("player/res/bitmaps/%1_%2.png").arg(id).arg(QString::fromStdString(bitmap.name))] = bitmap.canvas.ToImage();
     art[QString("player/res/icons/%1.png").arg(kIconId)] = MakeIconResource(32);
     for (int size : kDesktopIconSizes) {
         art[QString("player/res/icons/hicolor/%1x%1/ondelle.png").arg(size)] = MakeIcon(size);
@@ -69,10 +71,11 @@ bool Check(const QString& root) {
 }
 
 // Every bitmap side by side, enlarged, to look at the art without starting the player.
-QImage Sheet(const std::map<int, Canvas>& bitmaps, int zoom) {
+QImage Sheet(const std::map<int, SkinBitmap>& bitmaps, int zoom) {
     int x = 4, y = 4, rowHeight = 0, width = 1100;
     std::map<int, QPoint> places;
-    for (const auto& [id, canvas] : bitmaps) {
+    for (const auto& [id, bitmap] : bitmaps) {
+        const Canvas& canvas = bitmap.canvas;
         if (x + canvas.Width() * zoom > width) {
             x = 4;
             y += rowHeight + 4;
@@ -85,7 +88,8 @@ QImage Sheet(const std::map<int, Canvas>& bitmaps, int zoom) {
     QImage sheet(width, y + rowHeight + 4, QImage::Format_RGB32);
     sheet.fill(QColor(200, 0, 200));
     QPainter painter(&sheet);
-    for (const auto& [id, canvas] : bitmaps) {
+    for (const auto& [id, bitmap] : bitmaps) {
+        const Canvas& canvas = bitmap.canvas;
         const QImage image = canvas.ToImage();
         painter.drawImage(QRect(places[id], image.size() * zoom), image);
     }

@@ -141,43 +141,53 @@ Canvas Knob() {
     return knob;
 }
 
-// Each button's picture, in the order of kSkinButtons.
-const Pattern* const kButtonPictures[std::size(kSkinButtons)] = {
-    &glyph::kSmallSquare, &glyph::kSmallDash,   &glyph::kSmallCross, &glyph::kPrevious,   &glyph::kRewind,
-    &glyph::kPlay,        &glyph::kFastForward, &glyph::kNext,       &glyph::kStop,       &glyph::kPause,
-    &glyph::kPlaylist,    &glyph::kDictionary,  &glyph::kContinuous, &glyph::kLoop,       &glyph::kRandom,
-    &glyph::kAbout,       &glyph::kHelp,
+// Each button's name and picture, in the order of kSkinButtons.
+const std::pair<const char*, const Pattern*> kButtonPictures[std::size(kSkinButtons)] = {
+    {"square", &glyph::kSmallSquare}, {"shade", &glyph::kSmallDash},         {"close", &glyph::kSmallCross},
+    {"previous", &glyph::kPrevious},  {"rewind", &glyph::kRewind},           {"play", &glyph::kPlay},
+    {"fastforward", &glyph::kFastForward}, {"next", &glyph::kNext},          {"stop", &glyph::kStop},
+    {"pause", &glyph::kPause},        {"playlist", &glyph::kPlaylist},       {"dictionary", &glyph::kDictionary},
+    {"continuous", &glyph::kContinuous}, {"loop", &glyph::kLoop},            {"random", &glyph::kRandom},
+    {"about", &glyph::kAbout},        {"help", &glyph::kHelp},
 };
 
 }  // namespace
 
-std::map<int, Canvas> MakeSkinBitmaps() {
-    std::map<int, Canvas> bitmaps;
-    bitmaps.emplace(IDB_BACKGROUND, Background());
-    bitmaps.emplace(IDB_SHADED, ShadedStrip());
-    bitmaps.emplace(IDB_TITLE, TitleStrip());
-    bitmaps.emplace(IDB_TEXT_BACK, Canvas(kTextArea.Width(), kTextArea.Height(), Ink::TextBack));
-    bitmaps.emplace(IDB_LCD, Canvas(kTimeArea.Width(), kTimeArea.Height(), Ink::Cell));
-    bitmaps.emplace(IDB_TRACK, Track());
-    bitmaps.emplace(IDB_KNOB, Knob());
-    bitmaps.emplace(IDB_DIGIT_0, Digit(0));
-    for (int digit = 1; digit <= 9; ++digit) bitmaps.emplace(IDB_DIGIT_1 + digit - 1, Digit(digit));
-    bitmaps.emplace(IDB_COLON, Colon());
-    const std::pair<const LampLayout&, const Pattern*> lamps[] = {{kDictionaryLamp, &glyph::kLampBook},
-                                                                   {kTagLamp, &glyph::kLampPage},
-                                                                   {kVideoLamp, &glyph::kLampRing},
-                                                                   {kAudioLamp, &glyph::kLampWave}};
-    for (const auto& [lamp, picture] : lamps) {
-        bitmaps.emplace(lamp.lit, Lamp(*picture, true));
-        bitmaps.emplace(lamp.unlit, Lamp(*picture, false));
+std::map<int, SkinBitmap> MakeSkinBitmaps() {
+    std::map<int, SkinBitmap> bitmaps;
+    const auto add = [&bitmaps](unsigned id, std::string name, Canvas canvas) {
+        bitmaps.emplace(int(id), SkinBitmap{std::move(name), std::move(canvas)});
+    };
+    add(IDB_BACKGROUND, "background", Background());
+    add(IDB_SHADED, "shaded", ShadedStrip());
+    add(IDB_TITLE, "title", TitleStrip());
+    add(IDB_TEXT_BACK, "text_back", Canvas(kTextArea.Width(), kTextArea.Height(), Ink::TextBack));
+    add(IDB_LCD, "time_back", Canvas(kTimeArea.Width(), kTimeArea.Height(), Ink::Cell));
+    add(IDB_TRACK, "track", Track());
+    add(IDB_KNOB, "knob", Knob());
+    add(IDB_DIGIT_0, "digit_0", Digit(0));
+    for (int digit = 1; digit <= 9; ++digit) add(IDB_DIGIT_1 + digit - 1, "digit_" + std::to_string(digit), Digit(digit));
+    add(IDB_COLON, "colon", Colon());
+    const struct {
+        const LampLayout& lamp;
+        const char* name;
+        const Pattern* picture;
+    } lamps[] = {{kDictionaryLamp, "lamp_dictionary", &glyph::kLampBook},
+                 {kTagLamp, "lamp_tag", &glyph::kLampPage},
+                 {kVideoLamp, "lamp_video", &glyph::kLampRing},
+                 {kAudioLamp, "lamp_audio", &glyph::kLampWave}};
+    for (const auto& [lamp, name, picture] : lamps) {
+        add(lamp.lit, std::string(name) + "_lit", Lamp(*picture, true));
+        add(lamp.unlit, name, Lamp(*picture, false));
     }
     for (size_t i = 0; i < std::size(kSkinButtons); ++i) {
         const SkinButtonLayout& button = kSkinButtons[i];
         const int width = button.rect.Width(), height = button.rect.Height();
-        const Pattern& picture = *kButtonPictures[i];
-        bitmaps.emplace(button.normal, Button(width, height, picture, Look::Normal));
-        bitmaps.emplace(button.pressed, Button(width, height, picture, Look::Pressed));
-        if (button.lit) bitmaps.emplace(button.lit, Button(width, height, picture, Look::Lit));
+        const std::string name = kButtonPictures[i].first;
+        const Pattern& picture = *kButtonPictures[i].second;
+        add(button.normal, name, Button(width, height, picture, Look::Normal));
+        add(button.pressed, name + "_pressed", Button(width, height, picture, Look::Pressed));
+        if (button.lit) add(button.lit, name + "_lit", Button(width, height, picture, Look::Lit));
     }
     return bitmaps;
 }

@@ -3,7 +3,13 @@
 // gives it.
 
 #include <map>
+#include <string>
 
 #include "canvas.h"
 
-std::map<int, Canvas> MakeSkinBitmaps();
+struct SkinBitmap {
+    std::string name;  // what it shows, for its file name beside the id
+    Canvas canvas;
+};
+
+std::map<int, SkinBitmap> MakeSkinBitmaps();
