@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "planned_write.h"
 #include "wave_info.h"
 
 namespace {
@@ -22,12 +23,6 @@ std::string U32Bytes(uint64_t value) {
 }
 
 std::string Header(const char* id, uint64_t size) { return id + U32Bytes(size); }
-
-struct Write {
-    uint64_t pos;
-    std::string bytes;
-    bool syncFirst = false;
-};
 
 }  // namespace
 
@@ -71,11 +66,11 @@ bool WaveInfo::SaveChunk(uint32_t id, const std::optional<std::string>& newPaylo
         if (chunks[i].id == id) old = int(i);
     auto junkOverOld = [&](bool syncFirst) {
         const RiffChunk& chunk = chunks[size_t(old)];
-        return Write{chunk.pos, Header("JUNK", chunk.size) + std::string(size_t(chunk.payloadEnd - chunk.pos - 8), '\0'),
+        return PlannedWrite{chunk.pos, Header("JUNK", chunk.size) + std::string(size_t(chunk.payloadEnd - chunk.pos - 8), '\0'),
                      syncFirst};
     };
 
-    std::vector<Write> writes;
+    std::vector<PlannedWrite> writes;
     bool firstIsBeyond = false;
     uint64_t newEnd = oldEnd;
     const std::string idText = FourCCText(id);
@@ -155,25 +150,8 @@ bool WaveInfo::SaveChunk(uint32_t id, const std::optional<std::string>& newPaylo
     }
 
     uint64_t newSize = oldSize;
-    for (const Write& w : writes) newSize = std::max<uint64_t>(newSize, w.pos + w.bytes.size());
-    if (!m_file.Reserve(newSize)) return Refuse(m_file.LastError());
-    for (size_t i = 0; i < writes.size(); ++i) {
-        const Write& w = writes[i];
-        if (w.syncFirst && !m_file.Sync()) return Refuse(m_file.LastError());
-        if (WriteAt(w.pos, w.bytes.data(), w.bytes.size())) continue;
-        if (i == 0 && firstIsBeyond) {
-            // Nothing of the file's chunks was touched yet: its old length and tail come back.
-            const std::string error = m_lastError;
-            if (m_file.Truncate(oldSize) && oldSize > oldEnd) {
-                std::string tail(size_t(layout.tailZeros), '\0');
-                tail += layout.trailer;
-                tail.resize(size_t(std::min<uint64_t>(tail.size(), oldSize - oldEnd)));
-                m_file.WriteAt(oldEnd, tail.data(), tail.size());
-            }
-            m_lastError = error;
-        }
-        return false;
-    }
+    for (const PlannedWrite& w : writes) newSize = std::max<uint64_t>(newSize, w.pos + w.bytes.size());
+    if (!WritePlan(writes, newSize, firstIsBeyond, oldSize, oldEnd, layout)) return false;
     if (newEnd != oldEnd && !layout.ds64) m_riffSize = uint32_t(newEnd - 8);
     m_layout = WalkRiff(m_file);
     return true;

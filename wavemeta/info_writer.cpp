@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "planned_write.h"
 #include "wave_info.h"
 
 namespace {
@@ -44,16 +45,10 @@ bool FollowsUnpadded(const std::vector<RiffChunk>& chunks, size_t index) {
     return (before.payloadEnd - before.pos - 8) % 2 && before.end == before.payloadEnd;
 }
 
-struct Write {
-    uint64_t pos;
-    std::string bytes;
-    bool syncFirst = false;  // the tags written so far reach the disk before this one erases the old
-};
-
 // The file as it will be once the planned writes are made, for a walk before the first of them.
 class PlannedBytes {
 public:
-    PlannedBytes(WaveFile& file, const std::vector<Write>& writes, uint64_t size)
+    PlannedBytes(WaveFile& file, const std::vector<PlannedWrite>& writes, uint64_t size)
         : m_file(file), m_writes(writes), m_size(size) {}
     uint64_t Size() const { return m_size; }
     uint32_t ReadU32At(uint64_t pos) {
@@ -62,7 +57,7 @@ public:
         for (size_t i = got; i < 4; ++i) b[i] = 0;  // grown into, and written below when planned
         for (uint64_t i = 0; i < 4; ++i) {
             if (pos + i >= m_size) b[i] = 0xFF;  // past the end, as a read of the file counts it
-            for (const Write& w : m_writes)  // later writes win
+            for (const PlannedWrite& w : m_writes)  // later writes win
                 if (pos + i >= w.pos && pos + i < w.pos + w.bytes.size()) b[i] = uint8_t(w.bytes[size_t(pos + i - w.pos)]);
         }
         return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
@@ -70,12 +65,12 @@ public:
 
 private:
     WaveFile& m_file;
-    const std::vector<Write>& m_writes;
+    const std::vector<PlannedWrite>& m_writes;
     uint64_t m_size;
 };
 
-void RedirectRiffSize(std::vector<Write>& writes, uint64_t ds64, uint64_t newEnd) {
-    for (Write& w : writes) {
+void RedirectRiffSize(std::vector<PlannedWrite>& writes, uint64_t ds64, uint64_t newEnd) {
+    for (PlannedWrite& w : writes) {
         if (w.pos != kRiffSizePos || w.bytes.size() != 4) continue;
         w.pos = ds64 + 8;
         w.bytes = U32Bytes(uint32_t(newEnd - 8)) + U32Bytes(uint32_t((newEnd - 8) >> 32));
@@ -175,12 +170,12 @@ bool WaveInfo::Save() {
 
     // The writes, in the order they are made. The first, when it lies beyond the old chunks, is
     // undone on failure (a full disk is met there).
-    std::vector<Write> writes;
+    std::vector<PlannedWrite> writes;
     bool firstIsBeyond = false;
     uint64_t newEnd = oldEnd;
 
     const RiffChunk* last = chunks.empty() ? nullptr : &chunks.back();
-    std::vector<Write> dataSizeFix;
+    std::vector<PlannedWrite> dataSizeFix;
     if (last && last->runsToEnd) {
         // Audio sized "to the end of the file" (written to a pipe, or a header never filled in)
         // gets its real size, once the list behind it is written.
@@ -222,7 +217,7 @@ bool WaveInfo::Save() {
         }
     }
 
-    std::vector<Write> clear;  // zeros over what ends up past the new RIFF end
+    std::vector<PlannedWrite> clear;  // zeros over what ends up past the new RIFF end
     if (kept < 0) {
         bool emptyData = false;
         for (size_t i = run; i < chunks.size(); ++i) emptyData = emptyData || IsEmptyData(chunks[i]);
@@ -330,7 +325,7 @@ bool WaveInfo::Save() {
     writes.insert(writes.end(), clear.begin(), clear.end());
 
     uint64_t newSize = oldSize;
-    for (const Write& w : writes) newSize = std::max<uint64_t>(newSize, w.pos + w.bytes.size());
+    for (const PlannedWrite& w : writes) newSize = std::max<uint64_t>(newSize, w.pos + w.bytes.size());
 
     // The file as planned must walk as planned: the chunks kept where they were, one INFO list,
     // the RIFF size at the end of the last chunk. Guessed pad bytes (a writer that left them out)
@@ -359,26 +354,7 @@ bool WaveInfo::Save() {
         }
         if (!same) return Refuse(kUnplannedWalk);
     }
-    if (!m_file.Reserve(newSize)) return Refuse(m_file.LastError());
-
-    for (size_t i = 0; i < writes.size(); ++i) {
-        const Write& w = writes[i];
-        if (w.syncFirst && !m_file.Sync()) return Refuse(m_file.LastError());
-        if (WriteAt(w.pos, w.bytes.data(), w.bytes.size())) continue;
-        if (i == 0 && firstIsBeyond) {
-            // Nothing of the file's chunks was touched yet: it gets its old length back, and its old
-            // tail (zeros and the trailer, both known) where it was.
-            const std::string error = m_lastError;
-            if (m_file.Truncate(oldSize) && oldSize > oldEnd) {
-                std::string tail(size_t(layout.tailZeros), '\0');
-                tail += layout.trailer;
-                tail.resize(size_t(std::min<uint64_t>(tail.size(), oldSize - oldEnd)));
-                m_file.WriteAt(oldEnd, tail.data(), tail.size());
-            }
-            m_lastError = error;
-        }
-        return false;
-    }
+    if (!WritePlan(writes, newSize, firstIsBeyond, oldSize, oldEnd, layout)) return false;
     if (!layout.ds64) m_riffSize = uint32_t(newEnd - 8);
     // The layout now describes the file as written.
     m_layout = WalkRiff(m_file);

@@ -69,6 +69,8 @@ private:
     uint32_t m_repeatedRows = 0;  // the rows that m_repeatedTags holds texts of, as bits
 };
 
+struct PlannedWrite;
+
 class WaveInfo : public WaveFields {
 public:
     static constexpr int kTagCount = kInfoTagCount;
@@ -196,5 +198,9 @@ private:
     bool Save();
     void ReadBext();
     bool SaveChunk(uint32_t id, const std::optional<std::string>& payload);
+    // Makes the planned writes in order. A first write beyond the file's chunks that fails leaves
+    // the file as it was (its length and tail, known from before); a later failure is reported.
+    bool WritePlan(const std::vector<PlannedWrite>& writes, uint64_t newSize, bool firstIsBeyond,
+                   uint64_t oldSize, uint64_t oldEnd, const RiffLayout& before);
     bool Refuse(const std::string& reason);
 };
