@@ -184,7 +184,9 @@ TEST(BextSave, FixedFieldsAndAShorterHistoryAreWrittenInPlace) {
     for (size_t i = 0; i < saved.size(); ++i) {
         const bool description = i >= payload && i < payload + 256;
         const bool history = i >= payload + BextChunk::kFixedSize && i < payload + BextChunk::kFixedSize + 30;
-        if (!description && !history) ASSERT_EQ(saved[i], original[i]) << "byte " << i;
+        if (!description && !history) {
+            ASSERT_EQ(saved[i], original[i]) << "byte " << i;
+        }
     }
     const auto bext = ReadBext(path);
     ASSERT_TRUE(bext);
@@ -239,7 +241,9 @@ TEST(BextSave, AGrowingChunkTakesJunkRoomBeforeTheAudioOrGoesBehindIt) {
         ASSERT_TRUE(w.m_bext);
         for (const auto& [field, text] : c.fields) EXPECT_EQ(w.m_bext->Text(field), text);
         EXPECT_EQ(Tag(w, "INAM"), "Take 1");
-        if (c.beforeAudio.starts_with("bext")) EXPECT_EQ(w.m_bext->Text(BextChunk::kDescription), "Take");
+        if (c.beforeAudio.starts_with("bext")) {
+            EXPECT_EQ(w.m_bext->Text(BextChunk::kDescription), "Take");
+        }
     }
 }
 
