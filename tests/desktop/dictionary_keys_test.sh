@@ -8,22 +8,8 @@
 # Usage: dictionary_keys_test.sh ONDELLE
 set -euo pipefail
 ondelle=$(realpath "$1")
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    [ -n "${DESKTOP_SHOT:-}" ] && import -window root "$DESKTOP_SHOT"
-    exit 1
-}
-
+. "$(dirname "$0")/desktop_session.sh"
 command -v import >/dev/null || fail "import (ImageMagick) is missing: scripts/deps.sh test installs it"
-. "$(dirname "$0")/../../scripts/x_display.sh"
-start_x_display "$work" 1024x768 || fail "no X display with a window manager"
 
 run="$work/run"
 mkdir -p "$run"

@@ -7,21 +7,7 @@
 set -euo pipefail
 ondelle=$(realpath "$1")
 drag_source=$(realpath "$2")
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    [ -n "${DESKTOP_SHOT:-}" ] && import -window root "$DESKTOP_SHOT"
-    exit 1
-}
-
-. "$(dirname "$0")/../../scripts/x_display.sh"
-start_x_display "$work" 1024x768 || fail "no X display with a window manager"
+. "$(dirname "$0")/desktop_session.sh"
 
 # Drags the paths from a program of its own onto the screen point (X, Y).
 drag() {

@@ -5,17 +5,7 @@
 # Usage: media_window_test.sh ONDELLE
 set -euo pipefail
 ondelle=$(realpath "$1")
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-. "$(dirname "$0")/../../scripts/x_display.sh"
-start_x_display "$work" 1024x768 || fail "no X display with a window manager"
+. "$(dirname "$0")/desktop_session.sh"
 
 cd "$work"
 ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=320x240:rate=10:duration=30 -pix_fmt yuv420p clip.mp4

@@ -5,17 +5,7 @@
 # Usage: window_drag_test.sh ONDELLE
 set -euo pipefail
 ondelle=$(realpath "$1")
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-. "$(dirname "$0")/../../scripts/x_display.sh"
-start_x_display "$work" 1024x768 || fail "no X display with a window manager"
+. "$(dirname "$0")/desktop_session.sh"
 
 # One run of the player at a scale: device pixels on the screen, skin pixels in the profile.
 run_at_scale() {
