@@ -5,24 +5,9 @@
 #include <QMimeData>
 #include <QWidget>
 
+#include "byte_uri_list.h"
+
 namespace {
-
-// The URI list as a file manager writes it: each path's bytes, percent-encoded, whatever their
-// encoding. (The toolkit's own URLs are text: a name that is not UTF-8 could not be offered.)
-class UriList : public QMimeData {
-public:
-    explicit UriList(QByteArray list) : m_list(std::move(list)) {}
-    QStringList formats() const override { return {"text/uri-list"}; }
-    bool hasFormat(const QString& type) const override { return type == "text/uri-list"; }
-
-protected:
-    QVariant retrieveData(const QString& type, QMetaType) const override {
-        return type == "text/uri-list" ? QVariant(m_list) : QVariant();
-    }
-
-private:
-    QByteArray m_list;
-};
 
 class DragSource : public QWidget {
 public:
@@ -31,7 +16,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent*) override {
         auto* drag = new QDrag(this);
-        drag->setMimeData(new UriList(m_list));
+        drag->setMimeData(new ByteUriList(m_list));
         drag->exec(Qt::CopyAction);
     }
 };

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include "byte_uri_list.h"
 #include "editor_fixture.h"
 #include "modal_driver.h"
 #include "playlist/playlist_dlg.h"
@@ -210,23 +211,6 @@ TEST_F(PlaylistEditor, TheWindowTakesFilesDroppedFromTheShell) {
     EXPECT_EQ(Items(m_dlg.m_list), (Texts{file}));
 }
 
-// What another program's drop offers: its URI list as the bytes it wrote. (A QMimeData made here
-// would keep the list as the toolkit's URLs, which are text.)
-class ForeignUriList : public QMimeData {
-public:
-    explicit ForeignUriList(QByteArray list) : m_list(std::move(list)) {}
-    QStringList formats() const override { return {"text/uri-list"}; }
-    bool hasFormat(const QString& type) const override { return type == "text/uri-list"; }
-
-protected:
-    QVariant retrieveData(const QString& type, QMetaType) const override {
-        return type == "text/uri-list" ? QVariant(m_list) : QVariant();
-    }
-
-private:
-    QByteArray m_list;
-};
-
 TEST_F(PlaylistEditor, ANameThatIsNotUtf8IsDroppedAsItsBytes) {
     Open("");
     const std::string file = Make("caf\xe9.wav");
@@ -235,7 +219,7 @@ TEST_F(PlaylistEditor, ANameThatIsNotUtf8IsDroppedAsItsBytes) {
     const auto url = [](const std::string& path) {
         return QByteArray::fromStdString(path).toPercentEncoding("/").prepend("file://");
     };
-    ForeignUriList mime("# from a file manager\r\n" + url(file) + "\r\n" + url(Path("Chanson fran\xe7" "aise")) + "\r\n");
+    ByteUriList mime("# from a file manager\r\n" + url(file) + "\r\n" + url(Path("Chanson fran\xe7" "aise")) + "\r\n");
     ASSERT_NE(mime.data("text/uri-list").indexOf("caf%E9.wav"), -1) << mime.data("text/uri-list").toStdString();
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(m_dlg.Widget(), &enter);
