@@ -41,21 +41,11 @@ bool WaveInfo::WriteBext() {
 }
 
 bool WaveInfo::WriteChunk(uint32_t id, const std::optional<std::string>& payload) {
-    if (m_mode == kReadOnly) return Refuse("the file is open for reading only");
-    if (!m_file.IsOpen()) return Refuse("no file is open");
-    if (!m_file.IsWritable()) return Refuse("the file was opened for reading only");
-    const bool lockedHere = !m_file.IsLocked();
-    if (lockedHere && !Lock()) return false;
-    const bool saved = SaveChunk(id, payload);
-    if (lockedHere) Unlock();
-    return saved;
+    return SaveLocked([&] { return SaveChunk(id, payload); });
 }
 
 bool WaveInfo::SaveChunk(uint32_t id, const std::optional<std::string>& newPayload) {
-    m_layout = WalkRiff(m_file, true);
-    if (m_file.Failed()) return Refuse(m_file.LastError());
-    if (!m_layout.riffWave) return Refuse("not a RIFF WAVE file");
-    if (!m_layout.walkable) return Refuse("its chunks cannot be walked (the file is damaged or truncated)");
+    if (!WalkForSave()) return false;
     const RiffLayout& layout = m_layout;
     const std::vector<RiffChunk>& chunks = layout.chunks;
     const uint64_t oldSize = m_file.Size();

@@ -5,6 +5,7 @@
 // beyond the old chunks (invisible to a walk until linked), then what replaces bytes in place,
 // then the old lists turned into JUNK, last the RIFF size.
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -134,14 +135,27 @@ std::string WaveInfo::BuildInfoList() const {
 }
 
 bool WaveInfo::WriteInfo() {
+    return SaveLocked([this] { return Save(); });
+}
+
+bool WaveInfo::SaveLocked(const std::function<bool()>& save) {
     if (m_mode == kReadOnly) return Refuse("the file is open for reading only");
     if (!m_file.IsOpen()) return Refuse("no file is open");
     if (!m_file.IsWritable()) return Refuse("the file was opened for reading only");
     const bool lockedHere = !m_file.IsLocked();
     if (lockedHere && !Lock()) return false;
-    const bool saved = Save();
+    const bool saved = save();
     if (lockedHere) Unlock();
     return saved;
+}
+
+bool WaveInfo::WalkForSave() {
+    // Walk again: what is on disk now decides where the chunks may go.
+    m_layout = WalkRiff(m_file, true);
+    if (m_file.Failed()) return Refuse(m_file.LastError());
+    if (!m_layout.riffWave) return Refuse("not a RIFF WAVE file");
+    if (!m_layout.walkable) return Refuse("its chunks cannot be walked (the file is damaged or truncated)");
+    return true;
 }
 
 bool WaveInfo::Lock(std::chrono::milliseconds wait) {
@@ -154,11 +168,7 @@ bool WaveInfo::Lock(std::chrono::milliseconds wait) {
 void WaveInfo::Unlock() { m_file.Unlock(); }
 
 bool WaveInfo::Save() {
-    // Walk again: what is on disk now decides where the list may go.
-    m_layout = WalkRiff(m_file, true);
-    if (m_file.Failed()) return Refuse(m_file.LastError());
-    if (!m_layout.riffWave) return Refuse("not a RIFF WAVE file");
-    if (!m_layout.walkable) return Refuse("its chunks cannot be walked (the file is damaged or truncated)");
+    if (!WalkForSave()) return false;
 
     const RiffLayout& layout = m_layout;
     const std::vector<RiffChunk>& chunks = layout.chunks;

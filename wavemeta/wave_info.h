@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -198,6 +199,11 @@ private:
     bool Save();
     void ReadBext();
     bool SaveChunk(uint32_t id, const std::optional<std::string>& payload);
+    // A save's checks of the mode and the file, then save() under the save lock (taken here unless
+    // the caller holds it).
+    bool SaveLocked(const std::function<bool()>& save);
+    // Walks the file as it is on disk now; false (and why) when no save may touch it.
+    bool WalkForSave();
     // Makes the planned writes in order. A first write beyond the file's chunks that fails leaves
     // the file as it was (its length and tail, known from before); a later failure is reported.
     bool WritePlan(const std::vector<PlannedWrite>& writes, uint64_t newSize, bool firstIsBeyond,
