@@ -1,5 +1,6 @@
 #include "skin/face_elements.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -12,6 +13,11 @@ unsigned ShownDigit(unsigned value) { return value >= 1 && value <= 9 ? value : 
 
 constexpr COLORREF kTextColour = RGB(255, 128, 0);
 constexpr COLORREF kTextBackground = RGB(32, 32, 32);
+
+// Hit rectangles take their right and bottom edges as well.
+bool Covers(const CRect& rect, CPoint point) {
+    return point.x >= rect.left && point.x <= rect.right && point.y >= rect.top && point.y <= rect.bottom;
+}
 
 }  // namespace
 
@@ -51,6 +57,15 @@ void PositionKnob::Draw(int offset) {
     BlitBitmap(m_bar, m_track, 0, 0);
     BlitBitmap(m_bar, m_knob, offset + kKnobLeft, 0);
 }
+
+bool PositionKnob::Hit(CPoint point, int offset) const {
+    const int left = m_place.left + offset + kKnobLeft;
+    return Covers({left, m_place.top, left + kKnobWidth, m_place.bottom}, point);
+}
+
+int PositionKnob::DragOffset(int x, int grab) { return std::clamp(x - grab, 0, kLastKnobOffset); }
+
+bool TextDisplay::Hit(CPoint point) const { return Covers(m_place, point); }
 
 void TextDisplay::Draw(const std::string& text) {
     // Said as it is drawn, for those who cannot see it.

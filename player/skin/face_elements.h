@@ -1,7 +1,8 @@
 #pragma once
 // The face's elements: each draws itself into its display area from the skin's bitmaps, in the
 // area's own pixels. Update draws only when what it shows has changed since it last drew; Draw
-// draws in any case, for a face that has just been painted under it.
+// draws in any case, for a face that has just been painted under it. Those that take the pointer
+// hit-test a point of the face in skin pixels, edges included.
 
 #include <array>
 #include <optional>
@@ -35,14 +36,23 @@ private:
 // a little past the last offset a drag reaches.
 class PositionKnob {
 public:
-    PositionKnob(CStatic& bar, CBitmap& track, CBitmap& knob) : m_bar(bar), m_track(track), m_knob(knob) {}
+    // place: the bar on the face.
+    PositionKnob(CStatic& bar, const CRect& place, CBitmap& track, CBitmap& knob)
+        : m_bar(bar), m_place(place), m_track(track), m_knob(knob) {}
     void Draw(int offset);
     void Update(int offset) {
         if (m_shown != offset) Draw(offset);
     }
+    // On the knob at this offset: a pixel wider and taller than its image, so that its
+    // right and bottom edges can be taken too.
+    bool Hit(CPoint point, int offset) const;
+    // Where a drag puts the knob: the pointer at x, grabbed grab pixels right of the knob's
+    // offset; the track's ends hold it.
+    static int DragOffset(int x, int grab);
 
 private:
     CStatic& m_bar;
+    CRect m_place;
     CBitmap& m_track;
     CBitmap& m_knob;
     std::optional<int> m_shown;
@@ -51,14 +61,18 @@ private:
 // One line of text on its background, also given to assistive technology.
 class TextDisplay {
 public:
-    TextDisplay(CStatic& area, CBitmap& background) : m_area(area), m_background(background) {}
+    // place: the display on the face.
+    TextDisplay(CStatic& area, const CRect& place, CBitmap& background)
+        : m_area(area), m_place(place), m_background(background) {}
     void Draw(const std::string& text);
     void Update(const std::string& text) {
         if (m_shown != text) Draw(text);
     }
+    bool Hit(CPoint point) const;
 
 private:
     CStatic& m_area;
+    CRect m_place;
     CBitmap& m_background;
     std::optional<std::string> m_shown;
 };

@@ -22,6 +22,7 @@
 #include "res/bitmap_ids.h"
 #include "skin/face_elements.h"
 #include "skin/skin_button.h"
+#include "skin/skin_layout.h"
 #include "track_title.h"
 
 // The player's name on the session bus (org.mpris.MediaPlayer2.ondelle) and its desktop entry's.
@@ -63,11 +64,6 @@ public:
 
     int m_msPerPixel = 0;
     int m_knobX = 0;
-
-private:
-    CRect m_knobRect, m_barRect, m_textRect;
-
-public:
     int m_windowX = 0, m_windowY = 0;
     int m_playX = 0, m_playY = 0;
 
@@ -118,8 +114,8 @@ private:
     std::array<CBitmap, IDB_LAMP_COUNT> m_bmpLamps;  // from IDB_FIRST_LAMP
     // The elements drawn on the face from the areas and bitmaps above.
     TimeDigits m_time{m_timeDisplay, m_bmpDigits, m_bmpColon};
-    PositionKnob m_position{m_positionBar, m_bmpTrack, m_bmpKnob};
-    TextDisplay m_text{m_textDisplay, m_bmpTextBack};
+    PositionKnob m_position{m_positionBar, kPositionArea, m_bmpTrack, m_bmpKnob};
+    TextDisplay m_text{m_textDisplay, kTextArea, m_bmpTextBack};
     Lamps m_lamps{m_timeDisplay, m_bmpLamps};
     HICON m_hIcon = nullptr;
 
@@ -166,7 +162,7 @@ private:
     void OnMouseMove(UINT flags, CPoint point);
     void OnLButtonUp(UINT flags, CPoint point);
     void OnMove(int x, int y);
-    // Client points, bounds inclusive; HitKnob first places m_knobRect at the knob.
+    // Client points in skin pixels, asked of the face's elements.
     int HitTextArea(CPoint point);
     int HitKnob(CPoint point);
 

@@ -3,21 +3,10 @@
 
 #include "window/player_dlg.h"
 
-#include <algorithm>
 
-#include "skin/skin_layout.h"
+int CPlayerDlg::HitTextArea(CPoint point) { return m_text.Hit(point) ? 1 : 0; }
 
-int CPlayerDlg::HitTextArea(CPoint point) {
-    return point.x >= m_textRect.left && point.x <= m_textRect.right && point.y >= m_textRect.top &&
-           point.y <= m_textRect.bottom;
-}
-
-int CPlayerDlg::HitKnob(CPoint point) {
-    m_knobRect = {m_barRect.left + m_knobX + kKnobLeft, m_barRect.top, m_barRect.left + m_knobX + kKnobLeft + kKnobWidth,
-                  m_barRect.bottom};
-    return point.x >= m_knobRect.left && point.x <= m_knobRect.right && point.y >= m_knobRect.top &&
-           point.y <= m_knobRect.bottom;
-}
+int CPlayerDlg::HitKnob(CPoint point) { return m_position.Hit(point, m_knobX) ? 1 : 0; }
 
 void CPlayerDlg::OnLButtonDown(UINT flags, CPoint at) {
     SetCapture();
@@ -52,7 +41,7 @@ void CPlayerDlg::OnMouseMove(UINT flags, CPoint at) {
     GetCursorPos(&cursor);
     if (flags & MK_LBUTTON) {
         if (m_knobDrag) {
-            const int offset = std::clamp(at.x - m_knobGrab, 0, kLastKnobOffset);
+            const int offset = PositionKnob::DragOffset(at.x, m_knobGrab);
             m_hMediaWnd.Seek(long(offset) * m_msPerPixel);
             // The knob moves when the media window reports the new position.
             ReapplyTransport();

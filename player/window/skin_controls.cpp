@@ -11,11 +11,8 @@ void CPlayerDlg::CreateSkinControls() {
     m_bmpTextBack.LoadBitmap(IDB_TEXT_BACK);
     m_bmpLcd.LoadBitmap(IDB_LCD);
     m_bmpTrack.LoadBitmap(IDB_TRACK);
-    for (const DisplayAreaLayout& area : kDisplayAreas) {
+    for (const DisplayAreaLayout& area : kDisplayAreas)
         Area(area.id).Create("", WS_CHILD | WS_VISIBLE, area.rect, this, UINT(area.id));
-        if (area.id == IDC_TEXT_DISPLAY) m_textRect = area.rect;
-        if (area.id == IDC_POSITION_BAR) m_barRect = area.rect;
-    }
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         const int id = kSkinButtons[i].id;
         // The text is never drawn: it names the button for assistive technology.
