@@ -251,7 +251,7 @@ TEST_F(MediaWindowTest, StopKeepsThePositionAndPlayGoesOnFromIt) {
     ASSERT_TRUE(WaitFor([&] { return owner.Last() == 1500; }, 3000));
 }
 
-// Seeks one after the other, while stopped: each reports where it landed and stays there.
+// Seeks one after the other, while stopped: each reports where it landed, once, and stays there.
 TEST_F(MediaWindowTest, ASeekWhileStoppedReportsTheTargetAndStaysThere) {
     ASSERT_TRUE(OpenAndWait(files->tone));
     struct Case {
@@ -261,14 +261,21 @@ TEST_F(MediaWindowTest, ASeekWhileStoppedReportsTheTargetAndStaysThere) {
     const Case cases[] = {
         {700, 700}, {MCIWND_START, 0}, {1234, 1234}, {1500, 1500}, {0, 0}, {99999, 1500}, {-5, 0},
     };
+    std::vector<long> landed;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
         media.Seek(c.target);
         ASSERT_TRUE(WaitFor([&] { return owner.Last() == c.landed; }, 1000));
         EXPECT_EQ(media.GetPosition(), c.landed);
-        EXPECT_EQ(ReportsDuring(400), 0u);
-        EXPECT_EQ(media.GetPosition(), c.landed);
+        landed.push_back(c.landed);
     }
+    // A report between two seeks, or after the last, would stand in this list: each landing was
+    // told once and nothing moved from there.
+    EXPECT_EQ(ReportsDuring(400), 0u);
+    std::vector<long> told;
+    for (const Owner::Report& report : owner.reports) told.push_back(report.position);
+    EXPECT_EQ(told, landed);
+    EXPECT_EQ(media.GetPosition(), 0);
     ExpectGapsOfAtLeast(250);
 }
 
@@ -517,8 +524,9 @@ TEST_F(MediaWindowTest, AfterASeekThePositionIsExactlyItsTarget) {
         EXPECT_EQ(media.GetPosition(), target) << "step " << step << ", once landed";
     }
     media.Play();
-    QTest::qWait(300);
-    EXPECT_GE(media.GetPosition(), target) << "playing on does not step back";
+    // A step back to where it was stopped would be two seconds behind, past this wait.
+    EXPECT_TRUE(WaitFor([&] { return media.GetPosition() > target; }, 1000)) << "playing on does not step back";
+    EXPECT_GE(media.GetPosition(), target);
 }
 
 // Rewinding while playing, as Previous and the wind timer do: a seek followed by Play reads its
