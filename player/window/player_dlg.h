@@ -54,6 +54,10 @@ public:
     // ends the program.
     CSkinButton& Button(int id);
     CStatic& Area(int id);
+    // The window the tracks play in, as the desktop shows it.
+    const CMediaWindow& MediaWindow() const { return m_hMediaWnd; }
+    // Named on the command line: dropped on the window once it shows.
+    void SetStartFiles(std::vector<std::string> paths) { m_startFiles = std::move(paths); }
 
     void OnPlay();
     void OnShade();

@@ -26,18 +26,20 @@ QPushButton* ButtonNamed(QWidget* box, const QString& text) {
     return nullptr;
 }
 
-// Sends the about command and acts on the box from inside its modal loop.
-void RunAbout(CPlayerDlg& dlg, const std::function<void(QWidget*)>& act) {
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* box = dlg.m_aboutDlg.Widget();
-        if (!box || !box->isVisible()) return;
-        poll.stop();
+// Sends the about command and acts on the box from inside its modal loop; how the box ended:
+// IDOK, IDCANCEL, or 0 when it did not close by itself.
+int RunAbout(CPlayerDlg& dlg, const std::function<void(QWidget*)>& act) {
+    int result = -1;
+    testsupport::NextModal about([&](QWidget* box) {
+        const QMetaObject::Connection ended =
+            QObject::connect(qobject_cast<QDialog*>(box), &QDialog::finished, [&](int code) { result = code; });
         act(box);
-        if (box->isVisible()) dlg.m_aboutDlg.EndDialog(-2);  // never leave a test hanging in the loop
+        QObject::disconnect(ended);
+        if (box->isVisible()) result = 0;
     });
-    poll.start(5);
     dlg.SendMessageToWindow({MessageKind::Command, IDC_ABOUT, BN_CLICKED});
+    EXPECT_TRUE(about.Seen()) << "the about box opened";
+    return result;
 }
 
 }  // namespace
@@ -49,7 +51,7 @@ TEST_F(PlayerWindow, AboutBoxLinksOpenTheMakersPagesAndLeaveTheBoxOpen) {
     QStringList texts;
     std::vector<OpenerCall> calls;
     bool openAfterLinks = false;
-    RunAbout(dlg, [&](QWidget* box) {
+    const int escaped = RunAbout(dlg, [&](QWidget* box) {
         EXPECT_EQ(box->windowTitle(), "About Ondelle");
         for (QLabel* label : box->findChildren<QLabel*>()) texts << label->text();
         QPushButton* url = ButtonNamed(box, "URL: http://hollow.example");
@@ -65,13 +67,12 @@ TEST_F(PlayerWindow, AboutBoxLinksOpenTheMakersPagesAndLeaveTheBoxOpen) {
     });
     EXPECT_TRUE(texts.contains("Ondelle 1.1")) << texts.join("|").toStdString();
     EXPECT_TRUE(openAfterLinks) << "a link leaves the box open";
-    EXPECT_EQ(dlg.m_aboutDlg.Result(), IDCANCEL) << "Escape closed it";
+    EXPECT_EQ(escaped, IDCANCEL) << "Escape closed it";
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].args, std::vector<std::string>{"http://hollow.example/nav-files.html"});
     EXPECT_EQ(calls[1].args, std::vector<std::string>{"mailto:ida@hollow.example?Subject=[Ondelle]"});
 
-    RunAbout(dlg, [&](QWidget* box) { QTest::mouseClick(ButtonNamed(box, "OK"), Qt::LeftButton); });
-    EXPECT_EQ(dlg.m_aboutDlg.Result(), IDOK);
+    EXPECT_EQ(RunAbout(dlg, [&](QWidget* box) { QTest::mouseClick(ButtonNamed(box, "OK"), Qt::LeftButton); }), IDOK);
     EXPECT_EQ(opener.Calls().size(), 2u) << "OK opens nothing";
     dlg.EndDialog(IDCANCEL);
 }

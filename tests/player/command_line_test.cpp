@@ -110,22 +110,15 @@ TEST_F(PlayerWindow, FilesNamedOnTheCommandLineAreDroppedOnTheWindowOnceItShows)
     std::filesystem::create_directory(m_dir.Path() / "a folder");
     WriteFile(m_dir.Path() / "a folder" / "inner.wav", "");
     CPlayerDlg dlg;
-    dlg.m_startFiles = ParsePlayerCommandLine({"one.wav", "a folder"}).paths;
-    bool editorOpened = false;
+    dlg.SetStartFiles(ParsePlayerCommandLine({"one.wav", "a folder"}).paths);
     std::vector<std::string> listed;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* editor = dlg.m_playlistDlg.Widget();
-        if (!editor || !editor->isVisible()) return;
-        editorOpened = true;
-        for (int i = 0; i < dlg.m_playlistDlg.m_list.GetCount(); ++i) listed.push_back(dlg.m_playlistDlg.m_list.GetText(i));
-        dlg.m_playlistDlg.EndDialog(IDCANCEL);
+    testsupport::NextModal editor([&](QWidget* window) {
+        if (auto* list = window->findChild<QListWidget*>())
+            for (int i = 0; i < list->count(); ++i) listed.push_back(list->item(i)->text().toStdString());
     });
-    poll.start(5);
     ASSERT_TRUE(dlg.Create());
-    EXPECT_FALSE(editorOpened) << "the window is up and its album loaded before the drop arrives";
-    for (int i = 0; i < 200 && !editorOpened; ++i) QTest::qWait(5);
-    EXPECT_TRUE(editorOpened) << "the Playlist Editor opened with the drop";
+    EXPECT_FALSE(editor.Seen()) << "the window is up and its album loaded before the drop arrives";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.Seen(); }, 1000)) << "the Playlist Editor opened with the drop";
     // Named paths are made absolute; a named folder is walked.
     const std::string here = std::filesystem::current_path().string();
     EXPECT_EQ(listed, (std::vector<std::string>{"/music/kept.wav", here + "/a folder/inner.wav", here + "/one.wav"}));

@@ -24,17 +24,18 @@ TEST_F(PlayerWindow, TheDemoFolderHoldsPlayableTracksTitledByTagDictionaryAndNam
         {"A major chord", 1, 0, 0, 5000},
         {"A low hum, named in the dictionary", 0, 1, 0, 4000},
     };
-    ASSERT_EQ(dlg.m_chooserDlg.GetTitleCount(), 4);
+    ASSERT_EQ(Titles(dlg).size(), 4u);
     for (int i = 0; i < 4; ++i) {
         const Track& t = tracks[i];
-        dlg.m_chooserDlg.SetCurrent(i);
-        ASSERT_TRUE(dlg.LoadCurrentTrack());
+        if (i > 0) Press(dlg, IDC_NEXT);
         ASSERT_TRUE(WaitForOpen(dlg));
-        EXPECT_EQ(dlg.m_chooserDlg.GetCurrentTitle(), t.title);
-        EXPECT_EQ(dlg.m_titleFromTag, t.tag) << t.title;
-        EXPECT_EQ(dlg.m_titleFromDictionary, t.dictionary) << t.title;
-        EXPECT_EQ(dlg.m_isVideo, t.video) << t.title;
-        EXPECT_EQ(dlg.m_lengthMs, t.lengthMs) << t.title << " opened in the media window";
+        EXPECT_EQ(Shown(dlg), t.title);
+        const LampStates lamps = LampsShown(dlg);
+        EXPECT_EQ(lamps.tag, t.tag == 1) << t.title;
+        EXPECT_EQ(lamps.dictionary, t.dictionary == 1) << t.title;
+        EXPECT_EQ(lamps.video, t.video == 1) << t.title;
+        EXPECT_EQ(lamps.audio, t.video == 0) << t.title;
+        EXPECT_EQ(dlg.MediaWindow().GetLength(), t.lengthMs) << t.title << " opened in the media window";
     }
     EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{}) << "every track opened";
 

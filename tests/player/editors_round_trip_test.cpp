@@ -2,6 +2,13 @@
 // closed with OK or Cancel, and what the player reloads afterwards.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDropEvent>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
+
 #include "modal_driver.h"
 #include "player_fixture.h"
 #include "recording_media_engine.h"
@@ -23,27 +30,59 @@ protected:
         }
         WriteFile("default.alb", album);
         ASSERT_TRUE(m_dlg.Create());
-        m_dlg.m_chooserDlg.SetCurrent(1);
+        Choose(m_dlg, 1);
+        ASSERT_EQ(Shown(m_dlg), names[1]);
         m_media.Take();
     }
     void TearDown() override {
         m_dlg.EndDialog(IDCANCEL);
         PlayerWindow::TearDown();
     }
-    // Runs the main window's handler and, inside the editor it opens, `act`, then `answer`.
-    void InEditor(CDialog& editor, const std::function<void()>& open, const std::function<void()>& act, int answer) {
-        testsupport::NextModal driver([&](QWidget*) {
-            act();
-            editor.SendMessageToWindow({MessageKind::Command, answer, BN_CLICKED});
+    // Runs the main window's handler and, inside the editor it opens, `act`, then clicks the
+    // button named `answer`.
+    void InEditor(const std::function<void()>& open, const std::function<void(QWidget*)>& act, const char* answer) {
+        testsupport::NextModal driver([&](QWidget* editor) {
+            act(editor);
+            QPushButton* button = ButtonNamed(editor, answer);
+            ASSERT_TRUE(button) << answer;
+            button->click();
         });
         open();
         EXPECT_TRUE(driver.Seen()) << "no editor opened";
     }
     void Command(int id) { m_dlg.SendMessageToWindow({MessageKind::Command, id, BN_CLICKED}); }
-    Texts Listed() const {
+    static QPushButton* ButtonNamed(QWidget* editor, const QString& text) {
+        for (QPushButton* button : editor->findChildren<QPushButton*>())
+            if (button->text() == text) return button;
+        return nullptr;
+    }
+    // The editor's first list: the album, or the dictionary's file names.
+    static QListWidget* FirstList(QWidget* editor) { return editor->findChild<QListWidget*>(); }
+    static Texts Listed(QWidget* editor) {
         Texts items;
-        for (int i = 0; i < m_dlg.m_playlistDlg.m_list.GetCount(); ++i) items.push_back(m_dlg.m_playlistDlg.m_list.GetText(i));
+        if (QListWidget* list = FirstList(editor))
+            for (int i = 0; i < list->count(); ++i) items.push_back(list->item(i)->text().toStdString());
         return items;
+    }
+    // Files dropped from the shell on the editor's window; the drop is posted, as the shell's is.
+    static void DropOn(QWidget* editor, const Texts& paths) {
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const std::string& path : paths) urls << QUrl::fromLocalFile(QString::fromStdString(path));
+        mime.setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor, &enter);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor, &drop);
+        QApplication::processEvents();
+    }
+    // Selects the first row and presses Delete.
+    static void DeleteFirst(QWidget* editor) {
+        QListWidget* list = FirstList(editor);
+        ASSERT_TRUE(list && list->count() > 0);
+        list->setCurrentRow(0);
+        list->item(0)->setSelected(true);
+        ButtonNamed(editor, "Delete")->click();
     }
 
     RecordingMedia m_media;
@@ -56,30 +95,29 @@ protected:
 TEST_F(EditorRoundTrip, ThePlaylistButtonReloadsOnlyAfterOkWithAChange) {
     Start({"b.wav", "c.wav"});
     const std::string added = m_dir.Write("a.wav", CommonWave(Audio(8)));
-    CPlaylistDlg& editor = m_dlg.m_playlistDlg;
-
     // OK without a change: the current track and playback stay.
-    InEditor(editor, [&] { Command(IDC_PLAYLIST); }, [] {}, IDOK);
-    EXPECT_EQ(m_dlg.m_chooserDlg.GetCurrent(), 1);
+    InEditor([&] { Command(IDC_PLAYLIST); }, [](QWidget*) {}, "OK");
+    EXPECT_EQ(Shown(m_dlg), "c.wav");
     EXPECT_TRUE(m_media.Take().empty());
 
     // Cancel after a change: the same, and the file keeps its content.
     const std::string before = ReadFile(m_dir.Path() / "default.alb");
-    InEditor(editor, [&] { Command(IDC_PLAYLIST); }, [&] { editor.m_list.SetSel(0); editor.OnDelete(); }, IDCANCEL);
+    Texts afterDelete;
+    InEditor([&] { Command(IDC_PLAYLIST); }, [&](QWidget* editor) {
+        DeleteFirst(editor);
+        afterDelete = Listed(editor);
+    }, "Cancel");
+    EXPECT_EQ(afterDelete, Texts{m_tracks[1]}) << "the change that Cancel drops";
     EXPECT_EQ(ReadFile(m_dir.Path() / "default.alb"), before);
-    EXPECT_EQ(m_dlg.m_chooserDlg.GetCurrent(), 1);
+    EXPECT_EQ(Shown(m_dlg), "c.wav");
     EXPECT_TRUE(m_media.Take().empty());
 
     // OK after a drop in the editor: new titles, and the first track of the new album loads.
-    InEditor(editor, [&] { Command(IDC_PLAYLIST); }, [&] {
-        DropFiles drop{{added}};
-        editor.SendMessageToWindow({MessageKind::DropFiles, 0, 0, &drop});
-    }, IDOK);
-    EXPECT_EQ(m_dlg.m_playlistDlg.m_album, (Texts{added, m_tracks[0], m_tracks[1]}));
-    EXPECT_EQ(m_dlg.m_chooserDlg.GetTitleCount(), 3);
-    EXPECT_EQ(m_dlg.m_chooserDlg.GetCurrent(), 0);
-    EXPECT_EQ(m_dlg.m_chooserDlg.GetCurrentTitle(), "a.wav");
+    InEditor([&] { Command(IDC_PLAYLIST); }, [&](QWidget* editor) { DropOn(editor, {added}); }, "OK");
     const Texts calls = m_media.Take();
+    EXPECT_EQ(AlbumListed(m_dlg), (Texts{added, m_tracks[0], m_tracks[1]}));
+    EXPECT_EQ(Titles(m_dlg), (Texts{"a.wav", "b.wav", "c.wav"}));
+    EXPECT_EQ(Shown(m_dlg), "a.wav");
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front(), "open " + added);
 }
@@ -90,62 +128,57 @@ TEST_F(EditorRoundTrip, FilesDroppedOnThePlayerOpenTheEditorWithThemAndOnlyOkKee
     std::filesystem::create_directory(folder);
     const std::string inFolder = m_dir.Write("new/d.wav", CommonWave(Audio(8)));
     const std::string loose = m_dir.Write("a.wav", CommonWave(Audio(8)));
-    CPlaylistDlg& editor = m_dlg.m_playlistDlg;
 
     for (const int answer : {IDCANCEL, IDOK}) {
         SCOPED_TRACE(answer == IDOK ? "OK" : "Cancel");
         DropFiles drop{{folder, loose}};
         Texts shown;
-        InEditor(editor, [&] { m_dlg.SendMessageToWindow({MessageKind::DropFiles, 0, 0, &drop}); },
-                 [&] { shown = Listed(); }, answer);
+        InEditor([&] { m_dlg.SendMessageToWindow({MessageKind::DropFiles, 0, 0, &drop}); },
+                 [&](QWidget* editor) { shown = Listed(editor); }, answer == IDOK ? "OK" : "Cancel");
         EXPECT_EQ(shown, (Texts{loose, m_tracks[0], m_tracks[1], inFolder})) << "the editor opened with the drop added";
         EXPECT_TRUE(drop.finished);
         if (answer == IDCANCEL) {
-            EXPECT_EQ(m_dlg.m_playlistDlg.m_album, m_tracks) << "Cancel keeps the album";
-            EXPECT_EQ(m_dlg.m_chooserDlg.GetCurrent(), 1);
             EXPECT_TRUE(m_media.Take().empty());
+            EXPECT_EQ(AlbumListed(m_dlg), m_tracks) << "Cancel keeps the album";
+            EXPECT_EQ(Shown(m_dlg), "c.wav");
         }
     }
     EXPECT_EQ(ReadFile(m_dir.Path() / "default.alb"), loose + "\r\n" + m_tracks[0] + "\r\n" + m_tracks[1] + "\r\n" + inFolder + "\r\n");
-    EXPECT_EQ(m_dlg.m_chooserDlg.GetTitleCount(), 4);
-    EXPECT_EQ(m_dlg.m_chooserDlg.GetCurrent(), 0);
     const Texts calls = m_media.Take();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front(), "open " + loose);
+    EXPECT_EQ(Titles(m_dlg), (Texts{"a.wav", "b.wav", "c.wav", "d.wav"}));
+    EXPECT_EQ(Shown(m_dlg), "a.wav");
 
     // A drop that adds nothing still reloads after OK: this road asks no IsModified.
     DropFiles again{{loose}};
-    m_dlg.m_chooserDlg.SetCurrent(2);
-    InEditor(editor, [&] { m_dlg.SendMessageToWindow({MessageKind::DropFiles, 0, 0, &again}); }, [] {}, IDOK);
-    EXPECT_EQ(m_dlg.m_chooserDlg.GetCurrent(), 0);
+    Choose(m_dlg, 2);
+    ASSERT_EQ(Shown(m_dlg), "c.wav");
+    m_media.Take();
+    InEditor([&] { m_dlg.SendMessageToWindow({MessageKind::DropFiles, 0, 0, &again}); }, [](QWidget*) {}, "OK");
+    EXPECT_EQ(Shown(m_dlg), "a.wav");
+    EXPECT_EQ(m_media.Take().front(), "open " + loose);
 }
 
 TEST_F(EditorRoundTrip, TheDictionaryButtonRefreshesTheTitlesOnlyAfterOkWithAChange) {
     Start({"a.wav", "b.wav"});
-    CDictionaryDlg& editor = m_dlg.m_dictionaryDlg;
-    ASSERT_EQ(m_dlg.m_chooserDlg.m_titles, (Texts{"a.wav", "b.wav"}));
+    ASSERT_EQ(Titles(m_dlg), (Texts{"a.wav", "b.wav"}));
     // Names given by hand while the player runs: the editor starts from the file.
     WriteFile("default.dic", "b.wav\nBee\na.wav\nAy\n");
 
     // Sort alone, OK: stored, yet the titles stay as they were.
-    InEditor(editor, [&] { Command(IDC_DICTIONARY); }, [&] { editor.SendMessageToWindow({MessageKind::Command, IDC_DICTIONARY_SORT, BN_CLICKED}); }, IDOK);
+    InEditor([&] { Command(IDC_DICTIONARY); }, [&](QWidget* editor) { ButtonNamed(editor, "Sort")->click(); }, "OK");
     EXPECT_EQ(ReadFile(m_dir.Path() / "default.dic"), "a.wav\r\nAy\r\nb.wav\r\nBee\r\n");
-    EXPECT_EQ(m_dlg.m_chooserDlg.m_titles, (Texts{"a.wav", "b.wav"}));
+    EXPECT_EQ(Titles(m_dlg), (Texts{"a.wav", "b.wav"}));
 
     // A Delete, Cancel: nothing stored, the titles stay.
-    InEditor(editor, [&] { Command(IDC_DICTIONARY); }, [&] {
-        editor.m_fileList.SetCurSel(0);
-        editor.DeleteEntry();
-    }, IDCANCEL);
+    InEditor([&] { Command(IDC_DICTIONARY); }, [&](QWidget* editor) { DeleteFirst(editor); }, "Cancel");
     EXPECT_EQ(ReadFile(m_dir.Path() / "default.dic"), "a.wav\r\nAy\r\nb.wav\r\nBee\r\n");
-    EXPECT_EQ(m_dlg.m_chooserDlg.m_titles, (Texts{"a.wav", "b.wav"}));
+    EXPECT_EQ(Titles(m_dlg), (Texts{"a.wav", "b.wav"}));
 
     // A Delete, OK: the titles follow the dictionary; the current track stays.
-    InEditor(editor, [&] { Command(IDC_DICTIONARY); }, [&] {
-        editor.m_fileList.SetCurSel(0);
-        editor.DeleteEntry();
-    }, IDOK);
-    EXPECT_EQ(m_dlg.m_chooserDlg.m_titles, (Texts{"a.wav", "Bee"}));
-    EXPECT_EQ(m_dlg.m_chooserDlg.GetCurrent(), 1);
+    InEditor([&] { Command(IDC_DICTIONARY); }, [&](QWidget* editor) { DeleteFirst(editor); }, "OK");
     EXPECT_TRUE(m_media.Take().empty()) << "playback is not touched";
+    EXPECT_EQ(Titles(m_dlg), (Texts{"a.wav", "Bee"}));
+    EXPECT_EQ(Shown(m_dlg), "Bee") << "the current track stays, under its new name";
 }

@@ -65,7 +65,7 @@ TEST_F(PlayerWindow, TheBottomRowLettersAndTheMediaKeysRunTheTransport) {
         for (int id : LitButtons(dlg))
             if (id == IDC_PLAY || id == IDC_PAUSE || id == IDC_STOP) transport.push_back(id);
         EXPECT_EQ(transport, step.transport) << "row " << row;
-        EXPECT_EQ(dlg.m_chooserDlg.GetCurrent(), step.track) << "row " << row;
+        EXPECT_EQ(Shown(dlg), "abc"[step.track] + std::string(".wav")) << "row " << row;
         EXPECT_EQ(media.Take(), step.calls) << "row " << row;
         ++row;
     }

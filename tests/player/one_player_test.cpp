@@ -69,9 +69,9 @@ TEST_F(OnePlayer, ASecondStartHandsItsFilesToTheRunningPlayerAndEnds) {
     ASSERT_TRUE(dlg.Create());
     ASSERT_EQ(PlayersOnTheBus(), QStringList{kName});
     std::vector<std::string> listed;
-    testsupport::NextModal editor([&](QWidget*) {
-        CListBox& list = dlg.m_playlistDlg.m_list;
-        for (int i = 0; i < list.GetCount(); ++i) listed.push_back(list.GetText(i));
+    testsupport::NextModal editor([&](QWidget* window) {
+        if (auto* list = window->findChild<QListWidget*>())
+            for (int i = 0; i < list->count(); ++i) listed.push_back(list->item(i)->text().toStdString());
     });
     dlg.Widget()->showMinimized();
     const pid_t second = testsupport::Start({ONDELLE_PATH, m_file});

@@ -3,17 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QListWidget>
 #include <QSettings>
 #include <QTest>
 #include <QVariant>
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "window/player_dlg.h"
 #include "skin/skin_layout.h"
 #include "message_box_recorder.h"
+#include "modal_driver.h"
+#include "skin_pixels.h"
 #include "wav_builder.h"
 
 class PlayerWindow : public ::testing::Test {
@@ -42,14 +47,87 @@ protected:
     }
     // Runs the event loop until the media window's last open has finished.
     static bool WaitForOpen(CPlayerDlg& dlg, int ms = 6000) {
-        return QTest::qWaitFor([&] { return !dlg.m_hMediaWnd.IsOpening(); }, ms);
+        return QTest::qWaitFor([&] { return !dlg.MediaWindow().IsOpening(); }, ms);
     }
     static std::vector<int> LitButtons(CPlayerDlg& dlg) {
         std::vector<int> lit;
-        for (size_t i = 0; i < dlg.m_buttons.size(); ++i)
-            if (dlg.m_buttons[i].IsLit()) lit.push_back(kSkinButtons[i].id);
+        for (const SkinButtonLayout& button : kSkinButtons)
+            if (dlg.Button(button.id).IsLit()) lit.push_back(button.id);
         std::sort(lit.begin(), lit.end());
         return lit;
+    }
+    static void Press(CPlayerDlg& dlg, int id) { dlg.SendMessageToWindow({MessageKind::Command, id, BN_CLICKED}); }
+
+    // What the face shows: the text display, the time, the lamps and the knob.
+    static std::string Shown(CPlayerDlg& dlg) { return dlg.Area(IDC_TEXT_DISPLAY).GetWindowText(); }
+    static std::string TimeShown(CPlayerDlg& dlg) { return dlg.Area(IDC_TIME_DISPLAY).GetWindowText(); }
+    static LampStates LampsShown(CPlayerDlg& dlg) {
+        CStatic& lcd = dlg.Area(IDC_TIME_DISPLAY);
+        const auto lit = [&](const LampLayout& lamp) { return bool(ShowsBitmap(lcd, lamp.x, kLampsY, lamp.lit)); };
+        return {lit(kDictionaryLamp), lit(kTagLamp), lit(kVideoLamp), lit(kAudioLamp)};
+    }
+    // The offset the knob is drawn at, if it is drawn whole.
+    static std::optional<int> KnobShownAt(CPlayerDlg& dlg) {
+        CStatic& bar = dlg.Area(IDC_POSITION_BAR);
+        for (int offset = 0; offset + kKnobLeft + kKnobWidth <= kPositionArea.Width(); ++offset)
+            if (ShowsBitmap(bar, offset + kKnobLeft, 0, IDB_KNOB)) return offset;
+        return std::nullopt;
+    }
+    // The media window's position report, as it posts it to its owner.
+    static void Report(CPlayerDlg& dlg, long ms) {
+        Message report{MessageKind::MediaPosition};
+        report.lParam = LPARAM(ms);
+        dlg.SendMessageToWindow(report);
+    }
+
+    // The pointer on the face, in client pixels, as the window's messages bring it.
+    static void Pointer(CPlayerDlg& dlg, MessageKind kind, CPoint at, UINT flags) {
+        Message pointer{kind};
+        pointer.point = at;
+        pointer.flags = flags;
+        dlg.SendMessageToWindow(pointer);
+    }
+    // A click on the text display, running `act` on the chooser it opens.
+    static void ClickTheTitle(CPlayerDlg& dlg, std::function<void(QComboBox*)> act) {
+        testsupport::NextModal chooser([&](QWidget* popup) { act(popup->findChild<QComboBox*>()); });
+        const CPoint at{kTextArea.left + 10, kTextArea.top + 5};
+        Pointer(dlg, MessageKind::LButtonDown, at, MK_LBUTTON);
+        Pointer(dlg, MessageKind::LButtonUp, at, 0);
+        EXPECT_TRUE(chooser.Seen()) << "the chooser opened";
+    }
+    // The chooser's list, and the title it has selected, as a click on the text display shows them.
+    struct ChooserList {
+        std::vector<std::string> titles;
+        int current = -1;
+    };
+    static ChooserList Chooser(CPlayerDlg& dlg) {
+        ChooserList shown;
+        ClickTheTitle(dlg, [&](QComboBox* combo) {
+            if (!combo) return;
+            for (int i = 0; i < combo->count(); ++i) shown.titles.push_back(combo->itemText(i).toStdString());
+            shown.current = combo->currentIndex();
+        });
+        return shown;
+    }
+    static std::vector<std::string> Titles(CPlayerDlg& dlg) { return Chooser(dlg).titles; }
+    // The user picks a track in the chooser.
+    static void Choose(CPlayerDlg& dlg, int index) {
+        ClickTheTitle(dlg, [&](QComboBox* combo) {
+            if (!combo) return;
+            combo->setCurrentIndex(index);
+            emit combo->activated(index);
+        });
+    }
+    // The album as the playlist editor lists it (sorted), closed with Cancel.
+    static std::vector<std::string> AlbumListed(CPlayerDlg& dlg) {
+        std::vector<std::string> listed;
+        testsupport::NextModal editor([&](QWidget* window) {
+            if (auto* list = window->findChild<QListWidget*>())
+                for (int i = 0; i < list->count(); ++i) listed.push_back(list->item(i)->text().toStdString());
+        });
+        Press(dlg, IDC_PLAYLIST);
+        EXPECT_TRUE(editor.Seen()) << "the playlist editor opened";
+        return listed;
     }
 
     testwav::TempDir m_dir;
