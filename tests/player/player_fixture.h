@@ -66,11 +66,13 @@ protected:
         const auto lit = [&](const LampLayout& lamp) { return bool(ShowsBitmap(lcd, lamp.x, kLampsY, lamp.lit)); };
         return {lit(kDictionaryLamp), lit(kTagLamp), lit(kVideoLamp), lit(kAudioLamp)};
     }
-    // The offset the knob is drawn at, if it is drawn whole.
+    // The offset the knob is drawn at, its columns past the bar's end cut off.
     static std::optional<int> KnobShownAt(CPlayerDlg& dlg) {
         CStatic& bar = dlg.Area(IDC_POSITION_BAR);
-        for (int offset = 0; offset + kKnobLeft + kKnobWidth <= kPositionArea.Width(); ++offset)
-            if (ShowsBitmap(bar, offset + kKnobLeft, 0, IDB_KNOB)) return offset;
+        for (int offset = 0; offset + kKnobLeft < kPositionArea.Width(); ++offset)
+            if (ShowsBitmap(bar, offset + kKnobLeft, 0, IDB_KNOB, 0,
+                            std::min(kKnobWidth, kPositionArea.Width() - offset - kKnobLeft)))
+                return offset;
         return std::nullopt;
     }
     // The media window's position report, as it posts it to its owner.
@@ -78,6 +80,22 @@ protected:
         Message report{MessageKind::MediaPosition};
         report.lParam = LPARAM(ms);
         dlg.SendMessageToWindow(report);
+    }
+
+    // The knob's scale, milliseconds a pixel, as two reports short of the track's length place it.
+    static ::testing::AssertionResult ScaleIs(CPlayerDlg& dlg, int msPerPixel) {
+        Report(dlg, 10L * msPerPixel);
+        const std::optional<int> at = KnobShownAt(dlg);
+        Report(dlg, 10L * msPerPixel - 1);
+        const std::optional<int> before = KnobShownAt(dlg);
+        if (at == 10 && before == 9) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "at " << 10 * msPerPixel << " ms the knob stands at " << at.value_or(-1)
+                                             << ", a millisecond earlier at " << before.value_or(-1);
+    }
+    // The options, pressed until their lamps say so.
+    static void SetOptions(CPlayerDlg& dlg, int continuous, int loop, int random) {
+        for (const auto& [id, lit] : {std::pair{IDC_CONTINUOUS, continuous}, std::pair{IDC_LOOP, loop}, std::pair{IDC_RANDOM, random}})
+            if (dlg.Button(id).IsLit() != lit) Press(dlg, id);
     }
 
     // The pointer on the face, in client pixels, as the window's messages bring it.

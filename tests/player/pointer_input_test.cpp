@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "modal_driver.h"
 #include "player_fixture.h"
 #include "recording_media_engine.h"
 #include "res/resource_ids.h"
@@ -28,7 +29,9 @@ protected:
         WriteFile("default.alb", album);
         ASSERT_TRUE(m_dlg.Create());
         QApplication::processEvents();
-        ASSERT_EQ(m_dlg.m_msPerPixel, 70);
+        Report(m_dlg, 700);
+        ASSERT_EQ(KnobShownAt(m_dlg), 10) << "70 ms a pixel";
+        Report(m_dlg, 0);
         m_media.Take();
     }
     void TearDown() override {
@@ -51,6 +54,11 @@ protected:
     void HoverTo(QPoint global) { Send(QEvent::MouseMove, global, Qt::NoButton, Qt::NoButton); }
     void Release(QPoint global) { Send(QEvent::MouseButtonRelease, global, Qt::LeftButton, Qt::NoButton); }
     QPoint WindowAt() { return m_dlg.Widget()->pos(); }
+    // The window's place as Close would store it.
+    QPoint StoredPlace() {
+        m_dlg.SaveSettings();
+        return {Stored("WindowX").toInt(), Stored("WindowY").toInt()};
+    }
 
     RecordingMedia m_media;
     CPlayerDlg m_dlg;
@@ -81,14 +89,10 @@ TEST_F(Pointer, APressStartsAWindowDragAKnobDragOrTheChooserByWhereItLands) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
-        m_dlg.m_knobX = 0;
+        Report(m_dlg, 0);
         const QPoint start = WindowAt();
-        const int storedX = m_dlg.m_windowX, storedY = m_dlg.m_windowY;
-        bool chooserRan = false;
-        QTimer::singleShot(0, [&] {
-            chooserRan = m_dlg.m_chooserDlg.Widget() != nullptr;
-            m_dlg.m_chooserDlg.EndDialog(IDCANCEL);
-        });
+        const QPoint stored = StoredPlace();
+        testsupport::NextModal chooser([](QWidget*) {});
         const QPoint pressed = Global(c.at);
         Press(pressed);
         EXPECT_EQ(CWnd::GetCapture() == &m_dlg, c.outcome != Chooser) << "the chooser releases the capture";
@@ -100,17 +104,15 @@ TEST_F(Pointer, APressStartsAWindowDragAKnobDragOrTheChooserByWhereItLands) {
         Release(pressed + QPoint(20, 9));
         QApplication::processEvents();
         EXPECT_EQ(CWnd::GetCapture(), nullptr);
-        EXPECT_EQ(chooserRan, c.outcome == Chooser);
+        EXPECT_EQ(chooser.Seen(), c.outcome == Chooser);
         if (c.outcome == WindowDrag) {
             // One to one with the pointer, from the first move on.
             EXPECT_EQ(WindowAt(), start + QPoint(20, 9));
-            EXPECT_EQ(m_dlg.m_windowX, start.x() + 20);
-            EXPECT_EQ(m_dlg.m_windowY, start.y() + 9);
+            EXPECT_EQ(StoredPlace(), start + QPoint(20, 9));
             EXPECT_EQ(m_media.Take(), Calls{});
         } else {
             EXPECT_EQ(WindowAt(), start);
-            EXPECT_EQ(m_dlg.m_windowX, storedX);
-            EXPECT_EQ(m_dlg.m_windowY, storedY);
+            EXPECT_EQ(StoredPlace(), stored);
             // The knob follows its grab point: 7, then 20 pixels along.
             EXPECT_EQ(m_media.Take(), c.outcome == KnobDrag ? (Calls{"seek 490", "seek 1400"}) : Calls{});
         }
@@ -136,12 +138,8 @@ TEST_F(Pointer, AtTwoAndThreeDevicePixelsToAPixelThePressHitsThePixelUnderIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
-        m_dlg.m_knobX = 0;
-        bool chooserRan = false;
-        QTimer::singleShot(0, [&] {
-            chooserRan = m_dlg.m_chooserDlg.Widget() != nullptr;
-            m_dlg.m_chooserDlg.EndDialog(IDCANCEL);
-        });
+        Report(m_dlg, 0);
+        testsupport::NextModal chooser([](QWidget*) {});
         QWidget* window = m_dlg.Widget();
         CPoint origin{0, 0};
         m_dlg.ClientToScreen(&origin);
@@ -150,46 +148,51 @@ TEST_F(Pointer, AtTwoAndThreeDevicePixelsToAPixelThePressHitsThePixelUnderIt) {
         QCursor::setPos(global.toPoint());
         QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(window, &press);
-        EXPECT_EQ(m_dlg.m_knobDrag, c.outcome == KnobDrag ? 1 : 0);
-        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        // A move with the button held seeks only from a press on the knob.
+        const QPointF along = local + QPointF(5, 0), alongGlobal = global + QPointF(5, 0);
+        QCursor::setPos(alongGlobal.toPoint());
+        QMouseEvent move(QEvent::MouseMove, along, alongGlobal, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &move);
+        const Calls calls = m_media.Take();
+        EXPECT_EQ(!calls.empty() && calls.front().starts_with("seek "), c.outcome == KnobDrag) << testing::PrintToString(calls);
+        QMouseEvent release(QEvent::MouseButtonRelease, along, alongGlobal, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(window, &release);
         QApplication::processEvents();
-        EXPECT_EQ(chooserRan, c.outcome == Chooser);
+        EXPECT_EQ(chooser.Seen(), c.outcome == Chooser);
     }
 }
 
 TEST_F(Pointer, TheKnobSeeksWithinItsTravelAndKeepsItsGrabPoint) {
     // Grabbed 5 pixels into a knob at offset 30, moved 10 pixels right: offset 40.
-    m_dlg.m_knobX = 30;
+    Report(m_dlg, 30 * 70);
+    ASSERT_EQ(KnobShownAt(m_dlg), 30);
     const QPoint grabbed = Global({89 + 30 + 2 + 5, 75});
     Press(grabbed);
-    ASSERT_EQ(m_dlg.m_knobDrag, 1);
     DragTo(grabbed + QPoint(10, 0));
     DragTo(grabbed + QPoint(-500, 30));
     DragTo(grabbed + QPoint(500, -30));
     EXPECT_EQ(m_media.Take(), (Calls{"seek 2800", "seek 0", "seek 9870"})) << "141 x 70 at the far right";
 
     // Each move seeks, then sends the transport again, since a seek leaves the media stopped.
-    m_dlg.OnPlay();
+    PlayerWindow::Press(m_dlg, IDC_PLAY);
     m_media.Take();
     DragTo(grabbed + QPoint(1, 0));
     EXPECT_EQ(m_media.Take(), (Calls{"seek 2170", "play"}));
     Release(grabbed);
-    EXPECT_EQ(m_dlg.m_knobDrag, 0);
     DragTo(grabbed + QPoint(3, 0));
     EXPECT_EQ(m_media.Take(), Calls{}) << "released, a move does not seek";
 }
 
 TEST_F(Pointer, AMoveWithoutTheButtonDoesNothing) {
     const QPoint start = WindowAt();
-    const int storedX = m_dlg.m_windowX;
+    const QPoint stored = StoredPlace();
     for (CPoint at : {CPoint{40, 70}, CPoint{100, 75}, CPoint{150, 75}}) HoverTo(Global(at) + QPoint(30, 12));
     // Even right after a press on the knob, a move without the button held is only hovering.
     Press(Global({100, 75}));
     HoverTo(Global({140, 75}));
     Release(Global({140, 75}));
     EXPECT_EQ(WindowAt(), start);
-    EXPECT_EQ(m_dlg.m_windowX, storedX);
+    EXPECT_EQ(StoredPlace(), stored);
     EXPECT_EQ(m_media.Take(), Calls{});
 }
 
@@ -207,12 +210,11 @@ TEST_F(Pointer, WhereTheWindowSystemPlacesWindowsItMovesThePlayerAndThePlaceIsKe
     EXPECT_EQ(WindowAt(), start) << "the window system moves it, not the player";
     // The window system moves the window; the player reads where it went.
     m_dlg.Widget()->move(300, 200);
-    EXPECT_EQ(m_dlg.m_windowX, 300);
-    EXPECT_EQ(m_dlg.m_windowY, 200);
+    EXPECT_EQ(StoredPlace(), QPoint(300, 200));
     Release(Global({40, 70}));
 
     // The knob is still the player's to drag.
-    m_dlg.m_knobX = 0;
+    Report(m_dlg, 0);
     Press(Global({100, 75}));
     DragTo(Global({110, 75}));
     Release(Global({110, 75}));
@@ -220,7 +222,7 @@ TEST_F(Pointer, WhereTheWindowSystemPlacesWindowsItMovesThePlayerAndThePlaceIsKe
     EXPECT_EQ(m_media.Take(), (Calls{"seek 700"}));
     // A move the player makes itself is not the user's.
     m_dlg.Widget()->move(10, 10);
-    EXPECT_EQ(m_dlg.m_windowX, 300);
+    EXPECT_EQ(StoredPlace().x(), 300);
 }
 
 TEST_F(Pointer, ARightClickOnTheFaceShowsNoMenuAndMovesNothing) {

@@ -35,16 +35,8 @@ protected:
     }
     void Command(int id) { m_dlg.SendMessageToWindow({MessageKind::Command, id, BN_CLICKED}); }
     void Tick() { m_dlg.SendMessageToWindow({MessageKind::Timer, 122}); }
-    void Report(long position) {
-        Message message{MessageKind::MediaPosition};
-        message.lParam = position;
-        m_dlg.SendMessageToWindow(message);
-    }
-    void Options(int continuous, int loop, int random) {
-        m_dlg.Button(IDC_CONTINUOUS).SetLit(continuous);
-        m_dlg.Button(IDC_LOOP).SetLit(loop);
-        m_dlg.Button(IDC_RANDOM).SetLit(random);
-    }
+    void Report(long position) { PlayerWindow::Report(m_dlg, position); }
+    void Options(int continuous, int loop, int random) { SetOptions(m_dlg, continuous, loop, random); }
     std::vector<int> LitTransport() {
         std::vector<int> lit;
         for (int id : LitButtons(m_dlg))
@@ -67,9 +59,10 @@ using Lit = std::vector<int>;
 TEST_F(Transport, StartUpOpensTheFirstTrackStoppedAtItsLength) {
     m_media.defaultLength = 1500;
     Start(2);
-    EXPECT_EQ(m_dlg.m_lengthMs, 1500);
-    EXPECT_EQ(m_dlg.m_msPerPixel, 10);
     EXPECT_EQ(LitTransport(), (Lit{IDC_STOP}));
+    EXPECT_EQ(m_dlg.MediaWindow().GetLength(), 1500);
+    EXPECT_TRUE(ScaleIs(m_dlg, 10));
+    EXPECT_TRUE(m_media.Take().empty()) << "opened, not played";
 }
 
 TEST_F(Transport, EachCommandInEachStateLightsAndSendsWhatItShould) {
@@ -149,7 +142,7 @@ TEST_F(Transport, AReportOfTheLengthEndsTheTrackWhateverBroughtItThere) {
     Tick();
     // The media window reports the seek's target, the length, which ends the track.
     EXPECT_EQ(m_media.Take(), (Calls{"seek 7000", Open(1)}));
-    EXPECT_EQ(m_dlg.m_chooserDlg.GetCurrent(), 1);
+    EXPECT_EQ(Shown(m_dlg), "b.wav");
     EXPECT_EQ(LitTransport(), (Lit{IDC_STOP, IDC_FASTFORWARD})) << "a lit scan carries into the next track";
 
     Report(6999);
@@ -195,25 +188,21 @@ TEST_F(Transport, ThePlayOrderFollowsTheOptions) {
         for (int i = 0; i < c.tracks; ++i) album += (m_dir.Path() / (std::to_string(i) + ".wav")).string() + "\n";
         WriteFile("default.alb", album);
         ASSERT_TRUE(dlg.Create());
-        dlg.Button(IDC_CONTINUOUS).SetLit(c.continuous);
-        dlg.Button(IDC_LOOP).SetLit(c.loop);
-        dlg.Button(IDC_RANDOM).SetLit(c.random);
-        dlg.m_chooserDlg.SetCurrent(c.current);
+        SetOptions(dlg, c.continuous, c.loop, c.random);
+        Choose(dlg, c.current);
+        ASSERT_EQ(Shown(dlg), std::to_string(c.current) + ".wav");
         m_media.Take();
-        if (c.command) {
+        if (c.command)
             dlg.SendMessageToWindow({MessageKind::Command, c.command, BN_CLICKED});
-        } else {
-            Message end{MessageKind::MediaPosition};
-            end.lParam = dlg.m_lengthMs;
-            dlg.SendMessageToWindow(end);
-        }
+        else
+            PlayerWindow::Report(dlg, m_media.defaultLength);
         const Calls calls = m_media.Take();
         if (c.expected < 0) {
             EXPECT_TRUE(calls.empty());
-            EXPECT_EQ(dlg.m_chooserDlg.GetCurrent(), c.current);
+            EXPECT_EQ(Shown(dlg), std::to_string(c.current) + ".wav");
         } else {
             EXPECT_EQ(calls, (Calls{"open " + (m_dir.Path() / (std::to_string(c.expected) + ".wav")).string()}));
-            EXPECT_EQ(dlg.m_chooserDlg.GetCurrent(), c.expected);
+            EXPECT_EQ(Shown(dlg), std::to_string(c.expected) + ".wav");
         }
         dlg.EndDialog(IDCANCEL);
     }
@@ -227,7 +216,7 @@ TEST_F(Transport, RandomNextFollowsTheSeededDrawsInsideTheAlbum) {
     std::string order;
     for (int i = 0; i < 200; ++i) {
         Command(IDC_NEXT);
-        seen.push_back(m_dlg.m_chooserDlg.GetCurrent());
+        seen.push_back(Shown(m_dlg)[0] - 'a');
         order += char('0' + seen.back());
     }
     // Seed 7's draws, one per Next, each floor(draw x 5 / 32768).
@@ -245,7 +234,9 @@ TEST_F(Transport, RandomNextFollowsTheSeededDrawsInsideTheAlbum) {
 TEST_F(Transport, PreviousRestartsAfterTheFirstSecondElseGoesBackWithoutWrapping) {
     Start(3);
     Options(0, 0, 0);
-    m_dlg.m_chooserDlg.SetCurrent(2);
+    Choose(m_dlg, 2);
+    ASSERT_EQ(Shown(m_dlg), "c.wav");
+    m_media.Take();
     m_media.position = 1001;
     Command(IDC_PREVIOUS);
     EXPECT_EQ(m_media.Take(), (Calls{"seek 0"})) << "restarts whatever the options";
@@ -282,10 +273,10 @@ TEST_F(Transport, PositionReportsSetTheElapsedTimeAndAnUnclampedKnob) {
     Start(1);
     Options(0, 0, 0);
     Report(1499);
-    EXPECT_EQ(m_dlg.m_elapsedSeconds, 1u);
-    EXPECT_EQ(m_dlg.m_knobX, 149);
+    EXPECT_EQ(TimeShown(m_dlg), "00:01");
+    EXPECT_EQ(KnobShownAt(m_dlg), 149);
     Report(1500);
-    EXPECT_EQ(m_dlg.m_knobX, 150) << "past the bar's travel";
+    EXPECT_EQ(KnobShownAt(m_dlg), 150) << "past the bar's travel";
     EXPECT_TRUE(m_media.Take().empty()) << "Continuous off: the track stays at its end";
     EXPECT_EQ(LitTransport(), (Lit{IDC_STOP}));
 }
@@ -300,7 +291,7 @@ TEST_F(Transport, AShortTrackHasAScaleOfOne) {
         CPlayerDlg dlg;
         WriteFile("default.alb", "x.wav\n");
         ASSERT_TRUE(dlg.Create());
-        EXPECT_EQ(dlg.m_msPerPixel, c.scale) << c.length;
+        EXPECT_TRUE(ScaleIs(dlg, c.scale)) << c.length;
         dlg.EndDialog(IDCANCEL);
     }
 }
@@ -324,10 +315,8 @@ TEST_F(Transport, ShadeRollsTheWindowUpToTheStripAndDownAgainInPlace) {
     Start(1);
     const QPoint at = m_dlg.Widget()->pos();
     Command(IDC_SHADE);
-    EXPECT_EQ(m_dlg.m_shaded, 1);
     EXPECT_EQ(m_dlg.Widget()->size(), QSize(kWindowWidth, 22));
     Command(IDC_SHADE);
-    EXPECT_EQ(m_dlg.m_shaded, 0);
     EXPECT_EQ(m_dlg.Widget()->size(), QSize(kWindowWidth, kWindowHeight));
     EXPECT_EQ(m_dlg.Widget()->pos(), at);
 }
@@ -349,15 +338,15 @@ TEST_F(Transport, TitleSourcesAndLampsFollowTheTrack) {
     };
     const Expect expected[] = {{0, 1, 0}, {0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 0, 1}, {0, 0, 0}};
     for (int i = 0; i < 7; ++i) {
-        m_dlg.m_chooserDlg.SetCurrent(i);
-        ASSERT_TRUE(m_dlg.LoadCurrentTrack());
-        EXPECT_EQ(m_dlg.m_titleFromDictionary, expected[i].fromDictionary) << i;
-        EXPECT_EQ(m_dlg.m_titleFromTag, expected[i].fromTag) << i;
-        EXPECT_EQ(m_dlg.m_isVideo, expected[i].video) << i;
-        EXPECT_EQ(m_dlg.m_isAudio, 1 - expected[i].video) << i;
-        EXPECT_EQ(m_dlg.m_hMediaWnd.IsWindowVisible(), expected[i].video) << "the media window shows for video only";
+        if (i > 0) Command(IDC_NEXT);
+        const LampStates lamps = LampsShown(m_dlg);
+        EXPECT_EQ(lamps.dictionary, expected[i].fromDictionary == 1) << i;
+        EXPECT_EQ(lamps.tag, expected[i].fromTag == 1) << i;
+        EXPECT_EQ(lamps.video, expected[i].video == 1) << i;
+        EXPECT_EQ(lamps.audio, expected[i].video == 0) << i;
+        EXPECT_EQ(m_dlg.MediaWindow().IsWindowVisible(), expected[i].video) << "the media window shows for video only";
     }
-    EXPECT_EQ(m_dlg.m_chooserDlg.m_titles[0], "Tag");
+    EXPECT_EQ(Titles(m_dlg)[0], "Tag");
 }
 
 TEST_F(Transport, AnEmptyAlbumLoadsNothingAndLightsTheAudioLamp) {
@@ -367,7 +356,5 @@ TEST_F(Transport, AnEmptyAlbumLoadsNothingAndLightsTheAudioLamp) {
     Report(0);
     EXPECT_TRUE(m_media.Take().empty());
     m_dlg.ShowLamps();
-    EXPECT_EQ(m_dlg.m_isAudio, 1);
-    EXPECT_EQ(m_dlg.m_isVideo, 0);
-    EXPECT_EQ(m_dlg.m_titleFromTag + m_dlg.m_titleFromDictionary, 0);
+    EXPECT_EQ(LampsShown(m_dlg), (LampStates{false, false, false, true}));
 }
