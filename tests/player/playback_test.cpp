@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTest>
 #include <functional>
 
@@ -56,16 +57,16 @@ TEST_F(Playback, ATrackThatPlaysToItsEndMovesOnToTheNext) {
     CPlayerDlg dlg;
     ASSERT_TRUE(dlg.Create());
     ASSERT_TRUE(WaitForOpen(dlg));
-    EXPECT_EQ(dlg.m_lengthMs, 1500);
+    EXPECT_EQ(dlg.MediaWindow().GetLength(), 1500);
     QElapsedTimer played;
     played.start();
     Command(dlg, IDC_PLAY);
-    ASSERT_TRUE(WaitFor([&] { return dlg.m_chooserDlg.GetCurrent() == 1; })) << "the end of the first track moves on";
+    ASSERT_TRUE(WaitFor([&] { return Shown(dlg) == "second.wav"; })) << "the end of the first track moves on";
     // The null output ends a file once its last few hundred milliseconds are buffered.
     EXPECT_GE(played.elapsed(), 1000) << "it played in real time";
     ASSERT_TRUE(WaitForOpen(dlg));
-    EXPECT_EQ(dlg.m_lengthMs, 2000);
-    EXPECT_TRUE(WaitFor([&] { return dlg.m_hMediaWnd.GetPosition() > 0; })) << "and the next one plays";
+    EXPECT_EQ(dlg.MediaWindow().GetLength(), 2000);
+    EXPECT_TRUE(WaitFor([&] { return dlg.MediaWindow().GetPosition() > 0; })) << "and the next one plays";
     EXPECT_TRUE(m_boxes.empty());
     dlg.EndDialog(IDCANCEL);
 }
@@ -79,16 +80,16 @@ TEST_F(Playback, FastForwardWhileStoppedWindsSilentlyAndReachingTheLengthMovesOn
     dlg.KillTimer(122);  // the test's own ticks only: on a slow machine the real one fell between them
     Command(dlg, IDC_FASTFORWARD);
     dlg.SendMessageToWindow({MessageKind::Timer, 122});
-    EXPECT_EQ(dlg.m_hMediaWnd.GetPosition(), 3000);
+    EXPECT_EQ(dlg.MediaWindow().GetPosition(), 3000);
+    ASSERT_TRUE(WaitFor([&] { return TimeShown(dlg) == "00:03"; })) << "the seek is reported while stopped";
     QTest::qWait(400);
-    EXPECT_EQ(dlg.m_hMediaWnd.GetPosition(), 3000) << "stopped: the position does not run";
-    ASSERT_TRUE(WaitFor([&] { return dlg.m_elapsedSeconds == 3; })) << "the seek is reported while stopped";
+    EXPECT_EQ(dlg.MediaWindow().GetPosition(), 3000) << "stopped: the position does not run";
     dlg.SendMessageToWindow({MessageKind::Timer, 122});
     dlg.SendMessageToWindow({MessageKind::Timer, 122});
-    EXPECT_EQ(dlg.m_hMediaWnd.GetPosition(), 7000) << "clamped to the length";
-    ASSERT_TRUE(WaitFor([&] { return dlg.m_chooserDlg.GetCurrent() == 1; })) << "the length counts as the end";
+    EXPECT_EQ(dlg.MediaWindow().GetPosition(), 7000) << "clamped to the length";
+    ASSERT_TRUE(WaitFor([&] { return Shown(dlg) == "next.wav"; })) << "the length counts as the end";
     ASSERT_TRUE(WaitForOpen(dlg));
-    EXPECT_EQ(dlg.m_lengthMs, 1000);
+    EXPECT_EQ(dlg.MediaWindow().GetLength(), 1000);
     EXPECT_TRUE(dlg.Button(IDC_STOP).IsLit());
     dlg.EndDialog(IDCANCEL);
 }
@@ -100,16 +101,16 @@ TEST_F(Playback, AVideoShowsTheMediaWindowAtItsPictureAndAudioHidesIt) {
     CPlayerDlg dlg;
     ASSERT_TRUE(dlg.Create());
     ASSERT_TRUE(WaitForOpen(dlg));
-    EXPECT_TRUE(dlg.m_isVideo) << "an .mp4 with a picture is video";
-    EXPECT_TRUE(dlg.m_hMediaWnd.IsWindowVisible());
+    EXPECT_TRUE(LampsShown(dlg).video) << "an .mp4 with a picture is video";
+    EXPECT_TRUE(dlg.MediaWindow().IsWindowVisible());
     CRect client;
-    dlg.m_hMediaWnd.GetClientRect(&client);
+    dlg.MediaWindow().GetClientRect(&client);
     EXPECT_EQ(client.Width(), 320);
     EXPECT_EQ(client.Height(), 240);
     Command(dlg, IDC_NEXT);
     ASSERT_TRUE(WaitForOpen(dlg));
-    EXPECT_TRUE(dlg.m_isAudio);
-    EXPECT_FALSE(dlg.m_hMediaWnd.IsWindowVisible());
+    EXPECT_TRUE(LampsShown(dlg).audio);
+    EXPECT_FALSE(dlg.MediaWindow().IsWindowVisible());
     dlg.EndDialog(IDCANCEL);
 }
 
@@ -123,15 +124,15 @@ TEST_F(Playback, AFileTheEngineCannotOpenIsReportedOnceAndThePlayerGoesOn) {
     ASSERT_TRUE(WaitFor([&] { return !m_boxes.empty(); }, 1000));
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_NE(m_boxes[0].text.find("broken.wav"), std::string::npos) << m_boxes[0].text;
-    EXPECT_EQ(dlg.m_lengthMs, 0);
-    EXPECT_EQ(dlg.m_msPerPixel, 1);
+    EXPECT_EQ(dlg.MediaWindow().GetLength(), 0);
+    EXPECT_TRUE(ScaleIs(dlg, 1));
     Command(dlg, IDC_PLAY);
     QTest::qWait(300);
-    EXPECT_EQ(dlg.m_chooserDlg.GetCurrent(), 0) << "no report comes, so Continuous does not move on by itself";
+    EXPECT_EQ(Shown(dlg), "broken.wav") << "no report comes, so Continuous does not move on by itself";
     Command(dlg, IDC_NEXT);
-    EXPECT_EQ(dlg.m_chooserDlg.GetCurrent(), 1);
+    EXPECT_EQ(Shown(dlg), "good.wav");
     ASSERT_TRUE(WaitForOpen(dlg));
-    EXPECT_EQ(dlg.m_lengthMs, 1000);
+    EXPECT_EQ(dlg.MediaWindow().GetLength(), 1000);
     EXPECT_EQ(m_boxes.size(), 1u);
     dlg.EndDialog(IDCANCEL);
 }
@@ -142,11 +143,11 @@ TEST_F(Playback, TheMediaWindowsPlaceIsStoredAtCloseAndRestoredExactly) {
         CPlayerDlg dlg;
         ASSERT_TRUE(dlg.Create());
         CRect r;
-        dlg.m_hMediaWnd.GetWindowRect(&r);
+        dlg.MediaWindow().GetWindowRect(&r);
         EXPECT_EQ(r.left, 10) << "a first run: just below the face";
         EXPECT_EQ(r.top, 10 + kWindowHeight);
         EXPECT_EQ(r.Width(), 348);
-        dlg.m_hMediaWnd.SetWindowPos(nullptr, 200, 150, 0, 0, SWP_NOSIZE);  // as the user moves it
+        dlg.MediaWindow().Widget()->move(200, 150);  // as the user moves it
         Command(dlg, IDC_CLOSE);
         EXPECT_EQ(Stored("PlayX").toInt(), 200);
         EXPECT_EQ(Stored("PlayY").toInt(), 150);
@@ -154,7 +155,7 @@ TEST_F(Playback, TheMediaWindowsPlaceIsStoredAtCloseAndRestoredExactly) {
     CPlayerDlg next;
     ASSERT_TRUE(next.Create());
     CRect r;
-    next.m_hMediaWnd.GetWindowRect(&r);
+    next.MediaWindow().GetWindowRect(&r);
     EXPECT_EQ(r.left, 200);
     EXPECT_EQ(r.top, 150);
     next.EndDialog(IDCANCEL);
@@ -165,16 +166,30 @@ TEST_F(Playback, TheMediaWindowsPlaceIsStoredAtCloseAndRestoredExactly) {
 TEST_F(Playback, WithoutSoundThePlayerSaysSoOnceAndTheSoundLibrariesKeepQuiet) {
     Album({Tone("one.wav", 1.0), Tone("two.wav", 1.0)});
     WriteFile("empty.conf", "");
-    const testsupport::ProcessResult run = testsupport::Run(
-        {"env", "-u", "ONDELLE_AUDIO_OUT", "-u", "PIPEWIRE_DEBUG", "QT_QPA_PLATFORM=offscreen", "PULSE_SERVER=unix:/nonexistent",
-         "PIPEWIRE_REMOTE=nonexistent", "ALSA_CONFIG_PATH=" + (m_dir.Path() / "empty.conf").string(), "timeout", "-s", "TERM",
-         "3", ONDELLE_PATH, "--new-instance"});
+    QProcess player;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"ONDELLE_AUDIO_OUT", "PIPEWIRE_DEBUG"}) environment.remove(name);
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("PULSE_SERVER", "unix:/nonexistent");
+    environment.insert("PIPEWIRE_REMOTE", "nonexistent");
+    environment.insert("ALSA_CONFIG_PATH", QString::fromStdString((m_dir.Path() / "empty.conf").string()));
+    player.setProcessEnvironment(environment);
+    player.start(ONDELLE_PATH, {"--new-instance"});
+    ASSERT_TRUE(player.waitForStarted(5000));
+    std::string err;
+    const auto read = [&] { err += player.readAllStandardError().toStdString(); };
+    // The engine finds no output as it opens the first track; the libraries would speak then too.
+    EXPECT_TRUE(QTest::qWaitFor([&] { read(); return err.find("playing without sound") != std::string::npos; }, 5000)) << err;
+    QTest::qWait(500);
+    player.terminate();
+    EXPECT_TRUE(player.waitForFinished(5000));
+    read();
     size_t said = 0;
-    for (size_t at = run.err.find("playing without sound"); at != std::string::npos; at = run.err.find("playing without sound", at + 1))
+    for (size_t at = err.find("playing without sound"); at != std::string::npos; at = err.find("playing without sound", at + 1))
         ++said;
-    EXPECT_EQ(said, 1u) << run.err;
-    EXPECT_EQ(run.err.find("ALSA lib"), std::string::npos) << run.err;
-    EXPECT_EQ(run.err.find("pw."), std::string::npos) << run.err;
+    EXPECT_EQ(said, 1u) << err;
+    EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+    EXPECT_EQ(err.find("pw."), std::string::npos) << err;
 }
 
 // Start-up does not wait for the engine: the first track is still opening when the window is up,
@@ -183,11 +198,11 @@ TEST_F(Playback, PlayPressedWhileTheFirstTrackOpensPlaysItOnceOpen) {
     Album({Tone("first.wav", 1.0), Tone("second.wav", 1.0)});
     CPlayerDlg dlg;
     ASSERT_TRUE(dlg.Create());
-    ASSERT_TRUE(dlg.m_hMediaWnd.IsOpening()) << "the window came up before the open finished";
+    ASSERT_TRUE(dlg.MediaWindow().IsOpening()) << "the window came up before the open finished";
     Command(dlg, IDC_PLAY);
-    ASSERT_TRUE(WaitFor([&] { return dlg.m_chooserDlg.GetCurrent() == 1; })) << "the first track played to its end";
+    ASSERT_TRUE(WaitFor([&] { return Shown(dlg) == "second.wav"; })) << "the first track played to its end";
     ASSERT_TRUE(WaitForOpen(dlg));
-    EXPECT_EQ(dlg.m_lengthMs, 1000);
+    EXPECT_EQ(dlg.MediaWindow().GetLength(), 1000);
     EXPECT_TRUE(m_boxes.empty());
     dlg.EndDialog(IDCANCEL);
 }

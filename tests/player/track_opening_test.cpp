@@ -54,8 +54,8 @@ protected:
 
 TEST_F(TrackOpening, TheFacePaintsAndTakesClicksWhileTheFirstTrackOpensAndPlayAppliesOnceOpen) {
     Start({"a.wav", "b.wav"});
-    ASSERT_TRUE(m_dlg.m_hMediaWnd.IsOpening());
-    EXPECT_EQ(m_dlg.m_lengthMs, 0) << "not known yet";
+    ASSERT_TRUE(m_dlg.MediaWindow().IsOpening());
+    EXPECT_EQ(m_dlg.MediaWindow().GetLength(), 0) << "not known yet";
 
     PaintCounter counter(m_dlg.Widget());
     m_dlg.Widget()->update();
@@ -66,27 +66,25 @@ TEST_F(TrackOpening, TheFacePaintsAndTakesClicksWhileTheFirstTrackOpensAndPlayAp
         << "the play goes to the engine, which applies it once open";
 
     m_media.FinishOpens();
-    EXPECT_FALSE(m_dlg.m_hMediaWnd.IsOpening());
-    EXPECT_EQ(m_dlg.m_lengthMs, 10000);
-    EXPECT_EQ(m_dlg.m_msPerPixel, 70);
+    EXPECT_FALSE(m_dlg.MediaWindow().IsOpening());
+    EXPECT_EQ(m_dlg.MediaWindow().GetLength(), 10000);
     EXPECT_TRUE(m_dlg.Button(IDC_PLAY).IsLit());
+    EXPECT_TRUE(ScaleIs(m_dlg, 70)) << "the length the open brought";
 }
 
 // Stop then Next showed the old track's time and knob until the new one moved.
 TEST_F(TrackOpening, ANewTrackShowsItsOwnStart) {
     Start({"a.wav", "b.wav"});
     m_media.FinishOpens();
-    Message report{MessageKind::MediaPosition};
-    report.lParam = 5000;
-    m_dlg.SendMessageToWindow(report);
-    ASSERT_EQ(m_dlg.m_elapsedSeconds, 5u);
-    ASSERT_EQ(m_dlg.m_knobX, 71);
+    Report(m_dlg, 5000);
+    ASSERT_EQ(TimeShown(m_dlg), "00:05");
+    ASSERT_EQ(KnobShownAt(m_dlg), 71);
     Command(IDC_STOP);
     Command(IDC_NEXT);
     m_media.FinishOpens();
-    EXPECT_EQ(m_dlg.m_chooserDlg.GetCurrent(), 1);
-    EXPECT_EQ(m_dlg.m_elapsedSeconds, 0u);
-    EXPECT_EQ(m_dlg.m_knobX, 0);
+    EXPECT_EQ(Shown(m_dlg), "b.wav");
+    EXPECT_EQ(TimeShown(m_dlg), "00:00");
+    EXPECT_EQ(KnobShownAt(m_dlg), 0);
 }
 
 // Whether a track is video is known once it has opened: the lamps and the media window follow
@@ -109,10 +107,10 @@ TEST_F(TrackOpening, TheLampsAndTheMediaWindowFollowTheOpensOutcome) {
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
         Command(IDC_NEXT);
-        EXPECT_EQ(m_dlg.m_hMediaWnd.IsWindowVisible() != 0, step.shownWhileOpening);
+        EXPECT_EQ(m_dlg.MediaWindow().IsWindowVisible() != 0, step.shownWhileOpening);
         m_media.FinishOpens();
-        EXPECT_EQ(m_dlg.m_isVideo != 0, step.videoLamp);
-        EXPECT_EQ(m_dlg.m_hMediaWnd.IsWindowVisible() != 0, step.shown);
+        EXPECT_EQ(LampsShown(m_dlg).video, step.videoLamp);
+        EXPECT_EQ(m_dlg.MediaWindow().IsWindowVisible() != 0, step.shown);
     }
     QTest::qWait(50);
     ASSERT_EQ(m_boxes.size(), 1u) << "the failure is said once: " << testing::PrintToString(m_boxes.Texts());
@@ -125,16 +123,16 @@ TEST_F(TrackOpening, ALengthLearntWhilePlayingMovesTheScaleAndTheEnd) {
     Start({"a.wav", "b.wav"});
     m_media.lengths[m_tracks[0]] = 6540;
     m_media.FinishOpens();
-    ASSERT_EQ(m_dlg.m_lengthMs, 6540);
+    ASSERT_EQ(m_dlg.MediaWindow().GetLength(), 6540);
+    ASSERT_TRUE(ScaleIs(m_dlg, 46));
     Command(IDC_PLAY);
     m_media.lengths[m_tracks[0]] = 8040;
     m_media.position = 6540;
     m_media.Moved();
-    EXPECT_EQ(m_dlg.m_lengthMs, 8040);
-    EXPECT_EQ(m_dlg.m_msPerPixel, 56);
-    EXPECT_EQ(m_dlg.m_chooserDlg.GetCurrent(), 0) << "the old length is not the end";
-    QTest::qWait(1100);  // the next report, a period later
+    EXPECT_EQ(KnobShownAt(m_dlg), 116) << "6540 ms at 56 ms a pixel, the scale of 8040 ms";
+    EXPECT_EQ(Shown(m_dlg), "a.wav") << "the old length is not the end";
+    // The next report comes when the media window's period allows.
     m_media.position = 8040;
     m_media.Moved();
-    EXPECT_EQ(m_dlg.m_chooserDlg.GetCurrent(), 1) << "the true end is";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Shown(m_dlg) == "b.wav"; }, 3000)) << "the true end is";
 }
