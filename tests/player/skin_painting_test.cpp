@@ -28,15 +28,20 @@ UINT DigitId(char figure) { return figure == '0' ? kDigitZero : UINT(221 + (figu
 
 class SkinPainting : public PlayerWindow {
 protected:
-    void Start(const std::string& album = "") {
+    void Start(const std::string& album = "", const std::string& dictionary = "") {
         WriteFile("default.alb", album);
-        WriteFile("default.dic", "");
+        WriteFile("default.dic", dictionary);
         ASSERT_TRUE(m_dlg.Create());
+        ASSERT_TRUE(WaitForThePaint());
+        QApplication::processEvents();
+    }
+    // The first paint has drawn the face's background, border and all.
+    bool Painted() { return ShowsBitmap(m_dlg, 0, 0, 201, 0, 1); }
+    bool WaitForThePaint() {
         QElapsedTimer clock;
         clock.start();
-        while (!m_dlg.m_painted && clock.elapsed() < 3000) QApplication::processEvents();
-        ASSERT_TRUE(m_dlg.m_painted);
-        QApplication::processEvents();
+        while (!Painted() && clock.elapsed() < 3000) QApplication::processEvents();
+        return Painted();
     }
     void TearDown() override {
         m_dlg.EndDialog(IDCANCEL);
@@ -120,8 +125,8 @@ TEST_F(SkinPainting, TheKnobStandsTwoPixelsRightOfItsOffsetAndIsNotClamped) {
     } cases[] = {{0, 2, 22}, {141, 143, 163}, {150, 152, 164}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.offset);
-        m_dlg.m_knobX = c.offset;
-        m_dlg.ShowPosition();
+        // No track: a millisecond a pixel.
+        Report(m_dlg, c.offset);
         CWnd& bar = AreaWnd(IDC_POSITION_BAR);
         EXPECT_TRUE(ShowsBitmap(bar, 0, 0, 202, 0, c.knobFrom));
         EXPECT_TRUE(ShowsBitmap(bar, c.knobFrom, 0, 220, 0, c.knobTo - c.knobFrom));
@@ -130,22 +135,23 @@ TEST_F(SkinPainting, TheKnobStandsTwoPixelsRightOfItsOffsetAndIsNotClamped) {
 }
 
 TEST_F(SkinPainting, EachLampShowsItsLitOrUnlitImage) {
-    Start("/music/film.avi\n/music/song.wav\n");
+    const std::string film = (m_dir.Path() / "film.avi").string();
+    const std::string song = m_dir.Write("song.wav", CommonWave(Audio(8), InfoList({{"INAM", InfoText("Song")}})));
+    const std::string plain = m_dir.Write("plain.wav", CommonWave(Audio(8)));
+    Start(film + "\n" + song + "\n" + plain + "\n", "film.avi\nA film\n");
     const struct {
         const char* name;
-        int track, fromDictionary, fromTag;
         UINT lamps[4];  // at x 5, 22, 39, 56
     } cases[] = {
-        {"a video named by the dictionary", 0, 1, 0, {243, 244, 240, 247}},
-        {"audio titled by its tag", 1, 0, 1, {242, 245, 246, 241}},
-        {"audio by its file name", 1, 0, 0, {242, 244, 246, 241}},
+        {"a video named by the dictionary", {243, 244, 240, 247}},
+        {"audio titled by its tag", {242, 245, 246, 241}},
+        {"audio by its file name", {242, 244, 246, 241}},
     };
+    bool first = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        m_dlg.m_chooserDlg.SetCurrent(c.track);
-        m_dlg.m_titleFromDictionary = c.fromDictionary;
-        m_dlg.m_titleFromTag = c.fromTag;
-        m_dlg.ShowLamps();
+        if (!first) Press(m_dlg, IDC_NEXT);
+        first = false;
         const int places[4] = {5, 22, 39, 56};
         for (int i = 0; i < 4; ++i) EXPECT_TRUE(ShowsBitmap(AreaWnd(IDC_TIME_DISPLAY), places[i], 33, c.lamps[i]));
     }
@@ -180,10 +186,13 @@ TEST_F(SkinPainting, ShadedOnlyTheStripAndTheTitleAreDrawnOfTheFace) {
         dc->FillSolidRect({0, 0, 300, 300}, mark);
         AreaWnd(id).ReleaseDC(dc);
     }
-    m_dlg.m_shaded = 1;
-    m_dlg.PaintSkin();
+    Press(m_dlg, IDC_SHADE);
 
-    EXPECT_TRUE(ShowsBitmap(m_dlg, 0, 0, 195));
+    // The strip's last row lies below the rolled-up window.
+    const QImage strip = Resource(195);
+    for (int y = 0; y < kShadedHeight; ++y)
+        for (int x = 0; x < strip.width(); ++x)
+            ASSERT_EQ(ShownAt(m_dlg, x, y), ToColorRef(strip.pixel(x, y))) << "the strip at " << x << "," << y;
     EXPECT_TRUE(ShowsBitmap(AreaWnd(IDC_TITLE_STRIP), 0, 0, 191));
     for (int id : untouched) {
         CRect client;
@@ -196,7 +205,7 @@ TEST_F(SkinPainting, ShadedOnlyTheStripAndTheTitleAreDrawnOfTheFace) {
 
 TEST_F(SkinPainting, RolledUpTheWindowShowsTheStripsUpperTwentyTwoRows) {
     Start();
-    m_dlg.OnShade();
+    Press(m_dlg, IDC_SHADE);
     QApplication::processEvents();
     const QImage shown = m_dlg.Widget()->grab().toImage();
     ASSERT_EQ(shown.size(), QSize(266, 22));
@@ -214,7 +223,7 @@ TEST_F(SkinPainting, AnEraseBeforeTheFirstPaintDrawsNoSkin) {
     WriteFile("default.alb", "");
     WriteFile("default.dic", "");
     ASSERT_TRUE(m_dlg.Create());
-    ASSERT_EQ(m_dlg.m_painted, 0) << "not painted yet";
+    ASSERT_FALSE(Painted()) << "not painted yet";
     Message erase{MessageKind::EraseBkgnd};
     erase.dc = m_dlg.GetDC();
     m_dlg.SendMessageToWindow(erase);
@@ -227,10 +236,7 @@ TEST_F(SkinPainting, AnEraseBeforeTheFirstPaintDrawsNoSkin) {
     EXPECT_FALSE(ShowsBitmap(AreaWnd(IDC_TIME_DISPLAY), 0, 0, 192, 0, 5));
 
     // Once painted, an erase paints the skin first.
-    QElapsedTimer clock;
-    clock.start();
-    while (!m_dlg.m_painted && clock.elapsed() < 3000) QApplication::processEvents();
-    ASSERT_TRUE(m_dlg.m_painted);
+    ASSERT_TRUE(WaitForThePaint());
     CDC* dc = m_dlg.Area(IDC_TITLE_STRIP).GetWindowDC();
     dc->FillSolidRect({0, 0, 223, 9}, RGB(255, 0, 255));
     m_dlg.Area(IDC_TITLE_STRIP).ReleaseDC(dc);
@@ -277,11 +283,13 @@ TEST_F(SkinPainting, ABitmapThatCannotBeLoadedLeavesOnlyWhatItDrawsUndrawn) {
     static const char* const kBroken[] = {"no image at all"};
     RegisterBitmapResource(170, kBroken);  // the text display's background
     RegisterBitmapResource(220, kBroken);  // the knob
+    for (UINT id : {170u, 220u}) {
+        CBitmap broken;
+        ASSERT_FALSE(broken.LoadBitmap(id)) << id << " loads nothing while the player starts";
+    }
     Start();
     UnregisterBitmapResource(170);
     UnregisterBitmapResource(220);
-    ASSERT_FALSE(m_dlg.m_bmpTextBack.IsLoaded());
-    ASSERT_FALSE(m_dlg.m_bmpKnob.IsLoaded());
     EXPECT_TRUE(ShowsBitmap(m_dlg, 0, 0, 201));
     EXPECT_TRUE(ShowsBitmap(AreaWnd(IDC_TITLE_STRIP), 0, 0, 191));
     EXPECT_TRUE(ShowsBitmap(AreaWnd(IDC_POSITION_BAR), 0, 0, 202)) << "the track, and no knob over it";
@@ -347,9 +355,9 @@ TEST_F(SkinPainting, TouchedTheFaceSettlesAndThenPaintsNothing) {
              QTest::keyClick(window, Qt::Key_V);
          },
          false},
-        {"a position report of a new second", [&] { m_dlg.OnMediaPosition(0, 1000); }, false},
+        {"a position report of a new second", [&] { Report(m_dlg, 1000); }, false},
         // 10,000 ms over 142 pixels: 1000 and 1020 ms both put the knob at 14.
-        {"a position report with the same second and knob", [&] { m_dlg.OnMediaPosition(0, 1020); }, true},
+        {"a position report with the same second and knob", [&] { Report(m_dlg, 1020); }, true},
         {"the pointer gone", [&] { QTest::mouseMove(window, QPoint(-50, -50)); }, false},
     };
     for (const auto& c : cases) {
@@ -388,7 +396,7 @@ TEST_F(SkinPainting, APositionReportRepaintsOnlyWhatItChanged) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
         PaintCounter counter(m_dlg.Widget());
-        m_dlg.OnMediaPosition(0, c.position);
+        Report(m_dlg, c.position);
         QTest::qWait(150);
         EXPECT_EQ(counter.paints[time] > 0, c.timePaints > 0);
         EXPECT_EQ(counter.paints[bar] > 0, c.barPaints > 0);
