@@ -29,10 +29,10 @@ TEST_F(PlayerWindow, FirstRunTakesTheDefaultsAndCreatesTheDataFiles) {
     CPlayerDlg dlg;
     ASSERT_TRUE(dlg.Create());
     EXPECT_EQ(LitButtons(dlg), (std::vector<int>{IDC_STOP, IDC_CONTINUOUS}));
-    EXPECT_EQ(dlg.m_windowX, 10);
-    EXPECT_EQ(dlg.m_windowY, 10);
-    EXPECT_EQ(dlg.m_playX, 10) << "no place stored: just below the face";
-    EXPECT_EQ(dlg.m_playY, 10 + kWindowHeight);
+    CRect media;
+    dlg.MediaWindow().GetWindowRect(&media);
+    EXPECT_EQ(media.left, 10) << "no place stored: just below the face";
+    EXPECT_EQ(media.top, 10 + kWindowHeight);
     QWidget* window = dlg.Widget();
     EXPECT_EQ(window->geometry(), QRect(10, 10, kWindowWidth, kWindowHeight));
     EXPECT_EQ(window->windowTitle(), "Ondelle");
@@ -41,16 +41,16 @@ TEST_F(PlayerWindow, FirstRunTakesTheDefaultsAndCreatesTheDataFiles) {
                                                  "Cannot open default.dic\nWill try to create"}));
     EXPECT_TRUE(std::filesystem::exists("default.alb"));
     EXPECT_TRUE(std::filesystem::exists("default.dic"));
-    EXPECT_EQ(dlg.m_chooserDlg.GetTitleCount(), 0);
-    EXPECT_EQ(dlg.m_chooserDlg.GetCurrentTitle(), "");
     EXPECT_FALSE(Stored("WindowX").isValid()) << "nothing is stored before Close";
+    EXPECT_EQ(Titles(dlg), std::vector<std::string>{});
+    EXPECT_EQ(Shown(dlg), "");
     dlg.EndDialog(IDCANCEL);
 }
 
 TEST_F(PlayerWindow, SkinControlsStandAtTheirIdsAndRectangles) {
     CPlayerDlg dlg;
     ASSERT_TRUE(dlg.Create());
-    for (size_t i = 0; i < dlg.m_buttons.size(); ++i) {
+    for (size_t i = 0; i < std::size(kSkinButtons); ++i) {
         const CRect& r = kSkinButtons[i].rect;
         CWnd* item = dlg.GetDlgItem(kSkinButtons[i].id);
         ASSERT_NE(item, nullptr) << kSkinButtons[i].id;
@@ -79,8 +79,10 @@ TEST_F(PlayerWindow, StoredSettingsAreAppliedAsTheyAreEvenOffTheScreen) {
     ASSERT_TRUE(dlg.Create());
     EXPECT_EQ(LitButtons(dlg), (std::vector<int>{IDC_STOP, IDC_LOOP, IDC_RANDOM}));
     EXPECT_EQ(dlg.Widget()->pos(), QPoint(-500, 20000));
-    EXPECT_EQ(dlg.m_playX, 77);
-    EXPECT_EQ(dlg.m_playY, -3);
+    CRect media;
+    dlg.MediaWindow().GetWindowRect(&media);
+    EXPECT_EQ(media.left, 77);
+    EXPECT_EQ(media.top, -3);
     dlg.EndDialog(IDCANCEL);
 }
 
@@ -105,7 +107,7 @@ TEST_F(PlayerWindow, TheMediaWindowsFirstPlaceLeavesTheFaceFree) {
         CPlayerDlg dlg;
         ASSERT_TRUE(dlg.Create());
         CRect media, face;
-        dlg.m_hMediaWnd.GetWindowRect(&media);
+        dlg.MediaWindow().GetWindowRect(&media);
         dlg.GetWindowRect(&face);
         EXPECT_EQ(media.left, c.playX);
         EXPECT_EQ(media.top, c.playY);
@@ -117,7 +119,7 @@ TEST_F(PlayerWindow, TheMediaWindowsFirstPlaceLeavesTheFaceFree) {
     CPlayerDlg stored;
     ASSERT_TRUE(stored.Create());
     CRect media;
-    stored.m_hMediaWnd.GetWindowRect(&media);
+    stored.MediaWindow().GetWindowRect(&media);
     EXPECT_EQ(media.left, 12);
     EXPECT_EQ(media.top, 13);
     stored.EndDialog(IDCANCEL);
@@ -138,10 +140,10 @@ TEST_F(PlayerWindow, EnterEscapeAndTheCloseRequestLeaveThePlayerOpen) {
 TEST_F(PlayerWindow, CloseStoresTheOptionsAndPositionsAndEndsTheRun) {
     CPlayerDlg dlg;
     ASSERT_TRUE(dlg.Create());
-    dlg.Button(IDC_LOOP).SetLit(1);
-    dlg.Button(IDC_CONTINUOUS).SetLit(0);
-    dlg.m_windowX = 321;  // as a drag of the window leaves it
-    dlg.m_windowY = 123;
+    Press(dlg, IDC_LOOP);
+    Press(dlg, IDC_CONTINUOUS);
+    DragWindowTo(dlg, {321, 123});
+    ASSERT_EQ(dlg.Widget()->pos(), QPoint(321, 123));
     qobject_cast<QAbstractButton*>(dlg.GetDlgItem(IDC_CLOSE)->Widget())->click();
     EXPECT_TRUE(dlg.Ended());
     EXPECT_EQ(dlg.Result(), IDCANCEL);
@@ -165,10 +167,10 @@ TEST_F(PlayerWindow, CloseStoresTheOptionsAndPositionsAndEndsTheRun) {
 TEST_F(PlayerWindow, CloseActsOnceHoweverOftenItIsClicked) {
     CPlayerDlg dlg;
     ASSERT_TRUE(dlg.Create());
-    dlg.m_windowX = 321;
+    DragWindowTo(dlg, {321, 10});
     dlg.SendMessageToWindow({MessageKind::Command, IDC_CLOSE, BN_CLICKED});
     ASSERT_TRUE(dlg.Ended());
-    dlg.m_windowX = 999;
+    DragWindowTo(dlg, {999, 10});
     dlg.Button(IDC_LOOP).SetLit(1);
     dlg.SendMessageToWindow({MessageKind::Command, IDC_CLOSE, BN_CLICKED});
     dlg.SendMessageToWindow({MessageKind::Command, IDC_LOOP, BN_CLICKED});
@@ -201,7 +203,7 @@ TEST_F(PlayerWindow, ASaveWritesTheSettingsFileOnce) {
     };
     for (int save = 1; save <= 2; ++save) {
         SCOPED_TRACE(save);
-        dlg.m_windowX = 100 + save;
+        DragWindowTo(dlg, {100 + save, 10});
         dlg.SaveSettings();
         QTest::qWait(100);
         AfxGetApp()->FlushProfile();
@@ -223,9 +225,8 @@ TEST_F(PlayerWindow, TitlesComeFromTheNameTagThenTheDictionaryThenTheFileName) {
     CPlayerDlg dlg;
     ASSERT_TRUE(dlg.Create());
     EXPECT_TRUE(m_boxes.empty());
-    EXPECT_EQ(dlg.m_chooserDlg.m_titles,
-              (std::vector<std::string>{"From the tag", "From the dictionary", "plain.mp3"}));
-    EXPECT_EQ(dlg.m_chooserDlg.GetCurrent(), 0);
+    EXPECT_EQ(Titles(dlg), (std::vector<std::string>{"From the tag", "From the dictionary", "plain.mp3"}));
+    EXPECT_EQ(Shown(dlg), "From the tag");
     dlg.EndDialog(IDCANCEL);
 }
 
@@ -268,10 +269,10 @@ TEST_F(PlayerWindow, ALongAlbumGetsEveryTitleInItsPlace) {
     CPlayerDlg dlg;
     ASSERT_TRUE(dlg.Create());
     EXPECT_TRUE(m_boxes.empty());
-    EXPECT_EQ(dlg.m_chooserDlg.m_titles, wanted);
+    EXPECT_EQ(Titles(dlg), wanted);
     // Again, as after an editor: the same titles, not added to the old ones.
     dlg.RebuildTitles();
-    EXPECT_EQ(dlg.m_chooserDlg.m_titles, wanted);
+    EXPECT_EQ(Titles(dlg), wanted);
     dlg.EndDialog(IDCANCEL);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCursor>
 #include <QListWidget>
 #include <QSettings>
 #include <QTest>
@@ -104,6 +105,18 @@ protected:
         pointer.point = at;
         pointer.flags = flags;
         dlg.SendMessageToWindow(pointer);
+    }
+    // The user drags the window by its LCD panel until its outer corner is at `to`.
+    static void DragWindowTo(CPlayerDlg& dlg, QPoint to) {
+        CRect window;
+        dlg.GetWindowRect(&window);
+        const CPoint grab{40, 70};
+        const QPoint held = QPoint(grab.x, grab.y) + QPoint(1, 1);  // inside the border
+        QCursor::setPos(QPoint(window.left, window.top) + held);
+        Pointer(dlg, MessageKind::LButtonDown, grab, MK_LBUTTON);
+        QCursor::setPos(to + held);
+        Pointer(dlg, MessageKind::MouseMove, grab, MK_LBUTTON);
+        Pointer(dlg, MessageKind::LButtonUp, grab, 0);
     }
     // A click on the text display, running `act` on the chooser it opens.
     static void ClickTheTitle(CPlayerDlg& dlg, std::function<void(QComboBox*)> act) {
