@@ -72,7 +72,7 @@ TEST_F(AccessibleFace, EachButtonIsAPushButtonNamedByItsActionWithItsKeyInTheToo
         {IDC_CLOSE, "Close", "Close", false},
         {IDC_SQUARE, "Ondelle", "Ondelle", false},
     };
-    ASSERT_EQ(std::size(buttons), m_dlg.m_buttons.size());
+    ASSERT_EQ(std::size(buttons), std::size(kSkinButtons));
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.name);
         QAccessibleInterface* button = ChildNamed(m_dlg, b.name);

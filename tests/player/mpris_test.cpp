@@ -10,6 +10,7 @@
 #include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <QObject>
+#include <QPushButton>
 #include <QTest>
 #include <cstdlib>
 
@@ -92,7 +93,7 @@ TEST_F(Mpris, TheDesktopsCommandsRunTheButtonsAndTheStatusFollowsTheLitOnes) {
     Album({"First", "Second"});
     CPlayerDlg dlg;
     ASSERT_TRUE(dlg.Create());
-    EXPECT_EQ(dlg.m_mediaControls.BusName(), kName.toStdString());
+    EXPECT_TRUE(m_client->interface()->isServiceRegistered(kName).value());
     EXPECT_EQ(Get("PlaybackStatus").toString(), "Stopped");
     struct Step {
         const char* method;
@@ -123,7 +124,7 @@ TEST_F(Mpris, TheDesktopsCommandsRunTheButtonsAndTheStatusFollowsTheLitOnes) {
         std::sort(lit.begin(), lit.end());
         EXPECT_EQ(LitButtons(dlg), lit) << step.method;
         EXPECT_EQ(Get("PlaybackStatus").toString(), step.status) << step.method;
-        EXPECT_EQ(dlg.m_chooserDlg.GetCurrent(), step.track) << step.method;
+        EXPECT_EQ(Shown(dlg), step.track == 0 ? "First" : "Second") << step.method;
     }
     EXPECT_EQ(Call(kPlayer, "Rewind").type(), QDBusMessage::ErrorMessage) << "no such method";
     const QDBusMessage set = Call("org.freedesktop.DBus.Properties", "Set",
@@ -200,7 +201,7 @@ TEST_F(Mpris, AJumpOfThePositionIsSaidButPlayingOnIsNot) {
     dlg.SendMessageToWindow({MessageKind::Command, IDC_FASTFORWARD, BN_CLICKED});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.seeks.empty(); }, 2500)) << "the wind's first step, 3 s on";
     EXPECT_GE(recorder.seeks[0], 4000000) << "microseconds, from about 1.8 s to about 4.8 s";
-    EXPECT_NEAR(double(recorder.seeks[0]), double(dlg.m_hMediaWnd.GetPosition()) * 1000, 1000000) << "where the track now is";
+    EXPECT_NEAR(double(recorder.seeks[0]), double(dlg.MediaWindow().GetPosition()) * 1000, 1000000) << "where the track now is";
     dlg.EndDialog(IDCANCEL);
 }
 
@@ -211,7 +212,7 @@ TEST_F(Mpris, ASecondPlayerTakesANameOfItsOwn) {
     CPlayerDlg dlg;
     ASSERT_TRUE(dlg.Create());
     const QString instance = kName + QString(".instance%1").arg(getpid());
-    EXPECT_EQ(dlg.m_mediaControls.BusName(), instance.toStdString());
+    EXPECT_TRUE(m_client->interface()->isServiceRegistered(instance).value());
     EXPECT_EQ(Call(kPlayer, "Play", {}, instance).type(), QDBusMessage::ReplyMessage);
     EXPECT_TRUE(dlg.Button(IDC_PLAY).IsLit());
     dlg.EndDialog(IDCANCEL);
@@ -299,7 +300,7 @@ TEST_F(Mpris, CanGoNextAndCanGoPreviousSayWhetherTheCallWouldDoAnything) {
             media.position = 0;
             CPlayerDlg dlg;
             ASSERT_TRUE(dlg.Create());
-            dlg.m_chooserDlg.SetCurrent(c.current);
+            Choose(dlg, c.current);
             dlg.LoadCurrentTrack();
             media.position = c.position;
             EXPECT_EQ(Get("CanGoNext").toBool(), c.next);
@@ -368,7 +369,7 @@ TEST_F(Mpris, SeekAndSetPositionMoveAsTheKnobDoesAndAreSaid) {
     // Past the end is the end, and the end of a track moves on.
     Press(dlg, IDC_PAUSE);
     Call(kPlayer, "Seek", {qlonglong(60000000)});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.m_chooserDlg.GetCurrent() == 1; }, 3000)) << "Next at the end";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Shown(dlg) == "Two"; }, 3000)) << "Next at the end";
     dlg.EndDialog(IDCANCEL);
 }
 
@@ -481,7 +482,7 @@ TEST_F(Mpris, TheRootOffersRaiseTheEntrysTypesAndFilesButNoQuit) {
     EXPECT_EQ(Call(root, "Raise").type(), QDBusMessage::ReplyMessage);
     EXPECT_FALSE(dlg.Widget()->isMinimized());
     EXPECT_TRUE(dlg.Widget()->isVisible());
-    EXPECT_EQ(dlg.m_shaded, 1);
+    EXPECT_EQ(dlg.Widget()->height(), kShadedHeight) << "still rolled up";
     EXPECT_EQ(Call(root, "Quit").type(), QDBusMessage::ReplyMessage);
     EXPECT_FALSE(dlg.Ended()) << "Quit is not offered and does nothing";
     dlg.EndDialog(IDCANCEL);
@@ -496,16 +497,17 @@ TEST_F(Mpris, OpenUriOfAFileTakesTheRoadOfADrop) {
     EXPECT_EQ(Call(kPlayer, "OpenUri", {"http://radio.example/stream"}).type(), QDBusMessage::ErrorMessage)
         << "only file: URIs";
     std::vector<std::string> listed;
-    testsupport::NextModal editor([&](QWidget*) {
-        CListBox& list = dlg.m_playlistDlg.m_list;
-        for (int i = 0; i < list.GetCount(); ++i) listed.push_back(list.GetText(i));
-        dlg.m_playlistDlg.SendMessageToWindow({MessageKind::Command, IDOK, BN_CLICKED});
+    testsupport::NextModal editor([&](QWidget* window) {
+        if (auto* list = window->findChild<QListWidget*>())
+            for (int i = 0; i < list->count(); ++i) listed.push_back(list->item(i)->text().toStdString());
+        for (QPushButton* button : window->findChildren<QPushButton*>())
+            if (button->text() == "OK") button->click();
     });
     const QString uri = QUrl::fromLocalFile(QString::fromStdString(added)).toString(QUrl::FullyEncoded);
     EXPECT_EQ(Call(kPlayer, "OpenUri", {uri}).type(), QDBusMessage::ReplyMessage);
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor.Seen(); }, 3000)) << "the Playlist Editor opens";
     EXPECT_EQ(listed, (std::vector<std::string>{added, (m_dir.Path() / "One.wav").string()}));
-    EXPECT_EQ(dlg.m_playlistDlg.GetAlbumCount(), 2) << "OK took it into the album";
+    EXPECT_EQ(AlbumListed(dlg).size(), 2u) << "OK took it into the album";
     dlg.EndDialog(IDCANCEL);
 }
 

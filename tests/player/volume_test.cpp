@@ -29,7 +29,6 @@ protected:
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(over, &event);
     }
-    static std::string Shown(CPlayerDlg& dlg) { return dlg.Area(IDC_TEXT_DISPLAY).GetWindowText(); }
 
     RecordingMedia m_media;
 };
@@ -66,8 +65,9 @@ TEST_F(Volume, TheWheelAndTheKeysStepByFivePercentFromNoneToFull) {
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
         step.act();
-        EXPECT_EQ(dlg.m_volume, step.volume);
         EXPECT_EQ(m_media.volume, step.volume) << "on the engine";
+        dlg.SaveSettings();
+        EXPECT_EQ(Stored("Volume").toInt(), step.volume) << "what Close keeps";
         EXPECT_EQ(Shown(dlg), "Volume " + std::to_string(step.volume) + "%");
     }
     EXPECT_EQ(m_media.Take(), std::vector<std::string>{}) << "only the volume changed: nothing opened, sought or stopped";
@@ -113,7 +113,8 @@ TEST_F(Volume, TheSettingKeepsItFromCloseToTheNextStart) {
     CPlayerDlg again;
     ASSERT_TRUE(again.Create());
     EXPECT_EQ(m_media.volume, 65) << "set on the engine at start";
-    EXPECT_EQ(again.m_volume, 65);
+    again.SendMessageToWindow({MessageKind::Command, ID_VOLUME_UP, BN_CLICKED});
+    EXPECT_EQ(Shown(again), "Volume 70%") << "a step from where it started";
     again.EndDialog(IDCANCEL);
 
     // A stored value the engine cannot take is brought within 0 to 100.
