@@ -47,7 +47,7 @@ int Player(int argc, char** argv, int64_t startedNs) {
     QTimer::singleShot(0, [&] {
         qobject_cast<QAbstractButton*>(dlg.GetDlgItem(IDC_PLAY)->Widget())->click();
         if (!dlg.Button(IDC_PLAY).IsLit()) std::exit(1);
-        std::printf("%.1f %d\n", double(NowNs() - startedNs) / 1e6, dlg.m_chooserDlg.GetTitleCount());
+        std::printf("%.1f %d\n", double(NowNs() - startedNs) / 1e6, dlg.TrackChooser().GetTitleCount());
         std::fflush(stdout);
         std::_Exit(0);
     });

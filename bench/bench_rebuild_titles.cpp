@@ -2,16 +2,20 @@
 // once and closing the same files, in one run. Exits 1 when the titles cost more than twice the
 // floor. Usage: bench_rebuild_titles [TRACKS]
 #include <QApplication>
+#include <QSettings>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "path_name.h"
+#include "player_app.h"
 #include "window/player_dlg.h"
 #include "wav_corpus.h"
 
@@ -49,18 +53,27 @@ double Median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
+    QApplication application(argc, argv);
     const size_t tracks = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 10000;
     benchwav::TempDir dir;
     const std::vector<std::string> paths = benchwav::WriteCollection(dir.Path(), tracks);
 
-    CPlayerDlg player;
-    player.m_playlistDlg.m_album = paths;
-    // A dictionary entry for every tenth file, so lookups run as well.
-    for (size_t i = 0; i < tracks; i += 10) {
-        player.m_dictionaryDlg.m_fileNames.Add(GetFileNamePart(paths[i]));
-        player.m_dictionaryDlg.m_friendlyNames.Add("Friendly " + std::to_string(i));
+    // The player's data files in its working folder; a dictionary entry for every tenth file,
+    // so lookups run as well.
+    std::ofstream album(dir.Path() / "default.alb"), dictionary(dir.Path() / "default.dic");
+    for (size_t i = 0; i < tracks; ++i) {
+        album << paths[i] << "\n";
+        if (i % 10 == 0) dictionary << GetFileNamePart(paths[i]) << "\nFriendly " << i << "\n";
     }
+    album.close();
+    dictionary.close();
+    std::filesystem::current_path(dir.Path());
+    // A profile of its own: the window reads its settings as it starts.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString((dir.Path() / "profile").string()));
+    CPlayerApp app;
+    app.SetRegistryKey("Hollowmere");
+    CPlayerDlg player;
+    if (!player.Create()) return 1;  // reads both files and builds the titles once
     Rebuild(player);  // warm the page cache and the lookup index
     Floor(paths);
 
@@ -69,8 +82,8 @@ int main(int argc, char** argv) {
         floors.push_back(Floor(paths));
         rebuilds.push_back(Rebuild(player));
     }
-    if (player.m_chooserDlg.GetTitleCount() != int(tracks)) {
-        std::fprintf(stderr, "bench_rebuild_titles: %d titles for %zu tracks\n", player.m_chooserDlg.GetTitleCount(), tracks);
+    if (player.TrackChooser().GetTitleCount() != int(tracks)) {
+        std::fprintf(stderr, "bench_rebuild_titles: %d titles for %zu tracks\n", player.TrackChooser().GetTitleCount(), tracks);
         return 1;
     }
     const double floor = Median(floors), rebuild = Median(rebuilds);

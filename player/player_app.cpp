@@ -20,7 +20,7 @@ BOOL CPlayerApp::InitInstance() {
     // folder of its own that outlives the session's current folder.
     if (m_commandLine.dataFolder) EnterPlayerDataFolder(ShippedHelpPage());
     CPlayerDlg dlg;
-    dlg.m_startFiles = m_commandLine.paths;
+    dlg.SetStartFiles(m_commandLine.paths);
     m_pMainWnd = &dlg;
     dlg.DoModal();
     m_pMainWnd = nullptr;

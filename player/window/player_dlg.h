@@ -54,79 +54,13 @@ public:
     // ends the program.
     CSkinButton& Button(int id);
     CStatic& Area(int id);
+
     // The window the tracks play in, as the desktop shows it.
     const CMediaWindow& MediaWindow() const { return m_hMediaWnd; }
+    // The titles and the current track, read only: the chooser keeps them.
+    const CChooserDlg& TrackChooser() const { return m_chooserDlg; }
     // Named on the command line: dropped on the window once it shows.
     void SetStartFiles(std::vector<std::string> paths) { m_startFiles = std::move(paths); }
-
-    void OnPlay();
-    void OnShade();
-    // The volume, 0 to 100 %, on the engine and in the settings; the text display says it for
-    // a second.
-    void SetVolume(int percent);
-    LRESULT OnMediaPosition(WPARAM wParam, LPARAM lParam);
-
-    int m_msPerPixel = 0;
-    int m_knobX = 0;
-    int m_windowX = 0, m_windowY = 0;
-    int m_playX = 0, m_playY = 0;
-
-private:
-    // The media window's place came from the profile: a first run has none.
-    bool m_playStored = false;
-    int m_grabX = 0, m_grabY = 0, m_knobGrab = 0;
-
-public:
-    CMediaWindow m_hMediaWnd;
-    unsigned m_elapsedSeconds = 0;
-    int m_lengthMs = 0;
-    int m_knobDrag = 0;
-    int m_shaded = 0;
-    int m_titleFromTag = 0;
-    int m_titleFromDictionary = 0;
-    int m_isAudio = 0, m_isVideo = 0;
-    int m_painted = 0;
-    int m_volume = 100;     // percent; setting "Volume"
-
-private:
-    int m_wheelTurn = 0;    // a wheel's turn short of a notch, kept for the next
-
-public:
-    CPlaylistDlg m_playlistDlg;
-    CDictionaryDlg m_dictionaryDlg;
-    CChooserDlg m_chooserDlg;
-    CAboutDlg m_aboutDlg;
-    // Named on the command line: dropped on the window once it shows.
-    std::vector<std::string> m_startFiles;
-
-private:
-    // The readers of RebuildTitles, made with the window, before the media engine's library loads.
-    NameTagReaders m_nameTagReaders;
-
-public:
-    std::array<CSkinButton, 17> m_buttons;  // in the order of kSkinButtons
-
-private:
-    CStatic m_titleStrip, m_textDisplay, m_timeDisplay, m_positionBar;
-
-public:
-    // The skin's bitmaps other than the buttons' faces.
-    CBitmap m_bmpBackground, m_bmpShaded, m_bmpTitle, m_bmpTextBack, m_bmpLcd, m_bmpTrack, m_bmpKnob, m_bmpColon;
-
-private:
-    std::array<CBitmap, 10> m_bmpDigits;  // 0 to 9
-    std::array<CBitmap, IDB_LAMP_COUNT> m_bmpLamps;  // from IDB_FIRST_LAMP
-    // The elements drawn on the face from the areas and bitmaps above.
-    TimeDigits m_time{m_timeDisplay, m_bmpDigits, m_bmpColon};
-    PositionKnob m_position{m_positionBar, kPositionArea, m_bmpTrack, m_bmpKnob};
-    TextDisplay m_text{m_textDisplay, kTextArea, m_bmpTextBack};
-    Lamps m_lamps{m_timeDisplay, m_bmpLamps};
-    HICON m_hIcon = nullptr;
-
-public:
-    // Media keys and desktop widgets (MPRIS): their hold on the buttons. Last, so that it goes
-    // before what it reads.
-    CMediaPlayerService m_mediaControls;
 
 protected:
     BOOL OnInitDialog() override;
@@ -171,6 +105,8 @@ private:
     int HitKnob(CPoint point);
 
     // Commands of the skin buttons.
+    void OnPlay();
+    void OnShade();
     void OnDictionary();
     void OnPlaylist();
     void OnPause();
@@ -188,6 +124,9 @@ private:
     void OnHelp();
     void OnIgnore() {}
     void OnClose();
+    // The volume, 0 to 100 %, on the engine and in the settings; the text display says it for
+    // a second.
+    void SetVolume(int percent);
     void OnVolumeUp();
     void OnVolumeDown();
     BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
@@ -197,7 +136,9 @@ private:
     static constexpr UINT kTimerWind = 122;
     void OnTimer(UINT id);
     void OnDropFiles(HDROP drop);
-    // The track opened (or failed to) or its true length became known.
+    // The media window's reports: where it plays, and that the track opened (or failed to) or
+    // its true length became known.
+    LRESULT OnMediaPosition(WPARAM wParam, LPARAM lParam);
     LRESULT OnMediaLength(WPARAM wParam, LPARAM lParam);
 
     // The player's state as the desktop's media controls see it.
@@ -218,7 +159,47 @@ private:
     TrackTitle TitleOf(const std::string& path, const NameTag& tag);
     void EndVolumeText();
 
+    int m_msPerPixel = 0;
+    int m_knobX = 0;
+    int m_windowX = 0, m_windowY = 0;
+    int m_playX = 0, m_playY = 0;
+    // The media window's place came from the profile: a first run has none.
+    bool m_playStored = false;
+    int m_grabX = 0, m_grabY = 0, m_knobGrab = 0;
+    CMediaWindow m_hMediaWnd;
+    unsigned m_elapsedSeconds = 0;
+    int m_lengthMs = 0;
+    int m_knobDrag = 0;
+    int m_shaded = 0;
+    int m_titleFromTag = 0;
+    int m_titleFromDictionary = 0;
+    int m_isAudio = 0, m_isVideo = 0;
+    int m_painted = 0;
+    int m_volume = 100;     // percent; setting "Volume"
+    int m_wheelTurn = 0;    // a wheel's turn short of a notch, kept for the next
+    CPlaylistDlg m_playlistDlg;
+    CDictionaryDlg m_dictionaryDlg;
+    CChooserDlg m_chooserDlg;
+    CAboutDlg m_aboutDlg;
+    std::vector<std::string> m_startFiles;
+    // The readers of RebuildTitles, made with the window, before the media engine's library loads.
+    NameTagReaders m_nameTagReaders;
+    std::array<CSkinButton, 17> m_buttons;  // in the order of kSkinButtons
+    CStatic m_titleStrip, m_textDisplay, m_timeDisplay, m_positionBar;
+    // The skin's bitmaps other than the buttons' faces.
+    CBitmap m_bmpBackground, m_bmpShaded, m_bmpTitle, m_bmpTextBack, m_bmpLcd, m_bmpTrack, m_bmpKnob, m_bmpColon;
+    std::array<CBitmap, 10> m_bmpDigits;  // 0 to 9
+    std::array<CBitmap, IDB_LAMP_COUNT> m_bmpLamps;  // from IDB_FIRST_LAMP
+    // The elements drawn on the face from the areas and bitmaps above.
+    TimeDigits m_time{m_timeDisplay, m_bmpDigits, m_bmpColon};
+    PositionKnob m_position{m_positionBar, kPositionArea, m_bmpTrack, m_bmpKnob};
+    TextDisplay m_text{m_textDisplay, kTextArea, m_bmpTextBack};
+    Lamps m_lamps{m_timeDisplay, m_bmpLamps};
+    HICON m_hIcon = nullptr;
     std::string m_openedPath;  // what the media window was last told to open
     int m_systemMove = 0;      // the window system is moving the window for the pointer
+    // Media keys and desktop widgets (MPRIS): their hold on the buttons. Last, so that it goes
+    // before what it reads.
+    CMediaPlayerService m_mediaControls;
     static const MessageMap<CPlayerDlg> kMessageMap;
 };
