@@ -191,15 +191,19 @@ TEST_F(DictionaryEditor, SortOrdersByFileNameFoldedAndStableAndIsNoChange) {
         const char* name;
         Pairs before;
         Pairs after;
+        const char* saved;
     } cases[] = {
         {"equal names keep their order", {{"b.wav", "B"}, {"A.wav", "upper"}, {"a.wav", "lower"}},
-         {{"A.wav", "upper"}, {"a.wav", "lower"}, {"b.wav", "B"}}},
-        {"letters fold to lower case", {{"a.wav", "1"}, {"_intro.wav", "2"}}, {{"_intro.wav", "2"}, {"a.wav", "1"}}},
-        {"case does not decide", {{"Zeta.wav", "z"}, {"alpha.wav", "a"}}, {{"alpha.wav", "a"}, {"Zeta.wav", "z"}}},
+         {{"A.wav", "upper"}, {"a.wav", "lower"}, {"b.wav", "B"}}, "A.wav\r\nupper\r\na.wav\r\nlower\r\nb.wav\r\nB\r\n"},
+        {"letters fold to lower case", {{"a.wav", "1"}, {"_intro.wav", "2"}}, {{"_intro.wav", "2"}, {"a.wav", "1"}},
+         "_intro.wav\r\n2\r\na.wav\r\n1\r\n"},
+        {"case does not decide", {{"Zeta.wav", "z"}, {"alpha.wav", "a"}}, {{"alpha.wav", "a"}, {"Zeta.wav", "z"}},
+         "alpha.wav\r\na\r\nZeta.wav\r\nz\r\n"},
         {"the whole name counts", {{"take 10.wav", "x"}, {"take 1.wav", "y"}, {"take 1.wav.bak", "w"}},
-         {{"take 1.wav", "y"}, {"take 1.wav.bak", "w"}, {"take 10.wav", "x"}}},
+         {{"take 1.wav", "y"}, {"take 1.wav.bak", "w"}, {"take 10.wav", "x"}},
+         "take 1.wav\r\ny\r\ntake 1.wav.bak\r\nw\r\ntake 10.wav\r\nx\r\n"},
         {"bytes past ASCII after letters", {{"\xc3\xa9t\xc3\xa9.wav", "e"}, {"z.wav", "z"}},
-         {{"z.wav", "z"}, {"\xc3\xa9t\xc3\xa9.wav", "e"}}},
+         {{"z.wav", "z"}, {"\xc3\xa9t\xc3\xa9.wav", "e"}}, "z.wav\r\nz\r\n\xc3\xa9t\xc3\xa9.wav\r\ne\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,9 +214,7 @@ TEST_F(DictionaryEditor, SortOrdersByFileNameFoldedAndStableAndIsNoChange) {
         EXPECT_EQ(m_dlg.IsModified(), 0);
         Click(m_dlg, IDOK);
         EXPECT_EQ(m_dlg.IsModified(), 0) << "the player keeps its titles after a Sort alone";
-        std::string saved;
-        for (const auto& [fileName, friendly] : c.after) saved += fileName + "\r\n" + friendly + "\r\n";
-        EXPECT_EQ(Read("default.dic"), saved) << "yet the new order is stored";
+        EXPECT_EQ(Read("default.dic"), c.saved) << "yet the new order is stored";
     }
     Open({});
     Click(m_dlg, IDC_DICTIONARY_SORT);
