@@ -168,12 +168,23 @@ TEST_F(Mpris, ButtonsPressedOnThePlayerAreAnnouncedToTheDesktop) {
     Album({"One", "Two"});
     CPlayerDlg dlg;
     ASSERT_TRUE(dlg.Create());
-    ASSERT_TRUE(WaitForOpen(dlg));
-    QTest::qWait(600);  // the length that came with the open is told before the recorder listens
     ChangeRecorder recorder;
     ASSERT_TRUE(m_client->connect(kName, kPath, "org.freedesktop.DBus.Properties", "PropertiesChanged", &recorder,
                                   SLOT(Changed(QString, QVariantMap, QStringList))));
     Call("org.freedesktop.DBus.Peer", "Ping");  // the match rule is in place once this returns
+    ASSERT_TRUE(WaitForOpen(dlg));
+    // The length that came with the open is told first; what the buttons do comes after it.
+    const auto toldTheLength = [&] {
+        for (const QVariantMap& change : recorder.changes) {
+            QVariantMap metadata;
+            if (!change.contains("Metadata")) continue;
+            change.value("Metadata").value<QDBusArgument>() >> metadata;
+            if (metadata.value("mpris:length").toLongLong() > 0) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(toldTheLength, 2000)) << "the open's length is announced";
+    recorder.changes.clear();
     dlg.SendMessageToWindow({MessageKind::Command, IDC_PLAY, BN_CLICKED});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.changes.empty(); }, 2000)) << "announced within a quarter second or so";
     EXPECT_EQ(recorder.changes[0].value("PlaybackStatus").toString(), "Playing");
