@@ -1,5 +1,6 @@
 #pragma once
-// The player's tests run in a folder of their own, with an empty profile, answering message boxes.
+// The player's tests run in a folder of their own, with an empty profile, answering message boxes,
+// and see the window as its user does: the face as drawn, the chooser and editors it opens.
 
 #include <gtest/gtest.h>
 
@@ -100,7 +101,7 @@ protected:
     }
 
     // The pointer on the face, in client pixels, as the window's messages bring it.
-    static void Pointer(CPlayerDlg& dlg, MessageKind kind, CPoint at, UINT flags) {
+    static void PointerMessage(CPlayerDlg& dlg, MessageKind kind, CPoint at, UINT flags) {
         Message pointer{kind};
         pointer.point = at;
         pointer.flags = flags;
@@ -113,17 +114,17 @@ protected:
         const CPoint grab{40, 70};
         const QPoint held = QPoint(grab.x, grab.y) + QPoint(1, 1);  // inside the border
         QCursor::setPos(QPoint(window.left, window.top) + held);
-        Pointer(dlg, MessageKind::LButtonDown, grab, MK_LBUTTON);
+        PointerMessage(dlg, MessageKind::LButtonDown, grab, MK_LBUTTON);
         QCursor::setPos(to + held);
-        Pointer(dlg, MessageKind::MouseMove, grab, MK_LBUTTON);
-        Pointer(dlg, MessageKind::LButtonUp, grab, 0);
+        PointerMessage(dlg, MessageKind::MouseMove, grab, MK_LBUTTON);
+        PointerMessage(dlg, MessageKind::LButtonUp, grab, 0);
     }
     // A click on the text display, running `act` on the chooser it opens.
     static void ClickTheTitle(CPlayerDlg& dlg, std::function<void(QComboBox*)> act) {
         testsupport::NextModal chooser([&](QWidget* popup) { act(popup->findChild<QComboBox*>()); });
         const CPoint at{kTextArea.left + 10, kTextArea.top + 5};
-        Pointer(dlg, MessageKind::LButtonDown, at, MK_LBUTTON);
-        Pointer(dlg, MessageKind::LButtonUp, at, 0);
+        PointerMessage(dlg, MessageKind::LButtonDown, at, MK_LBUTTON);
+        PointerMessage(dlg, MessageKind::LButtonUp, at, 0);
         EXPECT_TRUE(chooser.Seen()) << "the chooser opened";
     }
     // The chooser's list, and the title it has selected, as a click on the text display shows them.
