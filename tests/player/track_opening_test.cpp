@@ -56,6 +56,7 @@ TEST_F(TrackOpening, TheFacePaintsAndTakesClicksWhileTheFirstTrackOpensAndPlayAp
     Start({"a.wav", "b.wav"});
     ASSERT_TRUE(m_dlg.MediaWindow().IsOpening());
     EXPECT_EQ(m_dlg.MediaWindow().GetLength(), 0) << "not known yet";
+    EXPECT_TRUE(ScaleIs(m_dlg, 1)) << "no length yet: a millisecond a pixel";
 
     PaintCounter counter(m_dlg.Widget());
     m_dlg.Widget()->update();
