@@ -1,28 +1,92 @@
+// The writing of a save's plan: a walk of what the file will be, then the writes in their order.
 #include <algorithm>
 
+#include "little_endian.h"
 #include "planned_write.h"
+#include "save_plan.h"
 #include "wave_info.h"
 
-bool WaveInfo::WritePlan(const std::vector<PlannedWrite>& writes, uint64_t newSize, bool firstIsBeyond,
-                         uint64_t oldSize, uint64_t oldEnd, const RiffLayout& before) {
-    if (!m_file.Reserve(newSize)) return Refuse(m_file.LastError());
-    for (size_t i = 0; i < writes.size(); ++i) {
-        const PlannedWrite& w = writes[i];
+namespace {
+
+// The file as it will be once the planned writes are made, for a walk before the first of them.
+class PlannedBytes {
+public:
+    PlannedBytes(WaveFile& file, const SavePlan& plan) : m_file(file), m_plan(plan) {}
+    uint64_t Size() const { return m_plan.newSize; }
+    uint32_t ReadU32At(uint64_t pos) {
+        uint8_t b[4] = {0, 0, 0, 0};
+        const size_t got = pos < m_file.Size() ? m_file.ReadAt(pos, b, 4) : 0;
+        for (size_t i = got; i < 4; ++i) b[i] = 0;  // grown into, and written below when planned
+        for (uint64_t i = 0; i < 4; ++i) {
+            if (pos + i >= m_plan.newSize) b[i] = 0xFF;  // past the end, as a read of the file counts it
+            for (const PlannedWrite& w : m_plan.writes)  // later writes win
+                if (pos + i >= w.pos && pos + i < w.pos + w.bytes.size()) b[i] = uint8_t(w.bytes[size_t(pos + i - w.pos)]);
+        }
+        return LoadU32(b);
+    }
+
+private:
+    WaveFile& m_file;
+    const SavePlan& m_plan;
+};
+
+}  // namespace
+
+// The file as planned must walk as planned: the chunks kept where they were, the INFO lists the
+// plan leaves, the RIFF size at the end of the last chunk. Guessed pad bytes (a writer that left
+// them out) can make bytes written read differently once the file has another length; such a save
+// is refused rather than left for every reader to misread.
+namespace {
+
+bool WalksAsPlanned(WaveFile& file, const RiffLayout& before, const SavePlan& plan) {
+    const std::vector<RiffChunk>& chunks = before.chunks;
+    PlannedBytes planned(file, plan);
+    RiffLayout after;
+    const bool whole = WalkChunks(planned, after);
+    const uint64_t riffEnd = plan.riffSizeWritten ? plan.newEnd : before.riffEnd;
+    bool same = whole && after.infoLists.size() == plan.infoLists && after.contentEnd == plan.newEnd &&
+                after.riffEnd == riffEnd;
+    for (size_t i = 0; same && i < chunks.size(); ++i) {
+        if (i >= plan.rewrittenFrom && i < plan.rewrittenTo) continue;
+        const RiffChunk& old = chunks[i];
+        const auto at = std::lower_bound(after.chunks.begin(), after.chunks.end(), old.pos,
+                                         [](const RiffChunk& c, uint64_t pos) { return c.pos < pos; });
+        const bool junked = std::find(plan.junked.begin(), plan.junked.end(), int(i)) != plan.junked.end();
+        same = at != after.chunks.end() && at->pos == old.pos && (at->id == old.id || (IsJunkId(at->id) && junked)) &&
+               (at->end == old.end || old.runsToEnd ||
+                // the pad byte an odd last chunk lacked, written with the new bytes
+                (i + 1 == chunks.size() && at->end == old.payloadEnd + 1));
+    }
+    return same;
+}
+
+}  // namespace
+
+bool WaveInfo::WritePlan(const SavePlan& plan) {
+    const RiffLayout& before = m_layout;
+    const uint64_t oldSize = m_file.Size();
+    if (!WalksAsPlanned(m_file, before, plan)) return Refuse(kUnplannedWalk);
+    if (!m_file.Reserve(plan.newSize)) return Refuse(m_file.LastError());
+    for (size_t i = 0; i < plan.writes.size(); ++i) {
+        const PlannedWrite& w = plan.writes[i];
         if (w.syncFirst && !m_file.Sync()) return Refuse(m_file.LastError());
         if (WriteAt(w.pos, w.bytes.data(), w.bytes.size())) continue;
-        if (i == 0 && firstIsBeyond) {
+        if (i == 0 && plan.firstIsBeyond) {
             // Nothing of the file's chunks was touched yet: it gets its old length back, and its old
             // tail (zeros and the trailer, both known) where it was.
             const std::string error = m_lastError;
-            if (m_file.Truncate(oldSize) && oldSize > oldEnd) {
+            if (m_file.Truncate(oldSize) && oldSize > before.contentEnd) {
                 std::string tail(size_t(before.tailZeros), '\0');
                 tail += before.trailer;
-                tail.resize(size_t(std::min<uint64_t>(tail.size(), oldSize - oldEnd)));
-                m_file.WriteAt(oldEnd, tail.data(), tail.size());
+                tail.resize(size_t(std::min<uint64_t>(tail.size(), oldSize - before.contentEnd)));
+                m_file.WriteAt(before.contentEnd, tail.data(), tail.size());
             }
             m_lastError = error;
         }
         return false;
     }
+    if (plan.riffSizeWritten && !before.ds64) m_riffSize = uint32_t(plan.newEnd - 8);
+    // The layout now describes the file as written.
+    m_layout = WalkRiff(m_file);
     return true;
 }

@@ -70,7 +70,7 @@ private:
     uint32_t m_repeatedRows = 0;  // the rows that m_repeatedTags holds texts of, as bits
 };
 
-struct PlannedWrite;
+struct SavePlan;
 
 class WaveInfo : public WaveFields {
 public:
@@ -195,7 +195,6 @@ private:
     // The table's row for an id, or -1.
     static int RowOf(uint32_t id);
     bool WriteAt(uint64_t pos, const void* bytes, size_t n);
-    std::string BuildInfoList() const;
     bool Save();
     void ReadBext();
     bool SaveChunk(uint32_t id, const std::optional<std::string>& payload);
@@ -204,9 +203,10 @@ private:
     bool SaveLocked(const std::function<bool()>& save);
     // Walks the file as it is on disk now; false (and why) when no save may touch it.
     bool WalkForSave();
-    // Makes the planned writes in order. A first write beyond the file's chunks that fails leaves
-    // the file as it was (its length and tail, known from before); a later failure is reported.
-    bool WritePlan(const std::vector<PlannedWrite>& writes, uint64_t newSize, bool firstIsBeyond,
-                   uint64_t oldSize, uint64_t oldEnd, const RiffLayout& before);
+    // Walks the file as the plan will leave it, refusing a plan that walks otherwise (nothing is
+    // written then), and makes the planned writes in order. A first write beyond the file's chunks
+    // that fails leaves the file as it was (its length and tail, known from m_layout); a later
+    // failure is reported. Then m_layout describes the file as written.
+    bool WritePlan(const SavePlan& plan);
     bool Refuse(const std::string& reason);
 };

@@ -1,0 +1,217 @@
+// Where a save puts what, decided from a walked layout alone: files built in memory, walked, and
+// planned without a file on disk. Each write reads "pos:length", "L" for the one that holds the
+// list, "s" for one that waits for a sync.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "save_plan.h"
+#include "wav_builder.h"
+
+using namespace testwav;
+
+namespace {
+
+// Bytes in memory walked as a file is (what follows the chunks read whole, as a walk for saving
+// reads a short tail).
+struct MemoryFile {
+    HeldBytes held;
+    uint64_t Size() const { return held.bytes.size(); }
+    uint32_t ReadU32At(uint64_t pos) const { return held.ReadU32At(pos); }
+};
+
+RiffLayout LayoutOf(const std::string& bytes) {
+    MemoryFile file{{0, bytes}};
+    RiffLayout layout;
+    EXPECT_TRUE(WalkChunks(file, layout));
+    const size_t end = size_t(std::min<uint64_t>(layout.contentEnd, bytes.size()));
+    const size_t lead = std::min(bytes.find_first_not_of('\0', end), bytes.size());
+    layout.tailZeros = lead - end;
+    layout.trailer = bytes.substr(lead);
+    layout.walkable = true;
+    return layout;
+}
+
+std::string Writes(const SavePlan& plan) {
+    std::string out;
+    for (size_t i = 0; i < plan.writes.size(); ++i) {
+        out += (out.empty() ? "" : " ") + std::to_string(plan.writes[i].pos) + ":" +
+               (int(i) == plan.listWrite ? "L" : "") + std::to_string(plan.Length(i)) +
+               (plan.writes[i].syncFirst ? "s" : "");
+    }
+    return out;
+}
+
+const std::string kFmt = FmtChunk();  // 12 to 36; a data chunk follows at 36
+const std::string kOldInfo = InfoList({{"INAM", InfoText("Old")}});  // 24 bytes
+
+}  // namespace
+
+TEST(SavePlan, WhereTheListGoesForEachLayout) {
+    const std::string audio = Audio(100);  // data 36 to 144
+    const struct {
+        const char* name;
+        std::string file;
+        uint64_t listSize;
+        const char* writes;
+        uint64_t newEnd;
+        uint64_t newSize;
+        bool firstIsBeyond;
+    } cases[] = {
+        {"untagged: appended", CommonWave(audio), 20, "144:L20 4:4", 164, 164, true},
+        {"odd audio without its pad byte: the pad written first", Riff(kFmt + Chunk("data", Audio(99), false)), 20,
+         "143:L21 4:4", 164, 164, true},
+        {"a list at the end of its old length: in place", CommonWave(audio, kOldInfo), 24, "144:L24 4:4", 168, 168,
+         false},
+        {"a shorter list at the end: the rest JUNK, outside the RIFF size and zeroed", CommonWave(audio, kOldInfo), 12,
+         "144:L24 4:4 156:8", 156, 168, false},
+        {"a longer list at the end: the room grown into is JUNK first", CommonWave(audio, kOldInfo), 40,
+         "168:16 4:4 144:L40 4:4", 184, 184, true},
+        {"two bytes longer: a JUNK chunk behind the list makes room for a JUNK header",
+         CommonWave(audio, kOldInfo), 26, "168:10 4:4 144:L34 4:4", 178, 178, true},
+        {"a list before the audio with JUNK behind it: in place, the rest stays JUNK",
+         Riff(kFmt + kOldInfo + Chunk("JUNK", std::string(40, '\0')) + Chunk("data", audio)), 36, "36:L72 4:4", 216,
+         216, false},
+        {"a list before the audio that outgrows its room: moved behind the audio, the old one JUNK",
+         Riff(kFmt + kOldInfo + Chunk("data", audio)), 40, "168:L40 4:4 36:24s", 208, 208, true},
+        {"two lists: the first rewritten in place, the second JUNK",
+         Riff(kFmt + kOldInfo + Chunk("data", audio) + kOldInfo), 24, "36:L24 4:4 168:24s", 192, 192, false},
+        {"an empty data chunk at the end stays behind the list", Riff(kFmt + Chunk("data", "")), 20,
+         "44:20 4:4 36:L28 4:4", 64, 64, true},
+        {"audio sized to the end of the file gets its size with the list",
+         "RIFF" + U32(0xFFFFFFFF) + "WAVE" + kFmt + ChunkWithSize("data", 0xFFFFFFFF, audio), 20,
+         "144:L20 40:4 4:4", 164, 164, true},
+        {"a trailer moves behind the list", CommonWave(audio) + "TAG" + std::string(125, 't'), 20, "144:L148 4:4",
+         164, 292, true},
+        {"a trailer after zeros that the list ends before stays",
+         CommonWave(audio) + std::string(30, '\0') + "TAG" + std::string(125, 't'), 20, "144:L20 4:4", 164, 302,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SavePlan plan = PlanInfoSave(LayoutOf(c.file), c.listSize);
+        ASSERT_FALSE(plan.Refused()) << plan.refusal;
+        EXPECT_EQ(Writes(plan), c.writes);
+        EXPECT_EQ(plan.newEnd, c.newEnd);
+        EXPECT_EQ(plan.newSize, c.newSize);
+        EXPECT_EQ(plan.firstIsBeyond, c.firstIsBeyond);
+        EXPECT_TRUE(plan.riffSizeWritten);
+    }
+}
+
+// What a save writes besides the list, byte for byte.
+TEST(SavePlan, TheBytesAroundTheList) {
+    const std::string audio = Audio(100);
+    {
+        SCOPED_TRACE("shrunk at the end");
+        SavePlan plan = PlanInfoSave(LayoutOf(CommonWave(audio, kOldInfo)), 12);
+        plan.PlaceList([](std::string& out) { out += "LIST" + U32(4) + "INFO"; });
+        ASSERT_EQ(plan.writes.size(), 3u);
+        EXPECT_EQ(plan.writes[0].bytes, "LIST" + U32(4) + "INFO" + "JUNK" + U32(4) + std::string(4, '\0'));
+        EXPECT_EQ(plan.writes[1].bytes, U32(156 - 8));
+        EXPECT_EQ(plan.writes[2].bytes, std::string(8, '\0')) << "the JUNK header past the RIFF end zeroed";
+    }
+    {
+        SCOPED_TRACE("appended behind odd audio that lacks its pad byte");
+        SavePlan plan = PlanInfoSave(LayoutOf(Riff(kFmt + Chunk("data", Audio(99), false))), 12);
+        plan.PlaceList([](std::string& out) { out += "LIST" + U32(4) + "INFO"; });
+        EXPECT_EQ(plan.writes[0].bytes, std::string(1, '\0') + "LIST" + U32(4) + "INFO");
+        EXPECT_EQ(plan.listWrite, -1) << "placed";
+        EXPECT_EQ(plan.Length(0), plan.writes[0].bytes.size());
+    }
+    {
+        SCOPED_TRACE("appended before a trailer that moves behind it");
+        const std::string trailer = "TAG" + std::string(125, 't');
+        SavePlan plan = PlanInfoSave(LayoutOf(CommonWave(audio) + trailer), 12);
+        plan.PlaceList([](std::string& out) { out += "LIST" + U32(4) + "INFO"; });
+        EXPECT_EQ(plan.writes[0].bytes, "LIST" + U32(4) + "INFO" + trailer);
+    }
+    {
+        SCOPED_TRACE("a stray pad byte behind odd audio");
+        const SavePlan plan = PlanInfoSave(LayoutOf(Riff(kFmt + Chunk("data", Audio(99)))), 12, 0x55);
+        EXPECT_EQ(Writes(plan), "144:L12 143:1 4:4");
+        EXPECT_EQ(plan.writes[1].bytes, std::string(1, '\0'));
+        EXPECT_EQ(Writes(PlanInfoSave(LayoutOf(Riff(kFmt + Chunk("data", Audio(99)))), 12, 0)), "144:L12 4:4");
+    }
+}
+
+TEST(SavePlan, RefusalsPlanNoWrites) {
+    const std::string audio = Audio(100);
+    RiffLayout nearLimit = LayoutOf(CommonWave(audio));
+    RiffChunk& nearLimitData = nearLimit.chunks.back();
+    nearLimitData.payloadEnd = nearLimitData.end = nearLimit.contentEnd = nearLimit.fileSize = 0xFFFFFFF8;
+    RiffLayout rf64Piped = LayoutOf("RIFF" + U32(0xFFFFFFFF) + "WAVE" + kFmt + ChunkWithSize("data", 0xFFFFFFFF, audio));
+    rf64Piped.ds64 = 12;
+    RiffLayout bigTail = LayoutOf(CommonWave(audio) + "TAG");
+    bigTail.tailKnown = false;
+    const struct {
+        const char* name;
+        RiffLayout layout;
+        uint64_t listSize;
+        const char* refusal;
+    } cases[] = {
+        {"tags past 4 GiB", LayoutOf(CommonWave(audio)), 0x100000008, "the tags are too long for a RIFF file"},
+        {"a file grown past 4 GiB", nearLimit, 20, "the file would grow past the RIFF limit of 4 GiB"},
+        {"RF64 audio without a size", rf64Piped, 20, "its ds64 chunk does not give the audio's size"},
+        {"a tail too long to move", bigTail, 20, "too many bytes follow the RIFF data to move them behind the tags"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SavePlan plan = PlanInfoSave(c.layout, c.listSize);
+        EXPECT_EQ(plan.refusal, c.refusal);
+        EXPECT_TRUE(plan.writes.empty());
+    }
+}
+
+TEST(SavePlan, WhereAChunkOfTheRecordsOwnGoes) {
+    const std::string audio = Audio(100);
+    const std::string bext = Chunk("bext", std::string(40, 'b'));  // 48 bytes
+    const std::string junk = Chunk("JUNK", std::string(56, '\0'));  // 64 bytes
+    const std::string bigJunk = Chunk("JUNK", std::string(96, '\0'));
+    const struct {
+        const char* name;
+        std::string file;
+        std::optional<std::string> payload;
+        const char* writes;
+        uint64_t newEnd;
+    } cases[] = {
+        {"as long as the old one or shorter: its payload in place", Riff(kFmt + bext + Chunk("data", audio)),
+         std::string(30, 'n'), "44:40", 192},
+        {"longer, the JUNK after it taken in: payload first, then the header", Riff(kFmt + bext + junk + Chunk("data", audio)),
+         std::string(60, 'n'), "44:68 36:8", 256},
+        {"no room before the audio: appended, the old one JUNK", Riff(kFmt + bext + Chunk("data", audio)),
+         std::string(60, 'n'), "192:68 4:4 36:48s", 260},
+        {"a new one into JUNK before the audio, the rest of it JUNK", Riff(kFmt + junk + Chunk("data", audio)),
+         std::string(20, 'n'), "44:28 36:8", 208},
+        {"one behind the audio moved into JUNK before it, the old one JUNK",
+         Riff(kFmt + bigJunk + Chunk("data", audio) + bext), std::string(60, 'n'), "44:68 36:8 248:48s", 296},
+        {"the JUNK that keeps room for a ds64 chunk stays free", Riff(Chunk("JUNK", std::string(28, '\0')) + kFmt + Chunk("data", audio)),
+         std::string(20, 'n'), "180:28 4:4", 208},
+        {"removed: JUNK of its size", Riff(kFmt + bext + Chunk("data", audio)), std::nullopt, "36:48", 192},
+        {"removed when there is none: nothing", Riff(kFmt + Chunk("data", audio)), std::nullopt, "", 144},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SavePlan plan = PlanChunkSave(LayoutOf(c.file), FourCC("bext"), c.payload);
+        ASSERT_FALSE(plan.Refused()) << plan.refusal;
+        EXPECT_EQ(Writes(plan), c.writes);
+        EXPECT_EQ(plan.newEnd, c.newEnd);
+        EXPECT_EQ(plan.listWrite, -1);
+    }
+    const struct {
+        const char* name;
+        std::string file;
+        const char* refusal;
+    } refused[] = {
+        {"behind an empty data chunk", Riff(kFmt + Chunk("data", "")),
+         "its data chunk is sized 0: a chunk behind it would read as audio"},
+        {"behind audio sized to the end", "RIFF" + U32(0xFFFFFFFF) + "WAVE" + kFmt + ChunkWithSize("data", 0xFFFFFFFF, audio),
+         "its audio has no size: it runs to the end of the file"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        const SavePlan plan = PlanChunkSave(LayoutOf(c.file), FourCC("bext"), std::string(20, 'n'));
+        EXPECT_EQ(plan.refusal, c.refusal);
+        EXPECT_TRUE(plan.writes.empty());
+    }
+}

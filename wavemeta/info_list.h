@@ -1,0 +1,18 @@
+#pragma once
+// The LIST chunk of type INFO as a save writes it, from the record's rows and other sub-chunks.
+//
+// Header, type, then the table's rows in table order and the other sub-chunks in the order they
+// were read. A row the user did not change goes back as the file held it; a new text of odd length
+// n is stored with size n and one zero byte that both ends and pads it, an even one with size
+// n + 1, its zero and a pad byte.
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "wave_info.h"
+
+// The whole chunk's length, header included.
+uint64_t InfoListSize(std::span<const InfoEntry> rows, std::span<const ExtraInfoEntry> extras);
+// Appends the whole chunk to `out`, each text copied once.
+void RenderInfoList(std::span<const InfoEntry> rows, std::span<const ExtraInfoEntry> extras, std::string& out);

@@ -1,0 +1,355 @@
+#include "save_plan.h"
+
+#include <algorithm>
+
+#include "little_endian.h"
+
+namespace {
+
+constexpr uint64_t kRiffSizePos = 4;
+constexpr uint64_t kMaxRiffSize = 0xFFFFFFFF;
+
+SavePlan Refusal(std::string why) {
+    SavePlan plan;
+    plan.refusal = std::move(why);
+    return plan;
+}
+
+std::string Header(const char* id, uint64_t size) { return id + U32Bytes(uint32_t(size)); }
+
+std::string Junk(uint64_t payload) { return Header("JUNK", payload) + std::string(size_t(payload), '\0'); }
+
+bool IsOdd(const RiffChunk& chunk) { return (chunk.payloadEnd - chunk.pos - 8) % 2; }
+
+// A chunk turned into JUNK of the same size, its payload zeroed: one write. Behind an odd chunk
+// that a writer left unpadded, the walk must still find it there and not one byte later, where
+// "UNK", the size's low byte and the next bytes could read as a small chunk: a first payload byte
+// of FF makes that one's size run past any file.
+std::string JunkOver(const RiffChunk& chunk, bool unpadded) {
+    std::string junk = Header("JUNK", chunk.size);
+    junk.append(size_t(chunk.payloadEnd - chunk.pos - 8), '\0');
+    if (unpadded && junk.size() > 8) junk[8] = '\xFF';
+    return junk;
+}
+
+// The chunk stands where the odd one before it ends, without the pad byte.
+bool FollowsUnpadded(const std::vector<RiffChunk>& chunks, size_t index) {
+    if (index == 0) return false;
+    const RiffChunk& before = chunks[index - 1];
+    return IsOdd(before) && before.end == before.payloadEnd;
+}
+
+void RedirectRiffSize(std::vector<PlannedWrite>& writes, uint64_t ds64, uint64_t newEnd) {
+    for (PlannedWrite& w : writes) {
+        if (w.pos != kRiffSizePos || w.bytes.size() != 4) continue;
+        w.pos = ds64 + 8;
+        w.bytes = U32Bytes(uint32_t(newEnd - 8)) + U32Bytes(uint32_t((newEnd - 8) >> 32));
+    }
+}
+
+// The RIFF size at the end of the plan, or an RF64 file's in its ds64 chunk (the field at 4 keeps
+// FFFFFFFF there). Then the file's new length.
+void Finish(SavePlan& plan, const RiffLayout& layout) {
+    plan.writes.push_back({kRiffSizePos, U32Bytes(uint32_t(plan.newEnd - 8))});
+    if (layout.ds64) RedirectRiffSize(plan.writes, layout.ds64, plan.newEnd);
+    plan.riffSizeWritten = true;
+}
+
+void FindNewSize(SavePlan& plan, const RiffLayout& layout) {
+    plan.newSize = layout.fileSize;
+    for (size_t i = 0; i < plan.writes.size(); ++i)
+        plan.newSize = std::max<uint64_t>(plan.newSize, plan.writes[i].pos + plan.Length(i));
+}
+
+// The bytes of one write around the list: head, the list, tail.
+struct ListWrite {
+    std::string head;
+    std::string tail;
+    uint64_t listSize = 0;
+    uint64_t Size() const { return head.size() + listSize + tail.size(); }
+};
+
+void PushListWrite(SavePlan& plan, uint64_t pos, ListWrite bytes) {
+    plan.listWrite = int(plan.writes.size());
+    plan.listOffset = bytes.head.size();
+    plan.writes.push_back({pos, std::move(bytes.head) + bytes.tail});
+}
+
+}  // namespace
+
+uint64_t SavePlan::Length(size_t i) const {
+    return writes[i].bytes.size() + (int(i) == listWrite ? listSize : 0);
+}
+
+void SavePlan::PlaceList(const std::function<void(std::string&)>& render) {
+    if (listWrite < 0) return;
+    std::string& bytes = writes[size_t(listWrite)].bytes;
+    const std::string tail = bytes.substr(listOffset);
+    bytes.resize(listOffset);
+    // Room for all of it first: the list's texts are copied once, into their place.
+    bytes.reserve(size_t(listOffset + listSize + tail.size()));
+    render(bytes);
+    bytes += tail;
+    listWrite = -1;
+}
+
+SavePlan PlanInfoSave(const RiffLayout& layout, uint64_t listSize, uint8_t lastPad) {
+    const std::vector<RiffChunk>& chunks = layout.chunks;
+    const uint64_t oldSize = layout.fileSize;
+    const uint64_t oldEnd = layout.contentEnd;
+    if (listSize - 8 > kMaxRiffSize) return Refusal("the tags are too long for a RIFF file");
+
+    SavePlan plan;
+    plan.listSize = listSize;
+    plan.newEnd = oldEnd;
+    std::vector<PlannedWrite>& writes = plan.writes;
+
+    const RiffChunk* last = chunks.empty() ? nullptr : &chunks.back();
+    std::vector<PlannedWrite> dataSizeFix;
+    if (last && last->runsToEnd) {
+        // Audio sized "to the end of the file" (written to a pipe, or a header never filled in)
+        // gets its real size, once the list behind it is written.
+        // An RF64 file's data size stays FFFFFFFF: only its ds64 chunk could say it.
+        if (layout.ds64) return Refusal("its ds64 chunk does not give the audio's size");
+        const uint64_t audio = oldSize - last->pos - 8;
+        if (audio >= 0xFFFFFFFF) return Refusal("the audio data is too long for a RIFF file");
+        dataSizeFix.push_back({last->pos + 4, U32Bytes(uint32_t(audio))});
+    }
+
+    const size_t run = RewritableRunStart(layout);
+
+    const int first = layout.infoList;
+    int kept = -1;  // the INFO list rewritten where it stands, before other chunks
+    size_t roomEnd = 0;  // and the chunk after its room
+    if (first >= 0 && size_t(first) < run) {
+        // Its room: its own chunk and any JUNK right after it.
+        const RiffChunk& old = chunks[size_t(first)];
+        size_t next = size_t(first) + 1;
+        while (next < run && IsJunkId(chunks[next].id)) ++next;
+        roomEnd = next;
+        const uint64_t room = (next < chunks.size() ? chunks[next].pos : oldEnd) - old.pos;
+        if (listSize == room || listSize + 8 <= room) {
+            ListWrite bytes{{}, {}, listSize};
+            // A list of its old length is followed by the JUNK chunks that made up the room; they stay.
+            if (room > listSize && old.pos + listSize != old.end) {
+                // Only an odd gap (before a chunk that a writer left unpadded) gives an odd size.
+                bytes.tail = Junk(room - listSize - 8);
+            }
+            if (oldEnd > oldSize) {
+                // Odd audio that runs to the end of the file gets its pad byte.
+                writes.push_back({oldSize, std::string(size_t(oldEnd - oldSize), '\0')});
+                plan.firstIsBeyond = true;
+            }
+            PushListWrite(plan, old.pos, std::move(bytes));
+            writes.insert(writes.end(), dataSizeFix.begin(), dataSizeFix.end());
+            kept = first;
+        }
+    }
+
+    std::vector<PlannedWrite> clear;  // zeros over what ends up past the new RIFF end
+    if (kept < 0) {
+        bool emptyData = false;
+        for (size_t i = run; i < chunks.size(); ++i) emptyData = emptyData || IsEmptyData(chunks[i]);
+        // Bytes right behind an empty data chunk read as the audio of a header never filled in, so
+        // with a trailer the empty data chunk stays in front of the list.
+        const bool trailer = !(layout.tailKnown && layout.trailer.empty());
+        const std::string emptyDataHeader = emptyData ? Header("data", 0) : "";
+        ListWrite body{trailer ? emptyDataHeader : "", trailer ? "" : emptyDataHeader, listSize};
+        // Bytes after the chunks: zeros are room; what follows them stays where it is when the list
+        // ends before it, a zero still between them, and moves behind the list when it is small
+        // enough to move. It moves with the zeros in front of it: they are what keeps a walk from
+        // taking it for a chunk (an old list hidden behind them must not come back).
+        const uint64_t trailerPos = oldEnd + layout.tailZeros;
+        auto withTrailer = [&](std::string& bytes, uint64_t end) {
+            if (!trailer || end < trailerPos) return true;
+            if (!layout.tailKnown) return false;
+            bytes.append(size_t(layout.tailZeros), '\0');
+            bytes += layout.trailer;
+            return true;
+        };
+        const char* const tooMuch = "too many bytes follow the RIFF data to move them behind the tags";
+
+        if (run < chunks.size()) {
+            const uint64_t start = chunks[run].pos;
+            const uint64_t room = oldEnd - start;
+            // Where the body would end on a chunk that only JUNK follows, that JUNK stays (a save
+            // without changes then writes the same bytes).
+            bool junkAfter = false;
+            for (size_t i = run; i < chunks.size() && !junkAfter; ++i) {
+                junkAfter = chunks[i].end == start + body.Size() && i + 1 < chunks.size();
+                for (size_t j = i + 1; junkAfter && j < chunks.size(); ++j) junkAfter = IsJunkId(chunks[j].id);
+            }
+            if (junkAfter) {
+                PushListWrite(plan, start, std::move(body));
+            } else if (body.Size() == room || body.Size() + 8 <= room) {
+                // Shrinks in place: the rest of the room becomes JUNK, which the RIFF size then leaves
+                // out and which is zeroed, so that the file keeps its length.
+                const uint64_t gap = room - body.Size();
+                plan.newEnd = start + body.Size();
+                if (gap) {
+                    body.tail += Junk(gap - 8);
+                    clear.push_back({plan.newEnd, std::string(8, '\0')});
+                }
+                PushListWrite(plan, start, std::move(body));
+            } else {
+                // Grows: the room it grows into becomes JUNK first, inside the RIFF size, then the
+                // list is written over its old room and that JUNK. A change too small for a JUNK
+                // header gets a JUNK chunk behind the list that makes it one.
+                if (start + body.Size() < oldEnd + 8) {
+                    const uint64_t filler = body.Size() < room ? (room - body.Size() + 1) / 2 * 2 : 0;
+                    body.tail += Junk(filler);
+                }
+                plan.newEnd = start + body.Size();
+                std::string grown = Junk(plan.newEnd - oldEnd - 8);
+                if (!withTrailer(grown, plan.newEnd)) return Refusal(tooMuch);
+                writes.push_back({oldEnd, std::move(grown)});
+                plan.firstIsBeyond = true;
+                writes.push_back({kRiffSizePos, U32Bytes(uint32_t(plan.newEnd - 8))});
+                PushListWrite(plan, start, std::move(body));
+            }
+        } else {
+            // Appended. The pad byte of an odd last chunk is written as zero: a missing one with the
+            // list, a stray non-zero one (which would make the list's first bytes look like the next
+            // chunk to some readers) after it.
+            bool strayPad = false;
+            if (last && IsOdd(*last)) {
+                if (last->end == last->payloadEnd)
+                    body.head.insert(0, 1, '\0');
+                else
+                    strayPad = lastPad != 0;
+            }
+            plan.newEnd = oldEnd + body.Size();
+            if (!withTrailer(body.tail, plan.newEnd)) return Refusal(tooMuch);
+            PushListWrite(plan, oldEnd, std::move(body));
+            plan.firstIsBeyond = true;
+            writes.insert(writes.end(), dataSizeFix.begin(), dataSizeFix.end());
+            if (strayPad) writes.push_back({last->payloadEnd, std::string(1, '\0')});
+        }
+    }
+    if (!layout.ds64 && plan.newEnd - 8 > kMaxRiffSize)
+        return Refusal("the file would grow past the RIFF limit of 4 GiB");
+    Finish(plan, layout);
+
+    // The other INFO lists were read into this one; they become JUNK once it is on disk (those of
+    // the run at the end were written over, unless the list stayed where it was).
+    bool syncFirst = true;
+    for (const int index : layout.infoLists) {
+        if (index == kept || (kept < 0 && size_t(index) >= run)) continue;
+        writes.push_back({chunks[size_t(index)].pos, JunkOver(chunks[size_t(index)], FollowsUnpadded(chunks, size_t(index))),
+                          syncFirst});
+        plan.junked.push_back(index);
+        syncFirst = false;
+    }
+    writes.insert(writes.end(), clear.begin(), clear.end());
+    FindNewSize(plan, layout);
+
+    // The chunks that stay: all but the room of a list rewritten in place, or the run at the end.
+    plan.rewrittenFrom = kept >= 0 ? size_t(kept) : run;
+    plan.rewrittenTo = kept >= 0 ? roomEnd : chunks.size();
+    plan.infoLists = 1;
+    return plan;
+}
+
+SavePlan PlanChunkSave(const RiffLayout& layout, uint32_t id, const std::optional<std::string>& newPayload) {
+    const std::vector<RiffChunk>& chunks = layout.chunks;
+    const uint64_t oldEnd = layout.contentEnd;
+
+    int old = -1;
+    for (size_t i = 0; i < chunks.size() && old < 0; ++i)
+        if (chunks[i].id == id) old = int(i);
+    auto junkOverOld = [&](bool syncFirst) {
+        const RiffChunk& chunk = chunks[size_t(old)];
+        return PlannedWrite{chunk.pos, Header("JUNK", chunk.size) + std::string(size_t(chunk.payloadEnd - chunk.pos - 8), '\0'),
+                            syncFirst};
+    };
+
+    SavePlan plan;
+    plan.newEnd = oldEnd;
+    plan.infoLists = layout.infoLists.size();
+    std::vector<PlannedWrite>& writes = plan.writes;
+    const std::string idText = FourCCText(id);
+    if (!newPayload) {
+        if (old < 0) return plan;
+        writes.push_back(junkOverOld(false));
+        plan.junked.push_back(old);
+    } else {
+        std::string payload = *newPayload;
+        const uint64_t payloadSize = payload.size();
+        if (payloadSize > kMaxRiffSize - 12) return Refusal("the " + idText + " chunk is too long for a RIFF file");
+        if (old >= 0 && payload.size() <= chunks[size_t(old)].size) {
+            // The same chunk, its size kept: what the new fields leave of it is zeros.
+            payload.resize(chunks[size_t(old)].size, '\0');
+            writes.push_back({chunks[size_t(old)].pos + 8, std::move(payload)});
+        } else {
+            if (payload.size() % 2) payload.push_back('\0');
+            const uint64_t need = 8 + payload.size();
+            // Room before the audio: the old chunk with the JUNK right after it, else a run of JUNK
+            // chunks. What the chunk leaves of it stays JUNK.
+            int roomStart = -1;
+            size_t roomEnd = 0;
+            uint64_t roomSize = 0;
+            const size_t audio = layout.data < 0 ? 0 : size_t(layout.data);
+            auto tryRoom = [&](size_t from) {
+                size_t to = from + 1;
+                while (to < audio && IsJunkId(chunks[to].id)) ++to;
+                const uint64_t room = chunks[to].pos - chunks[from].pos;
+                if ((room == need || room >= need + 8) && (room - need) % 2 == 0) {
+                    roomStart = int(from);
+                    roomEnd = to;
+                    roomSize = room;
+                }
+            };
+            if (old >= 0 && size_t(old) < audio) tryRoom(size_t(old));
+            // A JUNK chunk of 28 bytes first holds the room an RF64 conversion needs for its ds64
+            // chunk (EBU Tech 3306): it stays free.
+            const bool ds64Room = !chunks.empty() && IsJunkId(chunks[0].id) && chunks[0].size == 28;
+            for (size_t i = ds64Room ? 1 : 0; i < audio && roomStart < 0; ++i)
+                if (IsJunkId(chunks[i].id) && (i == 0 || !IsJunkId(chunks[i - 1].id) || int(i) - 1 == old)) tryRoom(i);
+
+            if (roomStart >= 0) {
+                const uint64_t pos = chunks[size_t(roomStart)].pos;
+                std::string body = std::move(payload);
+                if (roomSize > need) body += Header("JUNK", roomSize - need - 8);
+                writes.push_back({pos + 8, std::move(body)});
+                writes.push_back({pos, idText + U32Bytes(uint32_t(payloadSize))});
+                plan.rewrittenFrom = size_t(roomStart);
+                plan.rewrittenTo = roomEnd;
+                if (old >= 0 && roomStart != old) {
+                    writes.push_back(junkOverOld(true));
+                    plan.junked.push_back(old);
+                }
+            } else {
+                // A new chunk after the last one.
+                const RiffChunk* last = chunks.empty() ? nullptr : &chunks.back();
+                if (last && last->runsToEnd) return Refusal("its audio has no size: it runs to the end of the file");
+                if (last && IsEmptyData(*last))
+                    return Refusal("its data chunk is sized 0: a chunk behind it would read as audio");
+                std::string bytes;
+                if (last && IsOdd(*last) && last->end == last->payloadEnd) bytes.push_back('\0');
+                bytes += idText + U32Bytes(uint32_t(payloadSize));
+                bytes += payload;
+                plan.newEnd = oldEnd + bytes.size();
+                if (!layout.ds64 && plan.newEnd - 8 > kMaxRiffSize)
+                    return Refusal("the file would grow past the RIFF limit of 4 GiB");
+                // Bytes that follow the chunks move behind the new one, with the zeros before them.
+                const uint64_t trailerPos = oldEnd + layout.tailZeros;
+                if (!layout.tailKnown && plan.newEnd >= trailerPos)
+                    return Refusal("too many bytes follow the RIFF data to move them behind the " + idText + " chunk");
+                if (!layout.trailer.empty() && plan.newEnd >= trailerPos) {
+                    bytes.append(size_t(layout.tailZeros), '\0');
+                    bytes += layout.trailer;
+                }
+                writes.push_back({oldEnd, std::move(bytes)});
+                plan.firstIsBeyond = true;
+                Finish(plan, layout);
+                plan.rewrittenFrom = plan.rewrittenTo = chunks.size();
+                if (old >= 0) {
+                    writes.push_back(junkOverOld(true));
+                    plan.junked.push_back(old);
+                }
+            }
+        }
+    }
+    FindNewSize(plan, layout);
+    return plan;
+}

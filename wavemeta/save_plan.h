@@ -1,0 +1,54 @@
+#pragma once
+// What a save writes where, decided from the file's walk alone: no file is read or written here,
+// so every rule of where the tags go can be tried on a layout in memory.
+//
+// The writes go in an order after each of which the file still walks: first what lies beyond the
+// old chunks (invisible to a walk until linked), then what replaces bytes in place, then the old
+// chunks turned into JUNK, last the RIFF size.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "planned_write.h"
+#include "riff_layout.h"
+
+struct SavePlan {
+    // Why the save must not be made; empty when it may. A refused plan holds no writes.
+    std::string refusal;
+    std::vector<PlannedWrite> writes;  // in the order they are made
+    // The first write lies beyond the old chunks: when it fails, the file gets its old length back.
+    bool firstIsBeyond = false;
+    // The list goes into writes[listWrite] at listOffset, listSize bytes, once rendered (PlaceList);
+    // -1 for a plan without a list, or once it is in place.
+    int listWrite = -1;
+    size_t listOffset = 0;
+    uint64_t listSize = 0;
+    uint64_t newEnd = 0;   // where the last chunk ends once written
+    uint64_t newSize = 0;  // the file's length once written
+    bool riffSizeWritten = false;  // newEnd becomes the RIFF data's end
+
+    // How the file must walk once written: every chunk but the rewritten ones [rewrittenFrom,
+    // rewrittenTo) stays where it was, those in `junked` as JUNK; it then holds infoLists INFO lists.
+    size_t rewrittenFrom = 0;
+    size_t rewrittenTo = 0;
+    std::vector<int> junked;
+    size_t infoLists = 0;
+
+    bool Refused() const { return !refusal.empty(); }
+    // The bytes of writes[i] once the list is in it.
+    uint64_t Length(size_t i) const;
+    // Puts the list into its write: render appends exactly listSize bytes to the string it is given.
+    void PlaceList(const std::function<void(std::string&)>& render);
+};
+
+// A save of an INFO list of listSize bytes into the file walked as `layout` (a walk for saving).
+// lastPad: the byte that follows the payload of an odd last chunk, when the file holds one.
+SavePlan PlanInfoSave(const RiffLayout& layout, uint64_t listSize, uint8_t lastPad = 0);
+
+// A save of the top-level chunk `id` with this payload, or its old chunk turned into JUNK for
+// nullopt; no writes at all when there is nothing to change.
+SavePlan PlanChunkSave(const RiffLayout& layout, uint32_t id, const std::optional<std::string>& payload);
