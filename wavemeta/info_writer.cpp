@@ -9,12 +9,6 @@
 #include "save_plan.h"
 #include "wave_info.h"
 
-bool WaveInfo::WriteAt(uint64_t pos, const void* bytes, size_t n) {
-    if (m_file.WriteAt(pos, bytes, n)) return true;
-    m_lastError = m_file.LastError();
-    return false;
-}
-
 bool WaveInfo::Refuse(const std::string& reason) {
     m_lastError = reason;
     return false;

@@ -20,7 +20,7 @@ public:
         for (uint64_t i = 0; i < 4; ++i) {
             if (pos + i >= m_plan.newSize) b[i] = 0xFF;  // past the end, as a read of the file counts it
             for (const PlannedWrite& w : m_plan.writes)  // later writes win
-                if (pos + i >= w.pos && pos + i < w.pos + w.bytes.size()) b[i] = uint8_t(w.bytes[size_t(pos + i - w.pos)]);
+                if (pos + i >= w.pos && pos + i < w.pos + w.Size()) b[i] = uint8_t(w.At(pos + i - w.pos));
         }
         return LoadU32(b);
     }
@@ -60,6 +60,20 @@ bool WalksAsPlanned(WaveFile& file, const RiffLayout& before, const SavePlan& pl
     return same;
 }
 
+// A write's bytes, its run of zeros among them from a block of zeros that is never written to.
+bool Put(WaveFile& file, const PlannedWrite& w) {
+    static const char kZeroBlock[1 << 20] = {};
+    if (!w.zeros) return file.WriteAt(w.pos, w.bytes.data(), w.bytes.size());
+    if (w.zerosAt && !file.WriteAt(w.pos, w.bytes.data(), w.zerosAt)) return false;
+    for (uint64_t done = 0; done < w.zeros;) {
+        const size_t n = size_t(std::min<uint64_t>(sizeof kZeroBlock, w.zeros - done));
+        if (!file.WriteAt(w.pos + w.zerosAt + done, kZeroBlock, n)) return false;
+        done += n;
+    }
+    const size_t rest = w.bytes.size() - w.zerosAt;
+    return !rest || file.WriteAt(w.pos + w.zerosAt + w.zeros, w.bytes.data() + w.zerosAt, rest);
+}
+
 }  // namespace
 
 bool WaveInfo::WritePlan(const SavePlan& plan) {
@@ -70,7 +84,8 @@ bool WaveInfo::WritePlan(const SavePlan& plan) {
     for (size_t i = 0; i < plan.writes.size(); ++i) {
         const PlannedWrite& w = plan.writes[i];
         if (w.syncFirst && !m_file.Sync()) return Refuse(m_file.LastError());
-        if (WriteAt(w.pos, w.bytes.data(), w.bytes.size())) continue;
+        if (Put(m_file, w)) continue;
+        m_lastError = m_file.LastError();
         if (i == 0 && plan.firstIsBeyond) {
             // Nothing of the file's chunks was touched yet: it gets its old length back, and its old
             // tail (zeros and the trailer, both known) where it was.

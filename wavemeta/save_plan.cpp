@@ -17,7 +17,10 @@ SavePlan Refusal(std::string why) {
 
 std::string Header(const char* id, uint64_t size) { return id + U32Bytes(uint32_t(size)); }
 
-std::string Junk(uint64_t payload) { return Header("JUNK", payload) + std::string(size_t(payload), '\0'); }
+void AppendJunk(PlannedWrite& write, uint64_t payload) {
+    write.Append(Header("JUNK", payload));
+    write.AppendZeros(payload);
+}
 
 bool IsOdd(const RiffChunk& chunk) { return (chunk.payloadEnd - chunk.pos - 8) % 2; }
 
@@ -25,10 +28,14 @@ bool IsOdd(const RiffChunk& chunk) { return (chunk.payloadEnd - chunk.pos - 8) %
 // that a writer left unpadded, the walk must still find it there and not one byte later, where
 // "UNK", the size's low byte and the next bytes could read as a small chunk: a first payload byte
 // of FF makes that one's size run past any file.
-std::string JunkOver(const RiffChunk& chunk, bool unpadded) {
-    std::string junk = Header("JUNK", chunk.size);
-    junk.append(size_t(chunk.payloadEnd - chunk.pos - 8), '\0');
-    if (unpadded && junk.size() > 8) junk[8] = '\xFF';
+PlannedWrite JunkOver(const RiffChunk& chunk, bool unpadded, bool syncFirst) {
+    PlannedWrite junk{chunk.pos, Header("JUNK", chunk.size), syncFirst};
+    uint64_t payload = chunk.payloadEnd - chunk.pos - 8;
+    if (unpadded && payload) {
+        junk.Append("\xFF");
+        --payload;
+    }
+    junk.AppendZeros(payload);
     return junk;
 }
 
@@ -64,32 +71,37 @@ void FindNewSize(SavePlan& plan, const RiffLayout& layout) {
 // The bytes of one write around the list: head, the list, tail.
 struct ListWrite {
     std::string head;
-    std::string tail;
+    PlannedWrite tail{0, {}};
     uint64_t listSize = 0;
-    uint64_t Size() const { return head.size() + listSize + tail.size(); }
+    uint64_t Size() const { return head.size() + listSize + tail.Size(); }
 };
 
 void PushListWrite(SavePlan& plan, uint64_t pos, ListWrite bytes) {
     plan.listWrite = int(plan.writes.size());
     plan.listOffset = bytes.head.size();
-    plan.writes.push_back({pos, std::move(bytes.head) + bytes.tail});
+    PlannedWrite write = std::move(bytes.tail);
+    write.pos = pos;
+    write.bytes.insert(0, bytes.head);
+    write.zerosAt += bytes.head.size();
+    plan.writes.push_back(std::move(write));
 }
 
 }  // namespace
 
 uint64_t SavePlan::Length(size_t i) const {
-    return writes[i].bytes.size() + (int(i) == listWrite ? listSize : 0);
+    return writes[i].Size() + (int(i) == listWrite ? listSize : 0);
 }
 
 void SavePlan::PlaceList(const std::function<void(std::string&)>& render) {
     if (listWrite < 0) return;
-    std::string& bytes = writes[size_t(listWrite)].bytes;
-    const std::string tail = bytes.substr(listOffset);
-    bytes.resize(listOffset);
+    PlannedWrite& write = writes[size_t(listWrite)];
+    const std::string tail = write.bytes.substr(listOffset);
+    write.bytes.resize(listOffset);
     // Room for all of it first: the list's texts are copied once, into their place.
-    bytes.reserve(size_t(listOffset + listSize + tail.size()));
-    render(bytes);
-    bytes += tail;
+    write.bytes.reserve(size_t(listOffset + listSize + tail.size()));
+    render(write.bytes);
+    write.bytes += tail;
+    if (write.zeros) write.zerosAt += size_t(listSize);  // they stand in the tail
     listWrite = -1;
 }
 
@@ -129,11 +141,11 @@ SavePlan PlanInfoSave(const RiffLayout& layout, uint64_t listSize, uint8_t lastP
         roomEnd = next;
         const uint64_t room = (next < chunks.size() ? chunks[next].pos : oldEnd) - old.pos;
         if (listSize == room || listSize + 8 <= room) {
-            ListWrite bytes{{}, {}, listSize};
+            ListWrite bytes{{}, {0, {}}, listSize};
             // A list of its old length is followed by the JUNK chunks that made up the room; they stay.
             if (room > listSize && old.pos + listSize != old.end) {
                 // Only an odd gap (before a chunk that a writer left unpadded) gives an odd size.
-                bytes.tail = Junk(room - listSize - 8);
+                AppendJunk(bytes.tail, room - listSize - 8);
             }
             if (oldEnd > oldSize) {
                 // Odd audio that runs to the end of the file gets its pad byte.
@@ -154,17 +166,17 @@ SavePlan PlanInfoSave(const RiffLayout& layout, uint64_t listSize, uint8_t lastP
         // with a trailer the empty data chunk stays in front of the list.
         const bool trailer = !(layout.tailKnown && layout.trailer.empty());
         const std::string emptyDataHeader = emptyData ? Header("data", 0) : "";
-        ListWrite body{trailer ? emptyDataHeader : "", trailer ? "" : emptyDataHeader, listSize};
+        ListWrite body{trailer ? emptyDataHeader : "", {0, trailer ? "" : emptyDataHeader}, listSize};
         // Bytes after the chunks: zeros are room; what follows them stays where it is when the list
         // ends before it, a zero still between them, and moves behind the list when it is small
         // enough to move. It moves with the zeros in front of it: they are what keeps a walk from
         // taking it for a chunk (an old list hidden behind them must not come back).
         const uint64_t trailerPos = oldEnd + layout.tailZeros;
-        auto withTrailer = [&](std::string& bytes, uint64_t end) {
+        auto withTrailer = [&](PlannedWrite& bytes, uint64_t end) {
             if (!trailer || end < trailerPos) return true;
             if (!layout.tailKnown) return false;
-            bytes.append(size_t(layout.tailZeros), '\0');
-            bytes += layout.trailer;
+            bytes.AppendZeros(layout.tailZeros);
+            bytes.Append(layout.trailer);
             return true;
         };
         const char* const tooMuch = "too many bytes follow the RIFF data to move them behind the tags";
@@ -187,7 +199,7 @@ SavePlan PlanInfoSave(const RiffLayout& layout, uint64_t listSize, uint8_t lastP
                 const uint64_t gap = room - body.Size();
                 plan.newEnd = start + body.Size();
                 if (gap) {
-                    body.tail += Junk(gap - 8);
+                    AppendJunk(body.tail, gap - 8);
                     clear.push_back({plan.newEnd, std::string(8, '\0')});
                 }
                 PushListWrite(plan, start, std::move(body));
@@ -197,12 +209,13 @@ SavePlan PlanInfoSave(const RiffLayout& layout, uint64_t listSize, uint8_t lastP
                 // header gets a JUNK chunk behind the list that makes it one.
                 if (start + body.Size() < oldEnd + 8) {
                     const uint64_t filler = body.Size() < room ? (room - body.Size() + 1) / 2 * 2 : 0;
-                    body.tail += Junk(filler);
+                    AppendJunk(body.tail, filler);
                 }
                 plan.newEnd = start + body.Size();
-                std::string grown = Junk(plan.newEnd - oldEnd - 8);
+                PlannedWrite grown{oldEnd, {}};
+                AppendJunk(grown, plan.newEnd - oldEnd - 8);
                 if (!withTrailer(grown, plan.newEnd)) return Refusal(tooMuch);
-                writes.push_back({oldEnd, std::move(grown)});
+                writes.push_back(std::move(grown));
                 plan.firstIsBeyond = true;
                 writes.push_back({kRiffSizePos, U32Bytes(uint32_t(plan.newEnd - 8))});
                 PushListWrite(plan, start, std::move(body));
@@ -235,8 +248,7 @@ SavePlan PlanInfoSave(const RiffLayout& layout, uint64_t listSize, uint8_t lastP
     bool syncFirst = true;
     for (const int index : layout.infoLists) {
         if (index == kept || (kept < 0 && size_t(index) >= run)) continue;
-        writes.push_back({chunks[size_t(index)].pos, JunkOver(chunks[size_t(index)], FollowsUnpadded(chunks, size_t(index))),
-                          syncFirst});
+        writes.push_back(JunkOver(chunks[size_t(index)], FollowsUnpadded(chunks, size_t(index)), syncFirst));
         plan.junked.push_back(index);
         syncFirst = false;
     }
@@ -259,8 +271,9 @@ SavePlan PlanChunkSave(const RiffLayout& layout, uint32_t id, const std::optiona
         if (chunks[i].id == id) old = int(i);
     auto junkOverOld = [&](bool syncFirst) {
         const RiffChunk& chunk = chunks[size_t(old)];
-        return PlannedWrite{chunk.pos, Header("JUNK", chunk.size) + std::string(size_t(chunk.payloadEnd - chunk.pos - 8), '\0'),
-                            syncFirst};
+        PlannedWrite junk{chunk.pos, Header("JUNK", chunk.size), syncFirst};
+        junk.AppendZeros(chunk.payloadEnd - chunk.pos - 8);
+        return junk;
     };
 
     SavePlan plan;

@@ -1,6 +1,7 @@
 #include "wave_info.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "path_name.h"
 
@@ -256,12 +257,12 @@ int WaveInfo::GetTag(uint32_t id, std::string& out) const {
     return 0;
 }
 
-bool WaveInfo::SetTag(uint32_t id, const std::string& text) {
+bool WaveInfo::SetTag(uint32_t id, std::string text) {
     InfoEntry* row = FindRow(id);
     if (!row || text.empty()) return false;
     // Storing the text it already has is no change: the sub-chunk stays as the file holds it.
     if (row->present && row->text == text) return true;
-    row->text = text;
+    row->text = std::move(text);
     row->present = 1;
     row->storedTail.reset();
     return true;

@@ -110,8 +110,8 @@ public:
     // The row's present flag (0 for an id outside the table) and its text (empty when absent).
     int GetTag(uint32_t id, std::string& out) const;
     // Stores a non-empty text for an id of the table; false for an empty text (the row keeps its
-    // text) or an id outside the table.
-    bool SetTag(uint32_t id, const std::string& text);
+    // text) or an id outside the table. A text handed over by std::move is kept without a copy.
+    bool SetTag(uint32_t id, std::string text);
     // Removes the tag: the table's row, and any other sub-chunk with that id. False when there was
     // none.
     bool RemoveTag(uint32_t id);
@@ -194,7 +194,6 @@ private:
     InfoEntry* FindRow(uint32_t id);
     // The table's row for an id, or -1.
     static int RowOf(uint32_t id);
-    bool WriteAt(uint64_t pos, const void* bytes, size_t n);
     bool Save();
     void ReadBext();
     bool SaveChunk(uint32_t id, const std::optional<std::string>& payload);

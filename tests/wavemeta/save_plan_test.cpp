@@ -135,6 +135,35 @@ TEST(SavePlan, TheBytesAroundTheList) {
     }
 }
 
+// A JUNK chunk's payload can be as long as the tags: a long run of its zeros is planned, not held.
+TEST(SavePlan, LongRunsOfZerosAreNotHeld) {
+    const std::string audio = Audio(100);
+    const uint64_t grownBy = 1 << 20;
+    const SavePlan grown = PlanInfoSave(LayoutOf(CommonWave(audio, kOldInfo)), 24 + grownBy);
+    ASSERT_EQ(Writes(grown), "168:" + std::to_string(grownBy) + " 4:4 144:L" + std::to_string(24 + grownBy) + " 4:4");
+    EXPECT_EQ(grown.writes[0].bytes, "JUNK" + U32(uint32_t(grownBy - 8)));
+    EXPECT_EQ(grown.writes[0].At(8), '\0');
+    EXPECT_EQ(grown.writes[0].At(grownBy - 1), '\0');
+
+    // A trailer that moves stands behind the run.
+    const std::string trailer = "TAG" + std::string(125, 't');
+    const SavePlan moved = PlanInfoSave(LayoutOf(CommonWave(audio, kOldInfo) + trailer), 24 + grownBy);
+    const PlannedWrite& junk = moved.writes[0];
+    EXPECT_EQ(junk.Size(), grownBy + trailer.size());
+    EXPECT_EQ(junk.bytes, "JUNK" + U32(uint32_t(grownBy - 8)) + trailer);
+    EXPECT_EQ(junk.At(grownBy - 1), '\0');
+    EXPECT_EQ(junk.At(grownBy), 'T');
+
+    // Rendered into its write, the list stands before the run of the JUNK behind it.
+    SavePlan shrunk = PlanInfoSave(LayoutOf(CommonWave(audio, InfoList({{"ICMT", std::string(grownBy, 'c')}}))), 12);
+    shrunk.PlaceList([](std::string& out) { out += "LIST" + U32(4) + "INFO"; });
+    const PlannedWrite& list = shrunk.writes[0];
+    EXPECT_EQ(list.bytes, "LIST" + U32(4) + "INFO" + "JUNK" + U32(uint32_t(grownBy)));
+    EXPECT_EQ(list.Size(), 12 + 8 + grownBy) << "the room of the old list";
+    EXPECT_EQ(list.At(20), '\0');
+    EXPECT_EQ(list.At(12), 'J');
+}
+
 TEST(SavePlan, RefusalsPlanNoWrites) {
     const std::string audio = Audio(100);
     RiffLayout nearLimit = LayoutOf(CommonWave(audio));

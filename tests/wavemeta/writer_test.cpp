@@ -159,6 +159,36 @@ TEST(InfoWriter, ShorterListAtTheEndKeepsTheFileLength) {
     EXPECT_EQ(Tag(w, "IART"), "X");
 }
 
+// The JUNK a save leaves where a long text stood holds zeros, however long: none of the old
+// text stays in the file.
+TEST(InfoWriter, ALongTextReplacedLeavesOnlyZerosWhereItStood) {
+    const std::string old = Long(200 * 1024, "Old words ");
+    const std::string oldList = InfoList({{"ICMT", InfoText(old)}});
+    const std::string fmt = FmtChunk();
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"shrunk at the end", CommonWave(Audio(10), oldList), "Short"},
+        {"shrunk in place before the audio", Riff(fmt + oldList + Chunk("data", Audio(10))), "Short"},
+        {"moved behind the audio", Riff(fmt + oldList + Chunk("data", Audio(10))), old + " and more"},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.Write("long.wav", c.bytes);
+        ASSERT_TRUE(Save(path, {{"ICMT", c.text}}));
+        std::string after = ReadFile(path);
+        EXPECT_TRUE(WalksToTheRiffEnd(after));
+        WaveInfo w;
+        Load(w, path);
+        EXPECT_EQ(Tag(w, "ICMT"), c.text);
+        after.erase(size_t(ListPos(w)), ListSize(w) + 8);
+        EXPECT_EQ(after.find("Old words"), std::string::npos) << "outside the new list";
+    }
+}
+
 TEST(InfoWriter, ReadOnlyModeWritesNothing) {
     TempDir dir;
     const std::string before = CommonWave(Audio(10), InfoList({{"INAM", InfoText("Same")}}));
