@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "little_endian.h"
 #include "riff_layout.h"
 #include "wave_info.h"
 
@@ -65,7 +66,7 @@ std::string ReadAll() {
 uint32_t U32At(const std::string& bytes, uint64_t pos) {
     uint8_t b[4] = {0xFF, 0xFF, 0xFF, 0xFF};
     for (uint64_t i = 0; i < 4 && pos + i < bytes.size(); ++i) b[i] = uint8_t(bytes[size_t(pos + i)]);
-    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    return LoadU32(b);
 }
 
 std::string Range(const std::string& bytes, uint64_t from, uint64_t to) {

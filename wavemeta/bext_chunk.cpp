@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "little_endian.h"
+
 namespace {
 
 struct FieldPlace {
@@ -99,14 +101,11 @@ BextChunk::BextChunk(std::string_view payload) : m_bytes(payload) {
 }
 
 uint64_t BextChunk::TimeReference() const {
-    uint64_t value = 0;
-    for (int i = 7; i >= 0; --i) value = value << 8 | uint8_t(m_bytes[kPlaces[kTimeReference].offset + size_t(i)]);
-    return value;
+    return LoadU64(m_bytes.data() + kPlaces[kTimeReference].offset);
 }
 
 uint16_t BextChunk::Version() const {
-    const size_t at = kPlaces[kVersion].offset;
-    return uint16_t(uint8_t(m_bytes[at]) | uint8_t(m_bytes[at + 1]) << 8);
+    return LoadU16(m_bytes.data() + kPlaces[kVersion].offset);
 }
 
 std::string BextChunk::Text(Field field) const {
@@ -127,7 +126,7 @@ std::string BextChunk::Text(Field field) const {
         return hex;
     }
     if (IsLoudness(field)) {
-        const int16_t value = int16_t(uint8_t(m_bytes[place.offset]) | uint8_t(m_bytes[place.offset + 1]) << 8);
+        const int16_t value = int16_t(LoadU16(m_bytes.data() + place.offset));
         const int magnitude = value < 0 ? -int(value) : value;
         char text[16];
         std::snprintf(text, sizeof text, "%s%d.%02d", value < 0 ? "-" : "", magnitude / 100, magnitude % 100);
@@ -139,8 +138,7 @@ std::string BextChunk::Text(Field field) const {
 }
 
 void BextChunk::PutU16(size_t at, uint16_t value) {
-    m_bytes[at] = char(value & 0xFF);
-    m_bytes[at + 1] = char(value >> 8);
+    StoreLE(m_bytes.data() + at, value, 2);
 }
 
 bool BextChunk::Set(Field field, const std::string& text, std::string& reason) {
@@ -161,7 +159,7 @@ bool BextChunk::Set(Field field, const std::string& text, std::string& reason) {
             return reason = name + " must be a whole number" +
                             (field == kVersion ? " up to 65535" : std::string(" of samples")) + ", not '" + text + "'",
                    false;
-        for (size_t i = 0; i < place.width; ++i) m_bytes[place.offset + i] = char(value >> (8 * i) & 0xFF);
+        StoreLE(m_bytes.data() + place.offset, value, place.width);
         return true;
     }
     if (field == kUMID) {

@@ -5,20 +5,16 @@
 #include <string>
 #include <string_view>
 
-constexpr uint32_t FourCC(const char (&id)[5]) {
-    return uint32_t(uint8_t(id[0])) | uint32_t(uint8_t(id[1])) << 8 |
-           uint32_t(uint8_t(id[2])) << 16 | uint32_t(uint8_t(id[3])) << 24;
-}
+#include "little_endian.h"
+
+constexpr uint32_t FourCC(const char (&id)[5]) { return LoadU32(id); }
 
 // The four bytes of an id, in file order.
-inline std::string FourCCText(uint32_t id) {
-    return {char(id & 0xFF), char(id >> 8 & 0xFF), char(id >> 16 & 0xFF), char(id >> 24 & 0xFF)};
-}
+inline std::string FourCCText(uint32_t id) { return U32Bytes(id); }
 
 // Exactly four bytes of text to an id; false for any other length.
 inline bool ParseFourCC(std::string_view text, uint32_t& id) {
     if (text.size() != 4) return false;
-    id = uint32_t(uint8_t(text[0])) | uint32_t(uint8_t(text[1])) << 8 |
-         uint32_t(uint8_t(text[2])) << 16 | uint32_t(uint8_t(text[3])) << 24;
+    id = LoadU32(text.data());
     return true;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "four_cc.h"
+#include "little_endian.h"
 
 class WaveFile;
 
@@ -95,7 +96,7 @@ struct HeldBytes {
             std::memcpy(b, bytes.data() + at, 4);
         else
             for (uint64_t i = at; pos >= base && i < bytes.size() && i < at + 4; ++i) b[i - at] = uint8_t(bytes[size_t(i)]);
-        return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+        return LoadU32(b);
     }
     std::string_view View(uint64_t pos, size_t n) const {
         if (pos < base || pos - base >= bytes.size()) return {};

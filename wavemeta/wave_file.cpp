@@ -113,8 +113,8 @@ WaveFile::SizeFound WaveFile::FindSizeByReading() {
     // nearly every file does, or a little later (a trailer, a size a few bytes off), and they hold
     // the list of a file tagged at the end. Fewer than a block, as copying them is most of the
     // read's cost. A size of 0 or FFFFFFFF is a pipe's and declares nothing.
-    const auto* head = reinterpret_cast<const uint8_t*>(m_head.bytes.get());
-    const uint32_t riffSize = uint32_t(head[4]) | uint32_t(head[5]) << 8 | uint32_t(head[6]) << 16 | uint32_t(head[7]) << 24;
+    const char* head = m_head.bytes.get();
+    const uint32_t riffSize = LoadU32(head + 4);
     const uint64_t declaredEnd = uint64_t(riffSize) + 8;
     if (std::memcmp(head, "RIFF", 4) != 0 || riffSize == 0 || riffSize == 0xFFFFFFFF || declaredEnd < kBlock)
         return SizeFound::kUnknown;

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <sys/types.h>
 
+#include "little_endian.h"
+
 
 // What the file layer did, for tests that count system reads and make a write fail part-way
 // through a save. Several readers may count at once.
@@ -58,7 +60,7 @@ public:
             std::memcpy(b, cached, 4);
         else
             ReadAt(pos, b, 4);
-        return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+        return LoadU32(b);
     }
     uint16_t ReadU16At(uint64_t pos) {
         uint8_t b[2] = {0xFF, 0xFF};
@@ -66,7 +68,7 @@ public:
             std::memcpy(b, cached, 2);
         else
             ReadAt(pos, b, 2);
-        return uint16_t(b[0] | b[1] << 8);
+        return LoadU16(b);
     }
     // Writes all n bytes at pos; false when any of them could not be written.
     bool WriteAt(uint64_t pos, const void* data, size_t n);
