@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
 
 #include "wav_builder.h"
@@ -155,6 +156,53 @@ TEST(SaveRules, ARefusedSaveLeavesTheFileByteForByte) {
         EXPECT_FALSE(SaveOnAFullDisk(path, 5000, before.size() + 100, error));
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(ReadFile(path), before);
+    }
+}
+
+// An odd chunk whose pad byte a walk must guess: the byte after it starts no chunk that fits the
+// file, so the walk takes it for the pad. A file grown past 224 bytes makes the unpadded reading
+// fit instead, and every chunk after it would be lost to a reader. Both writers refuse such a save
+// with the file unchanged; a save that keeps the file short enough is made.
+TEST(SaveRules, ASaveThatWouldWalkOtherwiseIsRefusedByEitherWriter) {
+    // "OJUt" at 43 sized 173 (0xAD and the zeros after it) fits a file of 224 bytes.
+    const std::string flips = "RIFF" + U32(44) + "WAVE" + ChunkWithSize("odd ", 23, std::string(23, 'x')) + "O" +
+                              "JUt\xAD" + U32(0);
+    ASSERT_EQ(flips.size(), 52u);
+    const struct {
+        const char* name;
+        std::function<bool(WaveInfo&)> save;
+        bool saved;
+    } cases[] = {
+        {"a short name", [](WaveInfo& w) { return w.SetTag(FourCC("INAM"), "x") && w.WriteInfo(); }, true},
+        {"a long name", [](WaveInfo& w) { return w.SetTag(FourCC("INAM"), std::string(200, 'n')) && w.WriteInfo(); },
+         false},
+        {"a bext chunk",
+         [](WaveInfo& w) {
+             w.m_bext.emplace();
+             return w.WriteBext();
+         },
+         false},
+        {"an MD5 chunk", [](WaveInfo& w) { return w.WriteChunk(FourCC("MD5 "), std::string(200, 'm')); }, false},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.Write("flips.wav", flips);
+        WaveInfo w;
+        w.SetMode(WaveInfo::kReadWrite);
+        ASSERT_TRUE(w.Open(path));
+        w.Parse();
+        EXPECT_EQ(c.save(w), c.saved) << w.LastError();
+        const std::string error = w.LastError();
+        ASSERT_TRUE(w.Close());
+        if (c.saved) {
+            WaveInfo after;
+            Load(after, path);
+            EXPECT_EQ(Tag(after, "INAM"), "x");
+            continue;
+        }
+        EXPECT_EQ(error, WaveInfo::kUnplannedWalk);
+        EXPECT_EQ(ReadFile(path), flips);
     }
 }
 
