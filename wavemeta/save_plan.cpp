@@ -1,6 +1,7 @@
 #include "save_plan.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "little_endian.h"
 
@@ -55,7 +56,7 @@ void RedirectRiffSize(std::vector<PlannedWrite>& writes, uint64_t ds64, uint64_t
 }
 
 // The RIFF size at the end of the plan, or an RF64 file's in its ds64 chunk (the field at 4 keeps
-// FFFFFFFF there). Then the file's new length.
+// FFFFFFFF there).
 void Finish(SavePlan& plan, const RiffLayout& layout) {
     plan.writes.push_back({kRiffSizePos, U32Bytes(uint32_t(plan.newEnd - 8))});
     if (layout.ds64) RedirectRiffSize(plan.writes, layout.ds64, plan.newEnd);
@@ -100,6 +101,7 @@ void SavePlan::PlaceList(const std::function<void(std::string&)>& render) {
     // Room for all of it first: the list's texts are copied once, into their place.
     write.bytes.reserve(size_t(listOffset + listSize + tail.size()));
     render(write.bytes);
+    assert(write.bytes.size() == listOffset + listSize);
     write.bytes += tail;
     if (write.zeros) write.zerosAt += size_t(listSize);  // they stand in the tail
     listWrite = -1;

@@ -3,8 +3,12 @@
 // list, "s" for one that waits for a sync.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "info_list.h"
 #include "save_plan.h"
 #include "wav_builder.h"
 
@@ -46,6 +50,45 @@ const std::string kFmt = FmtChunk();  // 12 to 36; a data chunk follows at 36
 const std::string kOldInfo = InfoList({{"INAM", InfoText("Old")}});  // 24 bytes
 
 }  // namespace
+
+// The plan places the list by its size before it is rendered: the two must agree, for every kind
+// of sub-chunk.
+TEST(InfoList, ItsSizeIsTheLengthRendered) {
+    const auto row = [](const char (&id)[5], std::string text, std::optional<std::string> tail = std::nullopt) {
+        return InfoEntry{text.empty() ? 0 : 1, FourCC(id), std::move(text), std::move(tail)};
+    };
+    const struct {
+        const char* name;
+        std::vector<InfoEntry> rows;
+        std::vector<ExtraInfoEntry> extras;
+        const char* rendered;  // after "LIST", the size and "INFO"
+    } cases[] = {
+        {"empty", {}, {}, ""},
+        {"odd and even texts", {row("INAM", "Pop"), row("IART", "Rock")}, {}, "INAM3:Pop. IART5:Rock.."},
+        {"a stored tail, odd and even", {row("ICMT", "ab", std::string("\0x", 2)), row("ISFT", "ab", std::string(1, '\0'))},
+         {}, "ICMT4:ab.x ISFT3:ab.."},
+        {"an empty text kept as stored", {row("ICOP", "", std::string())}, {}, "ICOP0:"},
+        {"other sub-chunks, odd and even", {}, {{FourCC("ITRK"), "5"}, {FourCC("IXYZ"), "ab"}}, "ITRK1:5. IXYZ2:ab"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string out = "before";
+        RenderInfoList(c.rows, c.extras, out);
+        ASSERT_EQ(out.size(), 6 + InfoListSize(c.rows, c.extras));
+        ASSERT_EQ(out.substr(6, 4) + out.substr(10 + 4, 4), "LISTINFO");
+        EXPECT_EQ(ReadU32(out, 10), out.size() - 6 - 8);
+        // The sub-chunks as "id" size ":" data, zero bytes as dots.
+        std::string subChunks;
+        for (size_t pos = 18; pos + 8 <= out.size();) {
+            const uint32_t size = ReadU32(out, pos + 4);
+            std::string data = out.substr(pos + 8, size + size % 2);
+            std::replace(data.begin(), data.end(), '\0', '.');
+            subChunks += (subChunks.empty() ? "" : " ") + out.substr(pos, 4) + std::to_string(size) + ":" + data;
+            pos += 8 + size + size % 2;
+        }
+        EXPECT_EQ(subChunks, c.rendered);
+    }
+}
 
 TEST(SavePlan, WhereTheListGoesForEachLayout) {
     const std::string audio = Audio(100);  // data 36 to 144
