@@ -1,5 +1,6 @@
-// Arbitrary bytes as a WAVE file: a read-only parse, then two saves on fresh copies (tags grown,
-// tags cut back), each checked for what a save must keep. Traps on the first broken promise.
+// Arbitrary bytes as a WAVE file: a read-only parse, then three saves on fresh copies (tags grown,
+// tags cut back, a bext chunk), each checked for what a save must keep. Traps on the first broken
+// promise.
 
 #include <algorithm>
 #include <array>
@@ -294,6 +295,70 @@ void SaveAndCheck(const std::string& input, const Reading& before, const RiffLay
     CHECK(ReadAll() == after, "a second WriteInfo without changes changed the file");
 }
 
+// The first bext chunk's payload as a reader finds it; empty when there is none.
+std::string ReadBextBytes() {
+    WaveInfo info;
+    info.m_readBext = true;
+    CHECK(info.Open(g_path), "a read-only open of a saved file failed");
+    info.Parse();
+    std::string bytes = info.m_bext ? info.m_bext->Bytes() : "";
+    CHECK(info.Close(), "Close after a read failed");
+    return bytes;
+}
+
+// A save of a bext chunk (its coding history as long as the input picks) on a fresh copy: refused
+// with the file unchanged, or made with every other chunk but JUNK where it was and as it was, the
+// tags as before, and the chunk read back as written.
+void SaveChunkAndCheck(const std::string& input, const Reading& before, const RiffLayout& layout, uint32_t hash) {
+    WriteAll(input);
+    WaveInfo info;
+    info.SetMode(WaveInfo::kReadWrite);
+    info.m_readBext = true;
+    CHECK(info.Open(g_path), "a read-write open of a regular file failed");
+    info.Parse();
+    if (!info.m_bext) info.m_bext.emplace();
+    std::string reason;
+    CHECK(info.m_bext->Set(BextChunk::kDescription, "Fuzzed", reason), "a bext description was refused");
+    CHECK(info.m_bext->Set(BextChunk::kCodingHistory, std::string(hash % 300, 'h'), reason),
+          "a bext coding history was refused");
+    const std::string payload = info.m_bext->Bytes();
+    const bool written = info.WriteBext();
+    const std::string error = info.LastError();
+    CHECK(info.Close(), "Close after WriteBext failed");
+    const std::string after = ReadAll();
+    if (!written) {
+        CHECK(after == input, "a refused WriteBext changed the file");
+        const bool known = error == WaveInfo::kUnplannedWalk || error.find("sized 0") != std::string::npos ||
+                           error.find("has no size") != std::string::npos ||
+                           error.find("too many bytes follow") != std::string::npos ||
+                           error.find("a second bext chunk") != std::string::npos;
+        CHECK(!(layout.riffWave && layout.walkable) || known, "WriteBext's refusal does not match the file");
+        return;
+    }
+    CHECK(layout.riffWave && layout.walkable, "WriteBext wrote a file it cannot walk");
+    for (const RiffChunk& c : layout.chunks) {
+        if (IsJunkId(c.id) || c.id == FourCC("bext")) continue;
+        CHECK(Range(after, c.pos, c.payloadEnd) == Range(input, c.pos, c.payloadEnd), "a chunk beside bext changed");
+    }
+    const Reading saved = ReadOnly();
+    CHECK(SameTags(saved, before), "the tags changed with a bext save");
+    if (layout.fmt >= 0) CHECK(SameFormat(saved, before), "the format fields changed with a bext save");
+    const std::string back = ReadBextBytes();
+    CHECK(back.size() >= payload.size() && back.compare(0, payload.size(), payload) == 0 &&
+              back.find_first_not_of('\0', payload.size()) == std::string::npos,
+          "the bext chunk read back is not the one saved");
+
+    // Saving it again without changes leaves the file as it is.
+    WaveInfo resave;
+    resave.SetMode(WaveInfo::kReadWrite);
+    resave.m_readBext = true;
+    CHECK(resave.Open(g_path), "a read-write open of a saved file failed");
+    resave.Parse();
+    CHECK(resave.WriteBext(), "a second WriteBext of a saved file failed");
+    CHECK(resave.Close(), "Close after the second WriteBext failed");
+    CHECK(ReadAll() == after, "a second WriteBext without changes changed the file");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -330,5 +395,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     SaveAndCheck(input, before, layout, Edit::Grow, chosenId);
     SaveAndCheck(input, before, layout, Edit::Shrink, chosenId);
+    SaveChunkAndCheck(input, before, layout, hash);
     return 0;
 }

@@ -268,14 +268,12 @@ SavePlan PlanChunkSave(const RiffLayout& layout, uint32_t id, const std::optiona
     const std::vector<RiffChunk>& chunks = layout.chunks;
     const uint64_t oldEnd = layout.contentEnd;
 
-    int old = -1;
-    for (size_t i = 0; i < chunks.size() && old < 0; ++i)
-        if (chunks[i].id == id) old = int(i);
+    int old = -1;  // the one a reader finds
+    int second = -1;  // another one, which a reader finds once the new one stands behind it
+    for (size_t i = 0; i < chunks.size() && second < 0; ++i)
+        if (chunks[i].id == id) (old < 0 ? old : second) = int(i);
     auto junkOverOld = [&](bool syncFirst) {
-        const RiffChunk& chunk = chunks[size_t(old)];
-        PlannedWrite junk{chunk.pos, Header("JUNK", chunk.size), syncFirst};
-        junk.AppendZeros(chunk.payloadEnd - chunk.pos - 8);
-        return junk;
+        return JunkOver(chunks[size_t(old)], FollowsUnpadded(chunks, size_t(old)), syncFirst);
     };
 
     SavePlan plan;
@@ -283,10 +281,14 @@ SavePlan PlanChunkSave(const RiffLayout& layout, uint32_t id, const std::optiona
     plan.infoLists = layout.infoLists.size();
     std::vector<PlannedWrite>& writes = plan.writes;
     const std::string idText = FourCCText(id);
+    const std::string secondFound = "the file holds a second " + idText + " chunk, which readers would find instead";
     if (!newPayload) {
-        if (old < 0) return plan;
-        writes.push_back(junkOverOld(false));
-        plan.junked.push_back(old);
+        // Every one goes: none is left for a reader to find.
+        for (size_t i = 0; i < chunks.size(); ++i) {
+            if (chunks[i].id != id) continue;
+            writes.push_back(JunkOver(chunks[i], FollowsUnpadded(chunks, i), false));
+            plan.junked.push_back(int(i));
+        }
     } else {
         std::string payload = *newPayload;
         const uint64_t payloadSize = payload.size();
@@ -322,6 +324,7 @@ SavePlan PlanChunkSave(const RiffLayout& layout, uint32_t id, const std::optiona
                 if (IsJunkId(chunks[i].id) && (i == 0 || !IsJunkId(chunks[i - 1].id) || int(i) - 1 == old)) tryRoom(i);
 
             if (roomStart >= 0) {
+                if (second >= 0 && second < roomStart) return Refusal(secondFound);
                 const uint64_t pos = chunks[size_t(roomStart)].pos;
                 std::string body = std::move(payload);
                 if (roomSize > need) body += Header("JUNK", roomSize - need - 8);
@@ -335,6 +338,7 @@ SavePlan PlanChunkSave(const RiffLayout& layout, uint32_t id, const std::optiona
                 }
             } else {
                 // A new chunk after the last one.
+                if (second >= 0) return Refusal(secondFound);
                 const RiffChunk* last = chunks.empty() ? nullptr : &chunks.back();
                 if (last && last->runsToEnd) return Refusal("its audio has no size: it runs to the end of the file");
                 if (last && IsEmptyData(*last))

@@ -127,11 +127,12 @@ public:
 
     // Read the bext chunk too (ParseFields): only readers that show it pay for it.
     bool m_readBext = false;
-    // Writes m_bext into the open file, or turns its bext chunk into JUNK when m_bext is empty.
+    // Writes m_bext into the open file, or turns its bext chunks into JUNK when m_bext is empty.
     // In place when the chunk keeps its size or shrinks; else into a JUNK chunk before the audio
     // that has room (the one right after it first), else as a new chunk after the last one. The
     // audio never moves, and no byte outside the chunks written changes. Refuses as WriteInfo
-    // does, and for a file whose audio has no size or is followed by bytes that are no chunk.
+    // does, for a file whose audio has no size or is followed by bytes that are no chunk, and
+    // where the new chunk would stand behind a second bext chunk (which readers would take).
     bool WriteBext();
     // The same for any top-level chunk of this id of which a file holds one: its payload, or
     // nullopt to turn it into JUNK.

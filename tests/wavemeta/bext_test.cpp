@@ -263,6 +263,46 @@ TEST(BextSave, RemovingTheChunkLeavesJunkOfItsSize) {
     EXPECT_EQ(ReadFile(path), bytes);
 }
 
+// Readers take the first bext chunk. A save that would put the new one behind a second one, which
+// readers would then find, is refused; one in place is made; a removal leaves none.
+TEST(BextSave, ASecondBextChunkIsNeverTakenForTheOneSaved) {
+    const std::string second = Chunk("bext", BextPayload("Second", ""));
+    const struct {
+        const char* name;
+        std::string first;
+        std::vector<std::pair<BextChunk::Field, std::string>> fields;  // none: the chunk removed
+        bool saved;
+        std::string layout;
+    } cases[] = {
+        {"rewritten in place", Chunk("bext", BextPayload("First", "")), {{BextChunk::kDescription, "New"}}, true,
+         "fmt :16 bext:602 bext:602 data:100 LIST:20"},
+        {"too short to hold it", Chunk("bext", std::string(16, '\0')), {{BextChunk::kDescription, "New"}}, false,
+         "fmt :16 bext:16 bext:602 data:100 LIST:20"},
+        {"removed", Chunk("bext", BextPayload("First", "")), {}, true, "fmt :16 JUNK:602 JUNK:602 data:100 LIST:20"},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string original = BroadcastWave(c.first + second, Audio(100));
+        const std::string path = dir.Write("two.wav", original);
+        const Saved saved = SaveBext(path, c.fields);
+        EXPECT_EQ(saved.written, c.saved) << saved.error;
+        const std::string after = ReadFile(path);
+        EXPECT_EQ(Layout(after), c.layout);
+        const std::optional<BextChunk> back = ReadBext(path);
+        if (!c.saved) {
+            EXPECT_NE(saved.error.find("a second bext chunk"), std::string::npos) << saved.error;
+            EXPECT_EQ(after, original);
+        } else if (c.fields.empty()) {
+            EXPECT_FALSE(back);
+            EXPECT_EQ(after.find("Second"), std::string::npos);
+        } else {
+            ASSERT_TRUE(back);
+            EXPECT_EQ(back->Text(BextChunk::kDescription), "New");
+        }
+    }
+}
+
 TEST(BextSave, AChunkAppendedAfterATrailerMovesTheTrailerBehindIt) {
     TempDir dir;
     const std::string trailer = "TAG" + std::string(125, 'x');
