@@ -49,6 +49,6 @@ struct SavePlan {
 // lastPad: the byte that follows the payload of an odd last chunk, when the file holds one.
 SavePlan PlanInfoSave(const RiffLayout& layout, uint64_t listSize, uint8_t lastPad = 0);
 
-// A save of the top-level chunk `id` with this payload, or its old chunk turned into JUNK for
-// nullopt; no writes at all when there is nothing to change.
+// A save of the top-level chunk `id` with this payload, or every chunk of the id turned into JUNK
+// for nullopt; no writes at all when there is nothing to change.
 SavePlan PlanChunkSave(const RiffLayout& layout, uint32_t id, const std::optional<std::string>& payload);
