@@ -229,6 +229,14 @@ TEST(SaveRules, AWriteThatFailsPartWayLeavesAFileThatWalks) {
         {"empty data at the end", Riff(fmt + oldInfo + Chunk("data", "")), {{"ICMT", std::string(99, 'c')}}, {}},
         {"a trailer that moves", Riff(fmt + Chunk("data", audio) + oldInfo) + "TAG" + std::string(125, 't'),
          {{"ICMT", std::string(99, 'c')}}, {}},
+        // JUNK payloads this long are written as runs of zeros, each its own writes.
+        {"a long text cut short", Riff(fmt + Chunk("data", audio) + InfoList({{"ICMT", InfoText(Long(200 * 1024))}})),
+         {{"ICMT", "Short"}}, {}},
+        {"a long text grown", Riff(fmt + Chunk("data", audio) + InfoList({{"ICMT", InfoText(Long(100 * 1024))}})),
+         {{"ICMT", Long(300 * 1024)}}, {}},
+        {"a long text moved from before the data",
+         Riff(fmt + InfoList({{"ICMT", InfoText(Long(100 * 1024))}}) + Chunk("data", audio)),
+         {{"ICMT", Long(200 * 1024)}}, {}},
     };
     TempDir dir;
     for (const auto& c : cases) {
