@@ -246,23 +246,22 @@ void WaveFile::ShareWithReaders() {
     struct flock lock {};
     lock.l_type = F_RDLCK;
     lock.l_whence = SEEK_SET;
-    // Asking costs less than taking a lock, and nearly always no writer holds one: only then is the
-    // shared lock taken, and held until EndRead or Close. (A writer that takes its lock between
-    // the question and the reads is not waited for: a window of the few microseconds the reads
-    // take, against the whole of a save that an unchecked reader could meet.)
-    if (::fcntl(m_fd, F_OFD_GETLK, &lock) != 0 || lock.l_type == F_UNLCK) return;
-    lock.l_type = F_RDLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = lock.l_len = 0;
-    lock.l_pid = 0;
+    // Taken, not only asked about: a writer that came between the question and the reads would
+    // not be waited for. It costs one call, and its release comes with the close.
+    if (::fcntl(m_fd, F_OFD_SETLK, &lock) == 0) {
+        m_readLocked = true;
+        return;
+    }
     constexpr auto kPause = std::chrono::milliseconds(1);
     const auto deadline = std::chrono::steady_clock::now() + kReadLockWait;
-    // Not a lock to refuse a file for: where a writer keeps the file past the wait, the file is
-    // read as it is.
-    while (::fcntl(m_fd, F_OFD_SETLK, &lock) != 0) {
-        if (errno == EINTR) continue;
-        if ((errno != EAGAIN && errno != EACCES) || std::chrono::steady_clock::now() >= deadline) return;
-        std::this_thread::sleep_for(kPause);
+    // Not a lock to refuse a file for: where a writer keeps the file past the wait, or the file
+    // system has no locks, the file is read as it is.
+    for (;;) {
+        if (errno != EINTR) {
+            if ((errno != EAGAIN && errno != EACCES) || std::chrono::steady_clock::now() >= deadline) return;
+            std::this_thread::sleep_for(kPause);
+        }
+        if (::fcntl(m_fd, F_OFD_SETLK, &lock) == 0) break;
     }
     m_readLocked = true;
 }
@@ -283,8 +282,10 @@ bool WaveFile::Lock(std::chrono::milliseconds wait) {
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;  // start 0, length 0: the whole file, however far it grows
     // There is no timed wait for a lock: try, and sleep a little between tries. A save takes
-    // milliseconds, so a waiter loses little.
+    // milliseconds, so a waiter loses little; a reader's parse takes microseconds, so a writer that
+    // meets only readers tries again soon.
     constexpr auto kPause = std::chrono::milliseconds(5);
+    constexpr auto kReaderPause = std::chrono::microseconds(100);
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
         // A lock of the open file description, not of the process: two records of one process
@@ -302,7 +303,12 @@ bool WaveFile::Lock(std::chrono::milliseconds wait) {
             m_lastError = text;
             return false;
         }
-        std::this_thread::sleep_for(kPause);
+        struct flock holder = lock;
+        const bool readers = ::fcntl(m_fd, F_OFD_GETLK, &holder) == 0 && holder.l_type == F_RDLCK;
+        if (readers)
+            std::this_thread::sleep_for(kReaderPause);
+        else
+            std::this_thread::sleep_for(kPause);
     }
     m_locked = true;
     struct stat st {};

@@ -150,7 +150,7 @@ private:
     bool m_writable = false;
     bool m_failed = false;
     bool m_locked = false;
-    bool m_readLocked = false;  // the lock shared with readers, taken at the open when a writer held the file
+    bool m_readLocked = false;  // the lock shared with readers, from the open for reading to EndRead or Close
     uint64_t m_size = 0;
     std::string m_lastError;
 };

@@ -122,7 +122,6 @@ void WaveInfo::ParseFields() {
     if (m_readBext) ReadBext();
     // The texts are copies by now: a long list's bytes need not be held a second time.
     m_file.DropLargeBuffer();
-    if (m_mode == kReadOnly) m_file.EndRead();
     if (m_file.Failed()) m_lastError = m_file.LastError();
 }
 

@@ -92,6 +92,8 @@ public:
 
     // Empties the record, then opens the file when its name ends in "wav" (any case); read and
     // write mode needs an existing writable file and never creates one. Null when not opened.
+    // Opened for reading, the file holds a lock shared with other readers until Close (or
+    // m_file.EndRead()), for which a writer waits: close it once parsed.
     WaveFile* Open(const std::string& path);
 
     // Reads the format fields, the chunk layout and the INFO tags of the open file, then builds

@@ -296,6 +296,8 @@ Md5Outcome Md5One(WaveInfo& wave, const std::string& path, Md5Mode mode) {
     };
     if (embed && !wave.Lock()) return fail(wave.LastError());
     wave.ParseFields();
+    // The audio is long to hash, and no save moves it: writers need not wait for that.
+    wave.m_file.EndRead();
     if (!wave.LastError().empty()) return fail(wave.LastError());
     if (!wave.IsRiffWave()) return fail("not a RIFF WAVE file");
     Md5Digest digest;

@@ -1,9 +1,11 @@
 // Saves exclude each other: a record holds the file's lock while it saves, or from its Lock on;
-// an open record that is not saving holds nothing, and a reader waits for a save under way but
-// keeps no writer waiting.
+// an open record that is not saving holds nothing, and a reader waits for a save under way and
+// holds writers off only while it reads.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
+#include <vector>
 #include <thread>
 
 #include "wav_builder.h"
@@ -77,6 +79,31 @@ TEST(SaveLock, AnOpenRecordHoldsTheLockOnlyWhileItSaves) {
     ASSERT_TRUE(other.Close());
 }
 
+// A reader holds the file against writers from its open until it closes or ends its read, and
+// never against other readers.
+TEST(SaveLock, AReaderHoldsWritersOffOnlyUntilItEndsItsRead) {
+    TempDir dir;
+    const std::string path = dir.Write("read.wav", CommonWave(Audio(40), InfoList({{"INAM", InfoText("Old")}})));
+    WaveInfo reader, other;
+    ASSERT_TRUE(reader.Open(path));
+    reader.ParseFields();
+    ASSERT_TRUE(other.Open(path)) << "readers share the file";
+    other.ParseFields();
+    EXPECT_EQ(Tag(other, "INAM"), "Old");
+    ASSERT_TRUE(other.Close());
+    WaveInfo writer;
+    OpenForWriting(writer, path);
+    EXPECT_FALSE(writer.Lock(kNoWait)) << "a writer waits while the reader reads";
+    reader.m_file.EndRead();
+    EXPECT_TRUE(writer.Lock(kNoWait)) << "free once the read is over, the record still open";
+    writer.Unlock();
+    ASSERT_TRUE(reader.Open(path));
+    reader.ParseFields();
+    ASSERT_TRUE(reader.Close());
+    EXPECT_TRUE(writer.Lock(kNoWait)) << "free once the reader is closed";
+    ASSERT_TRUE(writer.Close());
+}
+
 // A record that read the file before another writer changed it saves into the file as it is now,
 // not as it was at the read: its walk must see the other writer's chunks.
 TEST(SaveLock, ASaveSeesWhatAnotherWriterWroteSinceTheRead) {
@@ -124,39 +151,54 @@ TEST(SaveLock, ASaveSeesWhatAnotherWriterWroteSinceTheRead) {
     }
 }
 
-// A reader running while another record saves sees the old tags or the new, never a mix: texts
-// of one length, so that every save writes over the list in place.
+// Readers running while another record saves see the old tags or the new, never a mix. The writer
+// saves as the tag editor does, its record open throughout and the lock held only for each save,
+// so that a reader's open often falls just before a save begins; texts of one length, long enough
+// that a save's write and a reader's read take a while, so that each save writes over the list in
+// place. Stops at the first torn read, or after two seconds.
 TEST(SaveLock, AReaderDuringSavesSeesOneSaveWhole) {
     TempDir dir;
-    const std::string a(3000, 'a'), b(3000, 'b');
+    const std::string a(96 * 1024, 'a'), b(96 * 1024, 'b');
     const std::string path = dir.Write("busy.wav", CommonWave(Audio(400), InfoList({{"INAM", InfoText(a)}})));
     std::atomic<bool> stop{false};
-    std::atomic<int> saves{0};
+    std::atomic<int> saves{0}, reads{0}, torn{0};
+    std::string tornText;
     std::thread writer([&] {
+        WaveInfo w;
+        w.SetMode(WaveInfo::kReadWrite);
+        if (!w.Open(path)) return;
+        w.Parse();
         for (int i = 0; !stop; ++i) {
-            WaveInfo w;
-            w.SetMode(WaveInfo::kReadWrite);
-            if (!w.Open(path) || !w.Lock()) continue;
-            w.Parse();
             w.SetTag(FourCC("INAM"), i % 2 ? a : b);
             if (w.WriteInfo()) ++saves;
-            w.Close();
         }
+        w.Close();
     });
-    int reads = 0, torn = 0;
-    std::string seen;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (std::chrono::steady_clock::now() < deadline && (reads < 50000 || saves < 500)) {
-        WaveInfo r;
-        ASSERT_TRUE(r.Open(path));
-        r.ParseFields();
-        r.Close();
-        r.GetTag(FourCC("INAM"), seen);
-        ++reads;
-        if (seen != a && seen != b) ++torn;
+    std::vector<std::thread> readers;
+    std::mutex tornMutex;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (int t = 0; t < 6; ++t) {
+        readers.emplace_back([&] {
+            WaveInfo r;
+            std::string seen;
+            while (!stop && std::chrono::steady_clock::now() < deadline) {
+                if (!r.Open(path)) continue;
+                r.ParseFields();
+                r.Close();
+                r.GetTag(FourCC("INAM"), seen);
+                ++reads;
+                if (seen != a && seen != b) {
+                    std::lock_guard<std::mutex> hold(tornMutex);
+                    if (torn++ == 0) tornText = seen.substr(0, 8) + "..." + seen.substr(seen.size() > 8 ? seen.size() - 8 : 0);
+                    stop = true;
+                }
+            }
+        });
     }
+    for (std::thread& reader : readers) reader.join();
     stop = true;
     writer.join();
-    EXPECT_EQ(torn, 0) << "of " << reads << " reads during " << saves << " saves";
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads during " << saves << " saves, e.g. " << tornText;
     EXPECT_GT(saves, 20);
+    EXPECT_GT(reads, 1000);
 }

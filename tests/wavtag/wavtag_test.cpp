@@ -328,6 +328,7 @@ TEST(Wavtag, TextFromAFileOrStandardInputHasNoLengthLimit) {
     WaveInfo w;
     ASSERT_TRUE(w.Open(wave));
     w.Parse();
+    w.Close();
     std::string text;
     w.GetTag(FourCC("ICMT"), text);
     EXPECT_EQ(text, big);
@@ -337,6 +338,7 @@ TEST(Wavtag, TextFromAFileOrStandardInputHasNoLengthLimit) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_TRUE(w.Open(wave));
     w.Parse();
+    w.Close();
     w.GetTag(FourCC("INAM"), text);
     EXPECT_EQ(text, "@From standard input");
 
