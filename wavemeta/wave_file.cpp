@@ -30,7 +30,20 @@ bool WaveFile::Open(const std::string& path, bool readWrite) {
     m_size = 0;
     DropCache();
     // O_NONBLOCK only so that opening a FIFO cannot hang; it is cleared once we know it is a file.
-    const int fd = ::open(path.c_str(), (readWrite ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
+    const int flags = (readWrite ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC;
+    // Reading the tags is not using the file: its access time stays, and each read is spared
+    // the check. Only the file's owner may ask so; once refused, a run asks no more.
+    static std::atomic<bool> noAccessTime{true};
+    int fd;
+    if (!readWrite && noAccessTime) {
+        fd = ::open(path.c_str(), flags | O_NOATIME);
+        if (fd < 0 && errno == EPERM) {
+            noAccessTime = false;
+            fd = ::open(path.c_str(), flags);
+        }
+    } else {
+        fd = ::open(path.c_str(), flags);
+    }
     if (fd < 0) {
         NoteError("cannot open");
         return false;
