@@ -1,6 +1,7 @@
 #include "wave_info.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 #include "path_name.h"
@@ -49,6 +50,8 @@ constexpr uint64_t kFmtBitsPerSample = 14;
 // A list up to this size is read whole and its sub-chunks are views of it. A larger one is read
 // sub-chunk by sub-chunk: a size gone bad must not make one read of a whole file.
 constexpr uint64_t kHeldList = 64 * 1024;
+// A sub-chunk of a longer list from this size on is read into its own string, not viewed.
+constexpr size_t kOwnedRead = 4096;
 // Where the format fields stand in the common layout, whose "fmt " chunk directly follows the
 // RIFF header; used when no format chunk can be walked to.
 constexpr uint64_t kCommonFmtPayload = 20;
@@ -200,11 +203,23 @@ uint32_t WaveInfo::ReadInfoEntries(Bytes& bytes, uint64_t start, uint64_t end, u
         pos = NextChunkPos(bytes, dataStart + size, size, end);
         // A size that runs past the list is cut at the list's end, never read from what follows.
         // Taken after the step above: a view of the file lasts until its next read.
-        const std::string_view data = bytes.View(dataStart, size_t(std::min<uint64_t>(size, end - dataStart)));
+        const size_t length = size_t(std::min<uint64_t>(size, end - dataStart));
+        // A long sub-chunk out of the file is read straight into the string that keeps it, so
+        // that a long text is held once, not once as read and once as kept.
+        std::string owned;
+        std::string_view data;
+        if constexpr (std::is_same_v<Bytes, WaveFile>) {
+            if (length >= kOwnedRead) {
+                owned.resize(length);
+                owned.resize(bytes.ReadAt(dataStart, owned.data(), length));
+                data = owned;
+            }
+        }
+        if (owned.empty()) data = bytes.View(dataStart, length);
 
         const int index = RowOf(id);
         if (index < 0) {
-            m_extraTags.push_back({id, std::string(data)});
+            m_extraTags.push_back({id, owned.empty() ? std::string(data) : std::move(owned)});
             continue;
         }
         const uint32_t bit = 1u << index;
@@ -218,10 +233,15 @@ uint32_t WaveInfo::ReadInfoEntries(Bytes& bytes, uint64_t start, uint64_t end, u
             if (keep && !row.present && !row.storedTail) row.storedTail.emplace(data);
             continue;
         }
-        row.text.clear();
-        row.text.append(text);
-        row.present = 1;
         if (keep) row.storedTail.emplace(data.substr(text.size()));
+        if (owned.empty()) {
+            row.text.clear();
+            row.text.append(text);
+        } else {
+            owned.resize(text.size());
+            row.text = std::move(owned);
+        }
+        row.present = 1;
         seenHere |= bit;
     }
     return seenHere;
