@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -86,19 +89,30 @@ int UsageError(const std::string& message) {
     return kExitUsage;
 }
 
-// The whole of a file, or of standard input for "-", as bytes.
+// The whole of a file, or of standard input for "-", as bytes. A regular file's size gives the
+// text its room at once, so that a long text is not held again while it grows.
 bool ReadTextFile(const std::string& name, std::string& text, std::string& reason) {
-    FILE* in = name == "-" ? stdin : std::fopen(name.c_str(), "rb");
-    if (!in) {
+    const int fd = name == "-" ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         reason = std::strerror(errno);
         return false;
     }
     text.clear();
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) text.reserve(size_t(st.st_size));
     char buffer[65536];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) text.append(buffer, n);
-    const bool failed = std::ferror(in);
-    if (failed) reason = std::strerror(errno);
-    if (in != stdin) std::fclose(in);
+    bool failed = false;
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            failed = true;
+            reason = std::strerror(errno);
+        }
+        if (got <= 0) break;
+        text.append(buffer, size_t(got));
+    }
+    if (fd != STDIN_FILENO) ::close(fd);
     return !failed;
 }
 
@@ -174,7 +188,7 @@ int ParseOptions(int argc, char** argv, Options& options) {
                                       reason);
             }
             if (text.empty()) return UsageError("empty text for " + idText + " (use -d " + idText + " to remove it)");
-            options.sets.emplace_back(id, text);
+            options.sets.emplace_back(id, std::move(text));
         } else {
             return UsageError("unknown option " + Printable(arg));
         }
@@ -228,7 +242,8 @@ bool ReadOne(WaveInfo& wave, const std::string& path, const Options& options, st
     return true;
 }
 
-bool EditOne(WaveInfo& wave, const std::string& path, const Options& options) {
+// The last file takes the texts of -s for its own: a long text is then not held twice.
+bool EditOne(WaveInfo& wave, const std::string& path, Options& options, bool lastFile) {
     std::string unused;
     wave.SetMode(WaveInfo::kReadWrite);
     wave.m_readBext = true;
@@ -260,7 +275,12 @@ bool EditOne(WaveInfo& wave, const std::string& path, const Options& options) {
     }
     bool removedAny = false;
     for (const uint32_t id : options.removals) removedAny = wave.RemoveTag(id) || removedAny;
-    for (const auto& [id, text] : options.sets) wave.SetTag(id, text);
+    for (auto& [id, text] : options.sets) {
+        if (lastFile)
+            wave.SetTag(id, std::move(text));
+        else
+            wave.SetTag(id, text);
+    }
     // Removing tags the file does not have leaves it alone: a save would add an empty list.
     if (options.sets.empty() && !removedAny) {
         const bool riffWave = wave.IsRiffWave();
@@ -373,7 +393,7 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < options.files.size(); ++i) {
         const std::string& path = options.files[i];
         if (options.Editing()) {
-            allGood = EditOne(wave, path, options) && allGood;
+            allGood = EditOne(wave, path, options, i + 1 == options.files.size()) && allGood;
             continue;
         }
         if (options.json && i > 0) json += ", ";

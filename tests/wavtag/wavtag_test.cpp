@@ -5,6 +5,11 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "process.h"
 #include "wav_builder.h"
@@ -347,6 +352,100 @@ TEST(Wavtag, TextFromAFileOrStandardInputHasNoLengthLimit) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("cannot read the text for INAM from"), std::string::npos) << run.err;
     EXPECT_EQ(ReadFile(wave), before);
+}
+
+// A long text that is not all UTF-8 is decoded a piece at a time: pieces cut inside a sequence
+// would show its bytes as four Windows-1252 letters. The unit's nine bytes put the cuts at every
+// place of it: inside the four-byte sequence, and inside a run of bytes that start no sequence.
+TEST(Wavtag, ALongTextDecodesAsAShortOneDoes) {
+    const std::string unit = "a\xF0\x9F\x98\x80\x80\x80\x80\xE9";
+    const std::string shown = "a\xF0\x9F\x98\x80\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xC3\xA9";
+    std::string text, expected;
+    for (int i = 0; i < 40000; ++i) {
+        text += unit;
+        expected += shown;
+    }
+    TempDir dir;
+    const std::string path = dir.Write("long.wav", CommonWave(Audio(40), InfoList({{"INAM", InfoText(text)}})));
+    const Outcome plain = Wavtag({path});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_TRUE(plain.out.find("\nINAM=" + expected + "\n") != std::string::npos) << "the plain line";
+    const Outcome json = Wavtag({"--json", path});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_TRUE(ParseOutput(json.out)["files"][0]["tags"]["INAM"] == expected) << "the JSON text";
+}
+
+namespace {
+
+// The peak memory of a run of wavtag, its output on /dev/null; -1 when it failed. Forked, not
+// spawned: a child that shares this process's memory until its exec would count this process's
+// peak as its own.
+long PeakMemoryOf(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {WAVTAG_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> pointers;
+    for (std::string& arg : argv) pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::execv(pointers[0], pointers.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return usage.ru_maxrss * 1024L;
+}
+
+}  // namespace
+
+// A long text is held about once to print and export, and twice to save (the text and the list
+// written). One byte of it is not UTF-8, so that it is shown decoded.
+TEST(Wavtag, ALongTextCostsItsSizeToShowAndTwiceToSave) {
+    constexpr long kText = 32L << 20;
+    const auto longText = [] {
+        std::string text = Long(size_t(kText));
+        text[1000] = '\xE9';
+        return text;
+    };
+    TempDir dir;
+    const std::string tagged = dir.Path() / "tagged.wav", untagged = dir.Path() / "untagged.wav";
+    const std::string textFile = dir.Path() / "text.txt";
+    {
+        const std::string text = longText();
+        WriteFile(tagged, CommonWave(Audio(400), InfoList({{"INAM", InfoText(text)}})));
+        WriteFile(untagged, CommonWave(Audio(400)));
+        WriteFile(textFile, text);
+    }
+    // Not to count the texts this process made as the child's: they go back to the system.
+    ::malloc_trim(0);
+    // The program itself, its buffers, the standard output's batch, and this process's pages that
+    // the child has until its exec.
+    constexpr long kBase = 16L << 20;
+    const struct {
+        std::vector<std::string> args;
+        long most;
+    } runs[] = {
+        {{tagged}, kText + kText / 4 + kBase},
+        {{"--json", tagged}, kText + kText / 4 + kBase},
+        {{"-s", "IART=x", tagged}, 2 * kText + kText / 4 + kBase},
+        {{"-s", "INAM=@" + textFile, untagged}, 2 * kText + kText / 4 + kBase},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.args[0] + " " + run.args.back());
+        const long peak = PeakMemoryOf(run.args);
+        ASSERT_GT(peak, 0) << "the run failed";
+        EXPECT_LE(peak, run.most) << "peak memory in MiB: " << (peak >> 20);
+    }
+    WaveInfo w;
+    ASSERT_TRUE(w.Open(untagged));
+    w.ParseFields();
+    w.Close();
+    std::string saved;
+    w.GetTag(FourCC("INAM"), saved);
+    EXPECT_TRUE(saved == longText()) << "the saved text, " << saved.size() << " bytes";
 }
 
 // An id of the table held twice is an array too, in file order, the winner among them; the
