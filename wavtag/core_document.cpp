@@ -137,8 +137,8 @@ struct Change {
 
 }  // namespace
 
-int ImportCore(const std::string& document, bool dryRun, StandardOutput& out, const FailureReport& report,
-               std::string& usage) {
+int ImportCore(const std::string& document, bool dryRun, std::chrono::milliseconds lockWait, StandardOutput& out,
+               const FailureReport& report, std::string& usage) {
     std::vector<CsvRow> rows;
     if (!ParseCsv(document, rows, usage)) return 2;
     if (rows.empty()) return usage = "the document is empty", 2;
@@ -200,7 +200,7 @@ int ImportCore(const std::string& document, bool dryRun, StandardOutput& out, co
             fail({wave.LastError().empty() ? "cannot open" : wave.LastError()});
             continue;
         }
-        if (!dryRun && !wave.Lock()) {
+        if (!dryRun && !wave.Lock(lockWait)) {
             const std::string why = wave.LastError();
             wave.Close();
             fail({why});

@@ -1,5 +1,8 @@
 // wavtag: reads and writes the INFO tags of WAVE files from the command line.
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -45,6 +48,7 @@ const char kUsage[] =
     "--md5-embed stores it in the file's MD5 chunk, --md5-verify checks it against that chunk.\n"
     "-s ID=@TEXTFILE takes the text from that file's bytes, as they are (@- from standard\n"
     "input): for texts longer than a command line can hold, or that begin with @.\n"
+    "A file that another program is saving is waited for up to 3 s, or WAVTAG_LOCK_WAIT seconds.\n"
     "  -h, --help     show this text and exit\n"
     "      --version  show the version and exit\n";
 
@@ -61,6 +65,8 @@ struct Options {
     std::vector<std::pair<BextChunk::Field, std::string>> bextSets;
     bool removeBext = false;
     std::vector<std::string> files;
+    // How long a writer waits for another one's save.
+    std::chrono::milliseconds lockWait = WaveInfo::kLockWait;
     bool EditingInfo() const { return !sets.empty() || !removals.empty(); }
     bool EditingBext() const { return !bextSets.empty() || removeBext; }
     bool Editing() const { return EditingInfo() || EditingBext(); }
@@ -116,8 +122,22 @@ bool ReadTextFile(const std::string& name, std::string& text, std::string& reaso
     return !failed;
 }
 
+// WAVTAG_LOCK_WAIT, seconds that a writer waits for another one's save instead of the usual 3;
+// false for a value that is no number of seconds.
+bool LockWaitFromEnvironment(std::chrono::milliseconds& wait) {
+    const char* text = std::getenv("WAVTAG_LOCK_WAIT");
+    if (!text || !*text) return true;
+    char* end = nullptr;
+    const double seconds = std::strtod(text, &end);
+    if (*end || !(seconds >= 0 && seconds <= 86400)) return false;
+    wait = std::chrono::milliseconds(std::llround(seconds * 1000));
+    return true;
+}
+
 // Returns -1 when the options are good, else the exit status.
 int ParseOptions(int argc, char** argv, Options& options) {
+    if (!LockWaitFromEnvironment(options.lockWait))
+        return UsageError("WAVTAG_LOCK_WAIT is no number of seconds: " + Printable(std::getenv("WAVTAG_LOCK_WAIT")));
     bool filesOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -249,7 +269,7 @@ bool EditOne(WaveInfo& wave, const std::string& path, Options& options, bool las
     wave.m_readBext = true;
     if (!wave.Open(path)) return Report(path, Reason(wave, "cannot open for writing"), false, unused);
     // Held from the read to the last write: two runs on one file then never lose an update.
-    if (!wave.Lock()) {
+    if (!wave.Lock(options.lockWait)) {
         const std::string reason = wave.LastError();
         wave.Close();
         return Report(path, reason, false, unused);
@@ -306,7 +326,7 @@ struct Md5Outcome {
     std::string line;
 };
 
-Md5Outcome Md5One(WaveInfo& wave, const std::string& path, Md5Mode mode) {
+Md5Outcome Md5One(WaveInfo& wave, const std::string& path, Md5Mode mode, std::chrono::milliseconds lockWait) {
     const bool embed = mode == Md5Mode::kEmbed;
     wave.SetMode(embed ? WaveInfo::kReadWrite : WaveInfo::kReadOnly);
     if (!wave.Open(path)) return {false, Reason(wave, "cannot open")};
@@ -314,7 +334,7 @@ Md5Outcome Md5One(WaveInfo& wave, const std::string& path, Md5Mode mode) {
         wave.Close();
         return Md5Outcome{false, reason};
     };
-    if (embed && !wave.Lock()) return fail(wave.LastError());
+    if (embed && !wave.Lock(lockWait)) return fail(wave.LastError());
     wave.ParseFields();
     // The audio is long to hash, and no save moves it: writers need not wait for that.
     wave.m_file.EndRead();
@@ -347,7 +367,7 @@ bool Md5All(const Options& options) {
     std::atomic<size_t> next{0};
     auto work = [&] {
         WaveInfo wave;
-        for (size_t i; (i = next++) < count;) outcomes[i] = Md5One(wave, options.files[i], options.md5);
+        for (size_t i; (i = next++) < count;) outcomes[i] = Md5One(wave, options.files[i], options.md5, options.lockWait);
     };
     const size_t threads = std::min<size_t>({count, std::max(1u, std::thread::hardware_concurrency()), 8});
     std::vector<std::thread> workers;
@@ -381,7 +401,7 @@ int main(int argc, char** argv) {
         std::string document, reason;
         if (!ReadTextFile(options.importDocument, document, reason))
             return Finish(UsageError("cannot read " + Printable(options.importDocument) + ": " + reason));
-        const int status = ImportCore(document, options.dryRun, Out(), report, reason);
+        const int status = ImportCore(document, options.dryRun, options.lockWait, Out(), report, reason);
         if (status == kExitUsage) return Finish(UsageError(Printable(options.importDocument) + ": " + reason));
         return Finish(status);
     }

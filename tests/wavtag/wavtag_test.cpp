@@ -201,6 +201,11 @@ TEST(Wavtag, UsageErrorsExitWith2AndTouchNothing) {
         EXPECT_EQ(run.exitCode, 2) << (args.empty() ? "(no arguments)" : args[0] + " " + (args.size() > 1 ? args[1] : ""));
         EXPECT_NE(run.err.find("usage:"), std::string::npos);
     }
+    for (const char* wait : {"soon", "-1", "2s"}) {
+        const Outcome run = testsupport::Run({"env", std::string("WAVTAG_LOCK_WAIT=") + wait, WAVTAG_PATH, "-s", "INAM=x", path});
+        EXPECT_EQ(run.exitCode, 2) << "WAVTAG_LOCK_WAIT=" << wait;
+        EXPECT_NE(run.err.find("WAVTAG_LOCK_WAIT is no number of seconds"), std::string::npos) << run.err;
+    }
     EXPECT_EQ(ReadFile(path), TaggedWave());
     EXPECT_EQ(Wavtag({"--help"}).exitCode, 0);
     const Outcome version = Wavtag({"--version"});
@@ -267,15 +272,16 @@ TEST(Wavtag, AFileAnotherWriterKeepsFailsWithTheReasonAndExit1) {
     holder.SetMode(WaveInfo::kReadWrite);
     ASSERT_TRUE(holder.Open(path));
     ASSERT_TRUE(holder.Lock());
+    // The wait set short: the usual 3 s is WaveInfo's, and the give-up is the same.
     const auto start = std::chrono::steady_clock::now();
-    const Outcome held = Wavtag({"-s", "INAM=Blocked", path, other});
+    const Outcome held = testsupport::Run({"env", "WAVTAG_LOCK_WAIT=0.2", WAVTAG_PATH, "-s", "INAM=Blocked", path, other});
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(held.exitCode, 1);
-    EXPECT_EQ(held.err, "wavtag: " + path + ": another program is saving the file (gave up after 3 s)\n");
+    EXPECT_EQ(held.err, "wavtag: " + path + ": another program is saving the file (gave up after 0.2 s)\n");
     EXPECT_EQ(ReadFile(path), TaggedWave());
     EXPECT_NE(Wavtag({other}).out.find("INAM=Blocked\n"), std::string::npos) << "the other files are still saved";
-    EXPECT_GE(waited, std::chrono::seconds(3));
-    EXPECT_LT(waited, std::chrono::seconds(6));
+    EXPECT_GE(waited, std::chrono::milliseconds(200));
+    EXPECT_LT(waited, WaveInfo::kLockWait) << "the wait is the one set";
 
     // Open as the tag editor keeps it between drops, not saving: no wait at all.
     holder.Unlock();
