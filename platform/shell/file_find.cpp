@@ -49,9 +49,7 @@ bool NextMatch(FindState& state, WIN32_FIND_DATA* data) {
 
 DWORD AttributesOf(bool folder, const std::string& path) {
     DWORD attributes = folder ? FILE_ATTRIBUTE_DIRECTORY : 0;
-    const size_t separator = path.find_last_of('/');
-    const size_t nameAt = separator == std::string::npos ? 0 : separator + 1;
-    if (nameAt < path.size() && path[nameAt] == '.') attributes |= FILE_ATTRIBUTE_HIDDEN;
+    if (FileNamePartOf(path).starts_with('.')) attributes |= FILE_ATTRIBUTE_HIDDEN;
     return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
 }
 
