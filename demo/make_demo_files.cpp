@@ -1,5 +1,5 @@
 // Makes the demo files that `make run` and `make demo` show: tones, a short video, written from
-// nothing so that no encoder is needed to build.
+// nothing with the tests' RIFF builder, so that no encoder is needed to build.
 //   make_demo_files FOLDER
 // writes FOLDER/demo.wav (two tones, no tags: wavtag's demo adds them) and FOLDER/tracks/ with
 // two tones whose INAM tag is their title, one without tags that the demo dictionary names, and
@@ -14,20 +14,15 @@
 #include <utility>
 #include <vector>
 
+#include "wav_builder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string U16(uint16_t v) { return {char(v & 0xFF), char(v >> 8)}; }
-std::string U32(uint32_t v) { return U16(uint16_t(v & 0xFFFF)) + U16(uint16_t(v >> 16)); }
-
-std::string Chunk(const std::string& id, const std::string& payload) {
-    std::string chunk = id + U32(uint32_t(payload.size())) + payload;
-    if (payload.size() % 2) chunk += '\0';
-    return chunk;
-}
-
-std::string Riff(const std::string& form, const std::string& chunks) { return Chunk("RIFF", form + chunks); }
+using testwav::Chunk;
+using testwav::U16;
+using testwav::U32;
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr uint32_t kRate = 44100;
@@ -50,14 +45,13 @@ std::string Tones(double seconds, const std::vector<double>& left, const std::ve
 }
 
 std::string Wave(const std::string& pcm, const std::vector<std::pair<std::string, std::string>>& tags) {
-    const std::string fmt = U16(1) + U16(2) + U32(kRate) + U32(kRate * 4) + U16(4) + U16(16);
-    std::string chunks = Chunk("fmt ", fmt) + Chunk("data", pcm);
+    std::string chunks = testwav::FmtChunk(1, 2, kRate, kRate * 4, 4, 16) + Chunk("data", pcm);
     if (!tags.empty()) {
-        std::string info = "INFO";
-        for (const auto& [id, text] : tags) info += Chunk(id, text + '\0');
-        chunks += Chunk("LIST", info);
+        std::vector<std::pair<std::string, std::string>> texts;
+        for (const auto& [id, text] : tags) texts.emplace_back(id, testwav::InfoText(text));
+        chunks += testwav::InfoList(texts);
     }
-    return Riff("WAVE", chunks);
+    return testwav::Riff(chunks);
 }
 
 // An uncompressed AVI: a square bouncing over a gradient, with a bar that grows as it plays.
@@ -91,7 +85,7 @@ std::string Video() {
                              U32(0) + U32(0) + U32(0);
     const std::string strl = Chunk("LIST", "strl" + Chunk("strh", strh) + Chunk("strf", strf));
     const std::string hdrl = Chunk("LIST", "hdrl" + Chunk("avih", avih) + strl);
-    return Riff("AVI ", hdrl + Chunk("LIST", movi) + Chunk("idx1", index));
+    return Chunk("RIFF", "AVI " + hdrl + Chunk("LIST", movi) + Chunk("idx1", index));
 }
 
 bool Write(const fs::path& path, const std::string& bytes) {
