@@ -111,14 +111,17 @@ ssize_t WaveFile::ReadOnce(uint64_t pos, size_t n, CachedBlock& block) {
 }
 
 WaveFile::SizeFound WaveFile::FindSizeByReading() {
-    // The head, which every parse reads first. A folder or a pipe shows here, as a failed read.
-    if (ReadOnce(0, kBlock, m_head) < 0) {
+    // The head, which every parse reads first: the headers of the common layouts (a format, a
+    // bext chunk, the audio's header) lie in its first kHeadRead bytes, and copying more is most
+    // of the read's cost; the rest of the block is read when a header beyond them is. A folder or
+    // a pipe shows here, as a failed read.
+    if (ReadOnce(0, kHeadRead, m_head) < 0) {
         if (errno == ESPIPE || errno == ENXIO) errno = EINVAL;
         NoteError(errno == EISDIR || errno == EINVAL ? "not a regular file" : "cannot read");
         return SizeFound::kFailed;
     }
     // A regular file's read comes back short only at its end.
-    if (m_head.size < kBlock) {
+    if (m_head.size < kHeadRead) {
         m_size = m_head.size;
         return SizeFound::kKnown;
     }
@@ -129,8 +132,14 @@ WaveFile::SizeFound WaveFile::FindSizeByReading() {
     const char* head = m_head.bytes.get();
     const uint32_t riffSize = LoadU32(head + 4);
     const uint64_t declaredEnd = uint64_t(riffSize) + 8;
-    if (std::memcmp(head, "RIFF", 4) != 0 || riffSize == 0 || riffSize == 0xFFFFFFFF || declaredEnd < kBlock)
-        return SizeFound::kUnknown;
+    if (std::memcmp(head, "RIFF", 4) != 0 || riffSize == 0 || riffSize == 0xFFFFFFFF) return SizeFound::kUnknown;
+    // A file that ends within the block: the whole block, which is then all of it.
+    if (declaredEnd < kBlock) {
+        if (ReadOnce(0, kBlock, m_head) < 0) return SizeFound::kUnknown;
+        if (m_head.size == kBlock) return SizeFound::kUnknown;
+        m_size = m_head.size;
+        return SizeFound::kKnown;
+    }
     const uint64_t start = declaredEnd - kEndReadBefore;
     const ssize_t got = ReadOnce(start, kEndRead, m_block);
     if (got > 0 && size_t(got) < kEndRead) {

@@ -121,6 +121,7 @@ private:
     // Blocks read ahead: a parse reads many small headers close together, and each should not
     // cost a system call.
     static constexpr size_t kBlock = 4096;
+    static constexpr size_t kHeadRead = 1024;  // of the head block, at the open for reading
     static constexpr size_t kKeptLarge = size_t(1) << 20;
     // Its buffer is allocated once and kept from file to file.
     struct CachedBlock {
