@@ -291,7 +291,8 @@ bool WaveInfo::RemoveTag(uint32_t id) {
     bool removed = false;
     if (InfoEntry* row = FindRow(id); row && (row->present || row->storedTail)) {
         row->present = 0;
-        row->text.clear();
+        // Its room goes too: a long text removed is not held through the save.
+        std::string().swap(row->text);
         row->storedTail.reset();
         removed = true;
     }
