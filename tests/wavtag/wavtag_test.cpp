@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -452,6 +453,33 @@ TEST(Wavtag, ALongTextCostsItsSizeToShowAndTwiceToSave) {
     std::string saved;
     w.GetTag(FourCC("INAM"), saved);
     EXPECT_TRUE(saved == longText()) << "the saved text, " << saved.size() << " bytes";
+}
+
+// Reading the tags is not using the file: its access time stays where a plain read moves it.
+TEST(Wavtag, ReadingTheTagsLeavesTheAccessTime) {
+    TempDir dir;
+    const std::string path = dir.Write("seen.wav", TaggedWave());
+    const auto backdate = [&] {
+        // An access time a day before the change, which any read but one that asks not moves on.
+        struct stat st {};
+        ::stat(path.c_str(), &st);
+        const timespec times[2] = {{st.st_mtim.tv_sec - 86400, 0}, st.st_mtim};
+        ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+    };
+    const auto accessed = [&] {
+        struct stat st {};
+        ::stat(path.c_str(), &st);
+        return st.st_atim.tv_sec;
+    };
+    backdate();
+    const auto before = accessed();
+    (void)ReadFile(path);
+    if (accessed() == before) GTEST_SKIP() << "this file system keeps no access times";
+    backdate();
+    const Outcome read = Wavtag({path});
+    ASSERT_EQ(read.exitCode, 0) << read.err;
+    EXPECT_NE(read.out.find("INAM=Intro\n"), std::string::npos);
+    EXPECT_EQ(accessed(), before);
 }
 
 // An id of the table held twice is an array too, in file order, the winner among them; the
