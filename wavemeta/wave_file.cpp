@@ -25,6 +25,7 @@ void WaveFile::NoteError(const char* what) {
 
 bool WaveFile::Open(const std::string& path, bool readWrite) {
     if (m_fd >= 0) Close();
+    m_readLocked = false;
     m_failed = false;
     m_lastError.clear();
     m_size = 0;
@@ -50,7 +51,6 @@ bool WaveFile::Open(const std::string& path, bool readWrite) {
     }
     if (!readWrite) {
         m_fd = fd;
-        m_readLocked = false;
         ShareWithReaders();
         const SizeFound found = FindSizeByReading();
         if (found == SizeFound::kFailed) {
