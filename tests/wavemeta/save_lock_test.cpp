@@ -189,7 +189,9 @@ TEST(SaveLock, AReaderDuringSavesSeesOneSaveWhole) {
                 ++reads;
                 if (seen != a && seen != b) {
                     std::lock_guard<std::mutex> hold(tornMutex);
-                    if (torn++ == 0) tornText = seen.substr(0, 8) + "..." + seen.substr(seen.size() > 8 ? seen.size() - 8 : 0);
+                    if (torn++ == 0)
+                        tornText = std::to_string(seen.size()) + " bytes, '" + seen.substr(0, 1) + "' up to byte " +
+                                   std::to_string(seen.find_first_not_of(seen.substr(0, 1)));
                     stop = true;
                 }
             }
