@@ -482,6 +482,34 @@ TEST(Wavtag, ReadingTheTagsLeavesTheAccessTime) {
     EXPECT_EQ(accessed(), before);
 }
 
+// Only a file's owner may read it leaving its access time: the files of another owner are read
+// all the same, the first and those after it.
+TEST(Wavtag, FilesOfAnotherOwnerAreReadToo) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to read as another user";
+    TempDir dir;
+    ::chmod(dir.Path().c_str(), 0755);
+    const std::string first = dir.Write("first.wav", TaggedWave()), second = dir.Write("second.wav", TaggedWave());
+    const std::string out = (dir.Path() / "out.txt").string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int file = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        ::dup2(file, STDOUT_FILENO);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(126);
+        ::execl(WAVTAG_PATH, WAVTAG_PATH, first.c_str(), second.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string printed = ReadFile(out);
+    EXPECT_NE(printed.find("File: " + first + "\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("File: " + second + "\n"), std::string::npos) << printed;
+    size_t tags = 0;
+    for (size_t at = printed.find("INAM=Intro\n"); at != std::string::npos; at = printed.find("INAM=Intro\n", at + 1)) ++tags;
+    EXPECT_EQ(tags, 2u) << printed;
+}
+
 // An id of the table held twice is an array too, in file order, the winner among them; the
 // plain lines still show the text that wins.
 TEST(Wavtag, ATableIdHeldMoreThanOnceIsAnArrayInJson) {
