@@ -208,7 +208,12 @@ int ParseOptions(int argc, char** argv, Options& options) {
                                       reason);
             }
             if (text.empty()) return UsageError("empty text for " + idText + " (use -d " + idText + " to remove it)");
-            options.sets.emplace_back(id, std::move(text));
+            // The later text of an id wins, as it would in the record: one entry for each id.
+            const auto same = std::find_if(options.sets.begin(), options.sets.end(), [id](const auto& set) { return set.first == id; });
+            if (same != options.sets.end())
+                same->second = std::move(text);
+            else
+                options.sets.emplace_back(id, std::move(text));
         } else {
             return UsageError("unknown option " + Printable(arg));
         }
@@ -262,8 +267,15 @@ bool ReadOne(WaveInfo& wave, const std::string& path, const Options& options, st
     return true;
 }
 
-// The last file takes the texts of -s for its own: a long text is then not held twice.
-bool EditOne(WaveInfo& wave, const std::string& path, Options& options, bool lastFile) {
+// The texts of -s go into the record and, once the file is saved, back out of it for the next
+// file: a long text is held once, not in the options and in the record.
+void TakeTextsBack(WaveInfo& wave, Options& options) {
+    for (auto& [id, text] : options.sets)
+        for (InfoEntry& row : wave.m_tags)
+            if (row.id == id) text = std::move(row.text);
+}
+
+bool EditOne(WaveInfo& wave, const std::string& path, Options& options) {
     std::string unused;
     wave.SetMode(WaveInfo::kReadWrite);
     wave.m_readBext = true;
@@ -295,12 +307,9 @@ bool EditOne(WaveInfo& wave, const std::string& path, Options& options, bool las
     }
     bool removedAny = false;
     for (const uint32_t id : options.removals) removedAny = wave.RemoveTag(id) || removedAny;
-    for (auto& [id, text] : options.sets) {
-        if (lastFile)
-            wave.SetTag(id, std::move(text));
-        else
-            wave.SetTag(id, text);
-    }
+    // Each id once: a text moved in is found in its row (a row that held the same text already
+    // kept its own, which is as good).
+    for (auto& [id, text] : options.sets) wave.SetTag(id, std::move(text));
     // Removing tags the file does not have leaves it alone: a save would add an empty list.
     if (options.sets.empty() && !removedAny) {
         const bool riffWave = wave.IsRiffWave();
@@ -314,6 +323,7 @@ bool EditOne(WaveInfo& wave, const std::string& path, Options& options, bool las
     const bool written = wave.WriteInfo();
     const std::string writeError = wave.LastError();
     const bool closed = wave.Close();
+    TakeTextsBack(wave, options);
     if (!written) return Report(path, writeError.empty() ? "cannot save" : writeError, false, unused);
     if (!closed) return Report(path, Reason(wave, "cannot save"), false, unused);
     return true;
@@ -413,7 +423,7 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < options.files.size(); ++i) {
         const std::string& path = options.files[i];
         if (options.Editing()) {
-            allGood = EditOne(wave, path, options, i + 1 == options.files.size()) && allGood;
+            allGood = EditOne(wave, path, options) && allGood;
             continue;
         }
         if (options.json && i > 0) json += ", ";

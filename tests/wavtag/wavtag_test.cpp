@@ -409,7 +409,7 @@ long PeakMemoryOf(const std::vector<std::string>& args) {
 }  // namespace
 
 // A long text is held about once to print and export, and twice to save (the text and the list
-// written). One byte of it is not UTF-8, so that it is shown decoded.
+// written), into one file or several. One byte of it is not UTF-8, so that it is shown decoded.
 TEST(Wavtag, ALongTextCostsItsSizeToShowAndTwiceToSave) {
     constexpr long kText = 32L << 20;
     const auto longText = [] {
@@ -420,10 +420,13 @@ TEST(Wavtag, ALongTextCostsItsSizeToShowAndTwiceToSave) {
     TempDir dir;
     const std::string tagged = dir.Path() / "tagged.wav", untagged = dir.Path() / "untagged.wav";
     const std::string textFile = dir.Path() / "text.txt";
+    const std::string other = dir.Path() / "other.wav", third = dir.Path() / "third.wav";
     {
         const std::string text = longText();
         WriteFile(tagged, CommonWave(Audio(400), InfoList({{"INAM", InfoText(text)}})));
         WriteFile(untagged, CommonWave(Audio(400)));
+        WriteFile(other, CommonWave(Audio(400)));
+        WriteFile(third, CommonWave(Audio(400)));
         WriteFile(textFile, text);
     }
     // Not to count the texts this process made as the child's: they go back to the system.
@@ -439,6 +442,7 @@ TEST(Wavtag, ALongTextCostsItsSizeToShowAndTwiceToSave) {
         {{"--json", tagged}, kText + kText / 4 + kBase},
         {{"-s", "IART=x", tagged}, 2 * kText + kText / 4 + kBase},
         {{"-s", "INAM=@" + textFile, untagged}, 2 * kText + kText / 4 + kBase},
+        {{"-s", "INAM=@" + textFile, other, third}, 2 * kText + kText / 4 + kBase},
     };
     for (const auto& run : runs) {
         SCOPED_TRACE(run.args[0] + " " + run.args.back());
@@ -446,13 +450,15 @@ TEST(Wavtag, ALongTextCostsItsSizeToShowAndTwiceToSave) {
         ASSERT_GT(peak, 0) << "the run failed";
         EXPECT_LE(peak, run.most) << "peak memory in MiB: " << (peak >> 20);
     }
-    WaveInfo w;
-    ASSERT_TRUE(w.Open(untagged));
-    w.ParseFields();
-    w.Close();
-    std::string saved;
-    w.GetTag(FourCC("INAM"), saved);
-    EXPECT_TRUE(saved == longText()) << "the saved text, " << saved.size() << " bytes";
+    for (const std::string& path : {untagged, other, third}) {
+        WaveInfo w;
+        ASSERT_TRUE(w.Open(path));
+        w.ParseFields();
+        w.Close();
+        std::string saved;
+        w.GetTag(FourCC("INAM"), saved);
+        EXPECT_TRUE(saved == longText()) << path << ": the saved text, " << saved.size() << " bytes";
+    }
 }
 
 // Reading the tags is not using the file: its access time stays where a plain read moves it.
