@@ -194,6 +194,9 @@ TEST(SaveLock, AReaderDuringSavesSeesOneSaveWhole) {
                                    std::to_string(seen.find_first_not_of(seen.substr(0, 1)));
                     stop = true;
                 }
+                // Readers that never let go of the file all at once would keep the writer out
+                // (a writer is not let in before readers that come after it).
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
             }
         });
     }
