@@ -1,7 +1,10 @@
-// The editors at scale: a drop of a 20,000-file folder tree against `find` listing the same tree,
-// Sort against the bubble sort it stands for, and lists of 100,000 rows opened, scrolled,
-// selected and deleted from. Exits 1 when a target is missed or an order differs.
-// Usage: bench_editors [FILES [drop]]     (drop: the folder drop only)
+// The editors at scale, in process and offscreen: a component figure beside the player's own on
+// a real display (bench/editors_on_x.sh), which stands for what a user meets. A drop of a
+// 20,000-file folder tree against `find` listing the same tree, Sort against the bubble sort it
+// stands for, and lists of 100,000 rows opened, scrolled, selected, deleted from and dropped
+// onto. Exits 1 when a target is missed or an order differs.
+// Usage: bench_editors [FILES [drop|onto]]     (drop: the folder drop only; onto: up to the drop
+// onto 100,000 rows)
 #include <QApplication>
 #include <QWidget>
 #include <algorithm>
@@ -234,6 +237,20 @@ int main(int argc, char** argv) {
         failed |= Over("sorting 100,000 rows in the dialog", sort * 1e3, 1000, "ms");
         dictionary.EndDialog(IDCANCEL);
         playlist.EndDialog(IDCANCEL);
+
+        // The folder tree dropped onto the 100,000 rows: the new rows go in among the old.
+        std::vector<double> ontoPlaylist, ontoDictionary;
+        for (int round = 0; round < 3; ++round) {
+            CPlaylistDlg playlistOnto;
+            ontoPlaylist.push_back(DropTime(playlistOnto, top, 100000 + int(files), playlistOnto.m_list));
+            CDictionaryDlg dictionaryOnto;
+            ontoDictionary.push_back(DropTime(dictionaryOnto, top, 100000 + int(files), dictionaryOnto.m_fileList));
+        }
+        std::printf("  %zu files dropped onto the Playlist Editor's rows, fastest of 3   %8.2f ms\n", files, fastest(ontoPlaylist) * 1e3);
+        std::printf("  %zu files dropped onto the Dictionary Editor's rows, fastest of 3 %8.2f ms\n", files, fastest(ontoDictionary) * 1e3);
+        failed |= Over("a drop onto the Playlist Editor's 100,000 rows", fastest(ontoPlaylist) * 1e3, 200, "ms");
+        failed |= Over("a drop onto the Dictionary Editor's 100,000 rows", fastest(ontoDictionary) * 1e3, 200, "ms");
+        if (argc > 2 && std::string(argv[2]) == "onto") return failed ? 1 : 0;  // for profiling the drop onto many rows
 
         // Delete in the sorted list, which a sort has left without row hints: every row, then
         // 15,000 separate ranges (three rows of every six).

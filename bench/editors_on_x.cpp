@@ -9,11 +9,13 @@
 //       the rows and the window answers again, run in turn with `find TREE`. The last round
 //       presses OK and checks that FOLDER/default.alb holds FILES entries. Target: at most 3x
 //       find (medians).
-//   freeze ROUNDS TREE FOLDER
+//   freeze ROUNDS TREE FILES FOLDER
 //       the player runs in FOLDER, whose album.rows and dictionary.rows (100,000 entries each)
 //       are copied over default.alb and default.dic before each round; the longest freeze of the
-//       window while each editor opens, selects all, deletes, sorts, takes a drop of TREE and
-//       saves with OK. Target: at most 0.2 s for each action (median of the rounds).
+//       window while each editor opens, selects all, deletes, sorts, takes a drop of TREE (FILES
+//       files, named apart from the album's) and saves with OK, and while the player then takes
+//       the new album or names; the files saved are checked. Target: at most 0.2 s for each
+//       action (median of the rounds).
 // Both print one line per action and round, then the medians; exit 1 when a target is missed.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -157,6 +159,19 @@ public:
         return hash;
     }
 
+    // The inside of the rectangle (a list, without its frame) is of one colour: an empty list.
+    bool Blank(const Rect& r) {
+        XImage* image = XGetImage(m_display, m_root, r.x + 3, r.y + 3, unsigned(r.width - 6), unsigned(r.height - 6),
+                                  AllPlanes, ZPixmap);
+        if (!image) return false;
+        const unsigned long first = XGetPixel(image, 0, 0);
+        bool blank = true;
+        for (int y = 0; y < image->height && blank; ++y)
+            for (int x = 0; x < image->width && blank; ++x) blank = XGetPixel(image, x, y) == first;
+        XDestroyImage(image);
+        return blank;
+    }
+
     // --- Input, as a user gives it.
     void Click(int x, int y) {
         XTestFakeMotionEvent(m_display, -1, x, y, 0);
@@ -196,14 +211,14 @@ public:
         m_sent.push_back(NowMs());
         m_answered.push_back(-1);
     }
-    // The longest wait for an answer among the pings sent from `from` on; every one of them is
-    // waited for (within 30 s).
-    double LongestWait(double from) {
+    // The longest wait for an answer among the pings sent from `from` on (and before `to`);
+    // every one of them is waited for (within 30 s).
+    double LongestWait(double from, double to = 1e300) {
         const double until = NowMs() + 30000;
         while (std::count(m_answered.begin(), m_answered.end(), -1.0) > 0 && NowMs() < until) Pump(until, false);
         double longest = 0;
         for (size_t i = 0; i < m_sent.size(); ++i) {
-            if (m_sent[i] < from) continue;
+            if (m_sent[i] < from || m_sent[i] >= to) continue;
             const double answered = m_answered[i] < 0 ? NowMs() : m_answered[i];
             longest = std::max(longest, answered - m_sent[i]);
         }
@@ -430,15 +445,18 @@ public:
         return m_x.LongestWait(from);
     }
 
-    // Presses a button of the editor that closes it; the longest freeze until it is gone and
-    // a second more (what the player does with a saved album or dictionary follows at once).
-    double Close(const Editor& editor, double x, double y) {
+    // Presses a button of the editor that closes it; the longest freeze until it is gone, and
+    // in the second after (into `after`, when asked): what the player does with a saved album or
+    // dictionary follows at once.
+    double Close(const Editor& editor, double x, double y, double* after = nullptr) {
         const double from = NowMs();
         m_x.Click(editor.X(x), editor.Y(y));
         m_x.Run(from + 20000, [&] { return m_x.FindClient(editor.layout.title) == None; });
         if (m_x.FindClient(editor.layout.title) != None) Fail("the editor did not close");
-        m_x.Run(NowMs() + 1000);
-        return m_x.LongestWait(from);
+        const double gone = NowMs();
+        m_x.Run(gone + 1000);
+        if (after) *after = m_x.LongestWait(gone);
+        return m_x.LongestWait(from, gone);
     }
 
     double DropOn(const Editor& editor, const Rect& list, const std::string& tree, double* took) {
@@ -498,7 +516,8 @@ int DropBench(int rounds, const std::string& tree, size_t files, const fs::path&
     return ratio > 3 ? 1 : 0;
 }
 
-int FreezeBench(int rounds, const std::string& tree, const fs::path& folder) {
+int FreezeBench(int rounds, const std::string& tree, size_t files, const fs::path& folder) {
+    const std::string dropped = "a drop of " + std::to_string(files) + " files";
     Session x;
     Bench bench(x);
     Figures figures;
@@ -516,10 +535,16 @@ int FreezeBench(int rounds, const std::string& tree, const fs::path& folder) {
         figures.Add("Playlist Editor: click a row", bench.Act([&] { x.Click(list.x + list.width / 2, list.y + 8); }, list, 300));
         figures.Add("Playlist Editor: select all (Ctrl+A)", bench.Act([&] { x.Key(XK_a, XK_Control_L); }, list, 300));
         figures.Add("Playlist Editor: Delete every row", bench.Act([&] { x.Key(XK_Delete); }, list, 300));
+        if (!x.Blank(list)) Fail("rows were left after select all and Delete");
         figures.Add("Playlist Editor: Cancel", bench.Close(editor, 301, 201));
         bench.Open(kPlaylist, kPlaylistButton, &editor);
-        figures.Add("Playlist Editor: a drop of 20,000 files", bench.DropOn(editor, list, tree, &took));
-        figures.Add("Playlist Editor: OK, saved, the album rebuilt", bench.Close(editor, 27, 201));
+        figures.Add("Playlist Editor: " + dropped, bench.DropOn(editor, list, tree, &took));
+        double rebuilt = 0;
+        figures.Add("Playlist Editor: OK and the save, until it is gone", bench.Close(editor, 27, 201, &rebuilt));
+        figures.Add("then the player's titles of the new album", rebuilt);
+        const size_t albumRows = CountLines(folder / "album.rows"), stored = CountLines(folder / "default.alb");
+        if (stored != albumRows + files)
+            Fail("the album holds " + std::to_string(stored) + " entries after the drop and OK, not " + std::to_string(albumRows + files));
         // The Dictionary Editor: open, Delete a row, Sort, a drop, OK.
         figures.Add("Dictionary Editor: open", bench.Open(kDictionary, kDictionaryButton, &editor));
         const Rect lists = editor.Area(2, 12, 337, 192);
@@ -529,16 +554,20 @@ int FreezeBench(int rounds, const std::string& tree, const fs::path& folder) {
         figures.Add("Dictionary Editor: Delete a row", bench.Act([&] { x.Key(XK_Delete); }, lists, 300));
         figures.Add("Dictionary Editor: Sort",
                     bench.Act([&] { x.Click(editor.X(124), editor.Y(214)); }, lists, 300));
-        figures.Add("Dictionary Editor: a drop of 20,000 files", bench.DropOn(editor, lists, tree, &took));
-        figures.Add("Dictionary Editor: OK, saved, the titles rebuilt", bench.Close(editor, 27, 214));
+        figures.Add("Dictionary Editor: " + dropped, bench.DropOn(editor, lists, tree, &took));
+        figures.Add("Dictionary Editor: OK and the save, until it is gone", bench.Close(editor, 27, 214, &rebuilt));
+        figures.Add("then the player's titles with the new names", rebuilt);
+        // One entry deleted, one for each dropped file's name: two lines each.
+        const size_t dictionaryLines = CountLines(folder / "dictionary.rows"), storedLines = CountLines(folder / "default.dic");
+        if (storedLines != dictionaryLines - 2 + 2 * files)
+            Fail("the dictionary holds " + std::to_string(storedLines / 2) + " entries after Delete, the drop and OK");
         std::printf("round %d:", round + 1);
         for (const std::string& name : figures.order) std::printf(" %.0f", figures.values[name].back());
         std::printf(" ms\n");
         std::fflush(stdout);
     }
-    const size_t albumRows = CountLines(folder / "album.rows");
     std::printf("The longest freeze of the window during each action, %zu rows, %d rounds (median, most; "
-                "target: median at most 200 ms):\n", albumRows, rounds);
+                "target: median at most 200 ms):\n", CountLines(folder / "album.rows"), rounds);
     int status = 0;
     for (const std::string& name : figures.order) {
         const std::vector<double>& v = figures.values[name];
@@ -554,7 +583,7 @@ int FreezeBench(int rounds, const std::string& tree, const fs::path& folder) {
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "drop" && argc == 6) return DropBench(std::atoi(argv[2]), argv[3], std::strtoul(argv[4], nullptr, 10), argv[5]);
-    if (mode == "freeze" && argc == 5) return FreezeBench(std::atoi(argv[2]), argv[3], argv[4]);
-    std::fprintf(stderr, "usage: %s drop ROUNDS TREE FILES FOLDER | freeze ROUNDS TREE FOLDER\n", argv[0]);
+    if (mode == "freeze" && argc == 6) return FreezeBench(std::atoi(argv[2]), argv[3], std::strtoul(argv[4], nullptr, 10), argv[5]);
+    std::fprintf(stderr, "usage: %s drop ROUNDS TREE FILES FOLDER | freeze ROUNDS TREE FILES FOLDER\n", argv[0]);
     return 2;
 }

@@ -7,8 +7,9 @@
 #      turn (target: at most 3x, medians);
 #   2. the longest freeze of the window during each action on 100,000 rows: each editor opened,
 #      a row clicked, select all and Delete (Playlist Editor), Delete and Sort (Dictionary
-#      Editor), a drop of the 20,000 files, OK with the save and what the player does after it
-#      (target: at most 200 ms, the median of the rounds).
+#      Editor), a drop of the 20,000 files, OK with the save until the editor is gone, and apart
+#      from it what the player does next with the new album or names (target: at most 200 ms
+#      each, the median of the rounds).
 # The files are written by the benchmarks' collection maker, then moved into folders of 100.
 # Exits 1 when a target is missed.
 # Usage: bench/editors_on_x.sh BUILD_DIR [ROUNDS]
@@ -82,7 +83,7 @@ find "$tmp/music100k" -name '*.wav' | sort >"$tmp/big/album.rows"
 cp "$tmp/big/album.rows" "$tmp/big/default.alb"
 cp "$tmp/big/dictionary.rows" "$tmp/big/default.dic"
 start_player "$tmp/big"
-"$editors" freeze "$rounds" "$tmp/drop" "$tmp/big" | sed 's/^/  /' || status=1
+"$editors" freeze "$rounds" "$tmp/drop" 20000 "$tmp/big" | sed 's/^/  /' || status=1
 kill -0 "$player" 2>/dev/null || { echo "editors_on_x.sh: the player ended" >&2; cat "$tmp/big/player.log" >&2; status=1; }
 stop_player
 echo "  (load after: $(cut -d' ' -f1-3 /proc/loadavg))"

@@ -6,13 +6,16 @@
 # turn; RebuildTitles over 10,000 tracks against opening and reading each once (target: at most
 # 2x); the player a user runs, on a real X display (bench/player_on_x.sh): idle once touched and
 # left alone, a 20 s WAV played against mpv, start-up to a click on Close against a bare Qt
-# window at 10,000 and 100,000 tracks and with cold caches; then the editors: a drop of a
-# 20,000-file folder tree against `find` (target: at most 3x), Sort's order and growth, lists of
-# 100,000 rows and Delete in them (target: at most 200 ms); Next pressed 100 times on the player
+# window at 10,000 and 100,000 tracks and with cold caches; the editors of the player on a real
+# X display (bench/editors_on_x.sh): a real drop of a 20,000-file folder tree against `find`
+# (target: at most 3x), and the longest freeze of the window during each action on 100,000 rows
+# (target: at most 200 ms); Next pressed 100 times on the player
 # over a mixed album of 1,000 entries on a real display (target: within 5 s, no change of track
 # holding the window 0.1 s, memory flat). Beside them, as components and not the figures: the
-# media window alone playing and idle, and the player's first click offscreen and against
-# Audacious. Exits 1 when a target is missed or a program misreads the files.
+# media window alone playing and idle, the player's first click offscreen and against
+# Audacious, and the editors in process and offscreen (bench_editors: the drop against find,
+# Sort's order and growth, 100,000-row lists, Delete in them, a drop onto them). Exits 1 when a
+# target is missed or a program misreads the files.
 # Usage: bench/run.sh BUILD_DIR       (extra Google Benchmark flags: BENCH_ARGS="...")
 set -euo pipefail
 
@@ -111,7 +114,11 @@ ONDELLE_AUDIO_OUT=null "$build_abs/bench/bench_player_startup" 10000 7 2>/dev/nu
 "$bench_dir/startup_vs_audacious.sh" "$build_abs" 10000 7 | tee -a "$tmp/startup.out" || true
 
 echo
-echo "=== The editors: a 20,000-file folder drop against find, Sort, lists of 100,000 rows, Delete"
+echo "=== The editors of the player a user runs, on a real X display: a drop against find, freezes at 100,000 rows"
+"$bench_dir/editors_on_x.sh" "$build_abs" | tee "$tmp/editors-on-x.out" || status=1
+
+echo
+echo "=== Component: the editors in process, offscreen: a folder drop against find, Sort, 100,000 rows, Delete"
 (cd "$tmp" && QT_QPA_PLATFORM=offscreen "$build_abs/bench/bench_editors" 20000) | tee "$tmp/editors.out" || status=1
 
 echo
@@ -138,7 +145,11 @@ echo "Component, the media window alone, 20 s WAV (median of 3 runs, user + sys)
 echo "  media window ${media_ours} s, mpv --no-video --ao=null ${media_mpv} s: ${media_ratio}x"
 echo "  ${media_idle}"
 
-cat "$tmp/rebuild.out" "$tmp/startup.out" "$tmp/editors.out" "$tmp/next.out"
+echo "The editors on a real X display:"
+grep -E '^  (A drop|The longest|    )' "$tmp/editors-on-x.out" || true
+cat "$tmp/rebuild.out" "$tmp/startup.out"
+echo "Component, the editors in process and offscreen (not the figures):"
+cat "$tmp/editors.out" "$tmp/next.out"
 "$(dirname "$0")/md5_throughput.sh" "$wavtag" || status=1
 [ "$status" -eq 0 ] || echo "bench/run.sh: a target was missed or a benchmark failed (see above)" >&2
 exit "$status"
