@@ -2,7 +2,9 @@
 // The texts of a list box, so that a drop of thousands of files tells in constant time whether
 // each is listed already: whole texts, with their letters folded or byte for byte.
 
+#include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "ascii_case.h"
@@ -13,24 +15,31 @@ public:
     enum class Compare { IgnoringCase, Bytes };
     explicit CListedNames(Compare compare) : m_compare(compare) {}
 
-    // Takes every item of the list, as it is now.
+    // Takes every item of the list, as it is now. The items are looked at where the list keeps
+    // them, not copied (a copy of each of 100,000 rows was a good part of a drop onto them): the
+    // list must not change until Clear.
     void Fill(const CListBox& list) {
-        m_names.clear();
+        Clear();
         const int count = list.GetCount();
         m_names.reserve(size_t(count > 0 ? count : 0));
-        std::string text;
-        for (int i = 0; i < count; ++i) {
-            list.GetText(i, text);
-            Add(text);
-        }
+        for (int i = 0; i < count; ++i)
+            m_names.insert(m_compare == Compare::Bytes ? list.TextView(i) : list.FoldedTextView(i));
     }
     // FALSE when the text was listed already; otherwise it is listed from now on.
     bool Add(const std::string& text) {
-        return m_names.insert(m_compare == Compare::Bytes ? text : FoldedAscii(text)).second;
+        std::string key = m_compare == Compare::Bytes ? text : FoldedAscii(text);
+        if (m_names.count(key)) return false;
+        m_owned.push_back(std::move(key));  // a deque never moves what it holds
+        m_names.insert(m_owned.back());
+        return true;
     }
-    void Clear() { m_names.clear(); }
+    void Clear() {
+        m_names.clear();
+        m_owned.clear();
+    }
 
 private:
     Compare m_compare;
-    std::unordered_set<std::string> m_names;
+    std::unordered_set<std::string_view> m_names;
+    std::deque<std::string> m_owned;  // the texts added, which no list holds yet
 };

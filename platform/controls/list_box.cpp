@@ -32,6 +32,30 @@ int Find(const ListBoxWidget* list, int start, const Test& test) {
 // Past the more texts added in one go, sorting them all beats placing each.
 constexpr size_t kPlacedOneByOne = 16;
 
+// The rows before `added` are in order, those from it on are new: sorts the new ones alone and
+// merges them in, giving every item its merged place as its rank, so that the toolkit's sort of
+// the whole list compares numbers. Comparing the texts of every row was most of the time of a
+// drop onto a long list. FALSE, with nothing ranked, when the old rows are out of order (an
+// InsertString put one anywhere): the texts are compared then.
+bool RankMerged(ListBoxWidget* list, int added) {
+    if (added == 0) return false;  // nothing to merge into: one sort it is
+    const auto at = [list](int row) { return static_cast<ListBoxItem*>(list->item(row)); };
+    for (int i = 1; i < added; ++i)
+        if (*at(i) < *at(i - 1)) return false;
+    std::vector<ListBoxItem*> fresh;
+    fresh.reserve(size_t(list->count() - added));
+    for (int i = added; i < list->count(); ++i) fresh.push_back(at(i));
+    std::sort(fresh.begin(), fresh.end(), [](const ListBoxItem* a, const ListBoxItem* b) { return *a < *b; });
+    int64_t rank = 0;
+    int old = 0;
+    for (ListBoxItem* item : fresh) {
+        while (old < added && *at(old) < *item) at(old++)->m_rank = rank++;
+        item->m_rank = rank++;
+    }
+    while (old < added) at(old++)->m_rank = rank++;
+    return true;
+}
+
 }  // namespace
 
 int CListBox::AddString(const std::string& text) {
@@ -72,7 +96,10 @@ void CListBox::AddStrings(std::vector<std::string> texts) {
     if (list->m_sorted) {
         // By folded text, then by the order they were added in: what placing each would give.
         // The sort keeps the selection and the current item on their items.
+        const bool ranked = RankMerged(list, list->count() - int(texts.size()));
         list->sortItems(Qt::AscendingOrder);
+        if (ranked)
+            for (int i = 0; i < list->count(); ++i) static_cast<ListBoxItem*>(list->item(i))->m_rank = -1;
     } else {
         // Rows added at the end move no row the view or the selection know.
         emit model->layoutAboutToBeChanged();
@@ -143,6 +170,18 @@ int CListBox::GetText(int index, std::string& out) const {
     if (!list || index < 0 || index >= list->count()) return LB_ERR;
     out = Item(list, index).m_bytes;
     return int(out.size());
+}
+
+std::string_view CListBox::TextView(int index) const {
+    ListBoxWidget* list = List(m_widget);
+    if (!list || index < 0 || index >= list->count()) return {};
+    return Item(list, index).m_bytes;
+}
+
+std::string_view CListBox::FoldedTextView(int index) const {
+    ListBoxWidget* list = List(m_widget);
+    if (!list || index < 0 || index >= list->count()) return {};
+    return Item(list, index).Folded();
 }
 
 std::string CListBox::GetText(int index) const {

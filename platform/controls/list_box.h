@@ -2,6 +2,7 @@
 // The list box behind the editors' lists.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "wnd.h"
@@ -23,6 +24,10 @@ public:
     int GetCount() const;
     int GetText(int index, std::string& out) const;  // the length, or LB_ERR
     std::string GetText(int index) const;
+    // The item's bytes, and the same with the ASCII letters folded (what sorting and searching
+    // compare), without a copy: valid while the item stays in the list; empty for no item.
+    std::string_view TextView(int index) const;
+    std::string_view FoldedTextView(int index) const;
     // The first item after start (-1: from the first), wrapping round, that begins with the text
     // (FindString) or equals it (FindStringExact), letter case ignored; LB_ERR when none does.
     int FindString(int start, const std::string& prefix) const;

@@ -69,6 +69,7 @@ QVariant ListBoxItem::data(int role) const {
 
 bool ListBoxItem::operator<(const QListWidgetItem& other) const {
     const auto& that = static_cast<const ListBoxItem&>(other);
+    if (m_rank >= 0 && that.m_rank >= 0) return m_rank < that.m_rank;
     const std::string& mine = Folded();
     const std::string& theirs = that.Folded();
     if (mine != theirs) return mine < theirs;

@@ -23,6 +23,9 @@ public:
 
     const std::string m_bytes;
     const uint64_t m_order;
+    // Its place in an order worked out beforehand, for a sort that then compares numbers only;
+    // -1 outside such a sort.
+    int64_t m_rank = -1;
 
 private:
     mutable std::string m_folded;

@@ -131,6 +131,62 @@ TEST_F(ListBox, ManyTextsAddedInOneGoLandWhereEachAddedAloneWould) {
     EXPECT_EQ(m_dlg.m_plain.GetCurSel(), 3);
 }
 
+TEST_F(ListBox, TextsAddedInOneGoOntoManyRowsGoInAmongThemAsEachAddedAloneWould) {
+    // Rows there already and new ones in one go, with equal texts in several letter cases on both
+    // sides, before, between and after the old ones.
+    const auto texts = [](int count, int seed) {
+        std::vector<std::string> made;
+        const char* cases[] = {"take", "Take", "TAKE", "_intro", "zeta"};
+        for (int i = 0; i < count; ++i) made.push_back(std::string(cases[(i * 7 + seed) % 5]) + std::to_string((i * 13 + seed) % 9));
+        return made;
+    };
+    const struct {
+        const char* name;
+        int listed, added;
+    } cases[] = {
+        {"many onto many", 40, 60},
+        {"many onto one", 1, 30},
+        {"many onto more", 200, 17},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListDialog inOneGo, oneByOne;
+        ASSERT_TRUE(inOneGo.Create());
+        ASSERT_TRUE(oneByOne.Create());
+        for (const std::string& text : texts(c.listed, 1)) {
+            inOneGo.m_list.AddString(text);
+            oneByOne.m_list.AddString(text);
+        }
+        inOneGo.m_list.SetSel(0);
+        const std::string selected = inOneGo.m_list.GetText(0);
+        inOneGo.m_list.AddStrings(texts(c.added, 2));
+        for (const std::string& text : texts(c.added, 2)) oneByOne.m_list.AddString(text);
+        EXPECT_EQ(Items(inOneGo.m_list), Items(oneByOne.m_list));
+        const std::vector<int> sel = inOneGo.m_list.GetSelItems();
+        ASSERT_EQ(sel.size(), 1u);
+        EXPECT_EQ(inOneGo.m_list.GetText(sel[0]), selected) << "the selection stays on its item";
+        // Rows added one by one after that still find their place among all of them.
+        inOneGo.m_list.AddString("Take4");
+        oneByOne.m_list.AddString("Take4");
+        EXPECT_EQ(Items(inOneGo.m_list), Items(oneByOne.m_list));
+        inOneGo.EndDialog(IDCANCEL);
+        oneByOne.EndDialog(IDCANCEL);
+    }
+}
+
+TEST_F(ListBox, TextsAddedInOneGoSortAListThatAnInsertPutOutOfOrder) {
+    for (const char* text : {"b", "d"}) m_dlg.m_list.AddString(text);
+    m_dlg.m_list.InsertString(0, "e");  // never sorted
+    std::vector<std::string> added;
+    for (int i = 0; i < 20; ++i) added.push_back(std::string(1, char('a' + i % 6)));
+    m_dlg.m_list.AddStrings(added);
+    // Everything by its text, equal texts in the order they came: the old ones first.
+    std::vector<std::string> expected = {"e", "b", "d"};
+    expected.insert(expected.end(), added.begin(), added.end());
+    std::stable_sort(expected.begin(), expected.end());
+    EXPECT_EQ(Items(m_dlg.m_list), expected);
+}
+
 TEST_F(ListBox, PrefixSearchStartsAfterTheGivenItemAndWrapsRound) {
     for (const char* text : {"alpha.wav", "Beta.wav", "beta2.wav", "gamma.wav"}) m_dlg.m_list.AddString(text);
     EXPECT_EQ(m_dlg.m_list.FindString(-1, "BETA"), 1);
