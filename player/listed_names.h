@@ -27,11 +27,12 @@ public:
     }
     // FALSE when the text was listed already; otherwise it is listed from now on.
     bool Add(const std::string& text) {
-        std::string key = m_compare == Compare::Bytes ? text : FoldedAscii(text);
-        if (m_names.count(key)) return false;
-        m_owned.push_back(std::move(key));  // a deque never moves what it holds
-        m_names.insert(m_owned.back());
-        return true;
+        // Kept first and let go when listed already: one look-up a text, and a deque never moves
+        // what it holds.
+        m_owned.push_back(m_compare == Compare::Bytes ? text : FoldedAscii(text));
+        if (m_names.insert(m_owned.back()).second) return true;
+        m_owned.pop_back();
+        return false;
     }
     void Clear() {
         m_names.clear();
