@@ -184,6 +184,28 @@ std::string_view CListBox::FoldedTextView(int index) const {
     return Item(list, index).Folded();
 }
 
+bool CListBox::HoldsText(const std::string& text) const {
+    ListBoxWidget* list = List(m_widget);
+    if (!list) return false;
+    const int count = list->count();
+    if (!list->m_sorted) {
+        for (int i = 0; i < count; ++i)
+            if (Item(list, i).m_bytes == text) return true;
+        return false;
+    }
+    // The first item that does not sort before it, then each one equal to it without case.
+    const std::string folded = FoldedAscii(text);
+    int low = 0, high = count;
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (Item(list, mid).Folded() < folded) low = mid + 1;
+        else high = mid;
+    }
+    for (int i = low; i < count && Item(list, i).Folded() == folded; ++i)
+        if (Item(list, i).m_bytes == text) return true;
+    return false;
+}
+
 std::string CListBox::GetText(int index) const {
     std::string out;
     GetText(index, out);

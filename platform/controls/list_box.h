@@ -28,6 +28,10 @@ public:
     // compare), without a copy: valid while the item stays in the list; empty for no item.
     std::string_view TextView(int index) const;
     std::string_view FoldedTextView(int index) const;
+    // Whether an item's text is these very bytes. A sorted list is searched by halves, so its
+    // items must be in their order (which an InsertString does not keep); another one item by
+    // item.
+    bool HoldsText(const std::string& text) const;
     // The first item after start (-1: from the first), wrapping round, that begins with the text
     // (FindString) or equals it (FindStringExact), letter case ignored; LB_ERR when none does.
     int FindString(int start, const std::string& prefix) const;

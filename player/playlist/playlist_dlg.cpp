@@ -86,7 +86,6 @@ int CPlaylistDlg::OnVKeyToItem(UINT key, CListBox* list, UINT) {
 void CPlaylistDlg::OnDropFiles(HDROP drop) {
     {
         CWaitCursor wait;
-        m_listed.Fill(m_list);
         m_dropping = true;
         m_walk.WalkDrop(drop);
         m_dropping = false;
@@ -145,12 +144,12 @@ void CPlaylistDlg::AddFileEntry(const std::string& path) {
     if (IsPlaylistFile(path) && AddPlaylistEntries(path)) return;
     // A prefix search would refuse a.wav beside a.wav.bak, and one without case A.wav beside
     // a.wav, two files on this system: only the whole path, byte for byte, counts.
+    if (m_list.HoldsText(path)) return;
     if (!m_dropping) {
-        for (int i = 0; i < m_list.GetCount(); ++i)
-            if (m_list.GetText(i) == path) return;
         m_list.AddString(path);
         return;
     }
-    // Sorted into the list in one go when the drop ends.
+    // Sorted into the list in one go when the drop ends; listed here until then, so that a
+    // path the drop brings twice is added once.
     if (m_listed.Add(path)) m_added.push_back(path);
 }

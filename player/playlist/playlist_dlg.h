@@ -63,7 +63,7 @@ protected:
 
 private:
     CFolderWalk m_walk;
-    CListedNames m_listed{CListedNames::Compare::Bytes};  // what m_list holds, while a drop adds to it
+    CListedNames m_listed{CListedNames::Compare::Bytes};  // what a drop adds, until it ends
     std::vector<std::string> m_added;  // what the drop adds, in the order it came
     bool m_dropping = false;
     std::vector<std::string> m_playlistsRead;  // by their final paths: a playlist that lists itself

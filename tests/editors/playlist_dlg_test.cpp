@@ -71,6 +71,12 @@ TEST_F(PlaylistEditor, ADroppedPathIsAddedUnlessTheListHoldsItByteForByte) {
     }
 }
 
+TEST_F(PlaylistEditor, ADropAmongPathsEqualWithoutCaseAddsEachNewOneOnce) {
+    Open("/x/A.wav\n/x/b.wav\n/x/a.WAV\n");
+    EXPECT_TRUE(Drop(m_dlg, {"/x/a.WAV", "/x/a.wav", "/x/a.wav", "/x/A.wav", "/x/B.wav"}));
+    EXPECT_EQ(Items(m_dlg.m_list), (Texts{"/x/A.wav", "/x/a.WAV", "/x/a.wav", "/x/b.wav", "/x/B.wav"}));
+}
+
 TEST_F(PlaylistEditor, AFolderDropAddsEveryFileBelowItByFullPathInSortedPlace) {
     const Texts files = {Make("music/b.wav"), Make("music/Sub/a.mp3"), Make("music/Sub/deep/C.ogg"), Make("music/.h")};
     Open(Path("music/Sub/a.mp3") + "\n/zzz.wav\n");

@@ -174,6 +174,27 @@ TEST_F(ListBox, TextsAddedInOneGoOntoManyRowsGoInAmongThemAsEachAddedAloneWould)
     }
 }
 
+TEST_F(ListBox, HoldsTextOnlyForTheVeryBytesAmongTextsEqualWithoutCase) {
+    // Long runs of texts equal without case, so that the search by halves lands inside them.
+    std::vector<std::string> texts = {"/m/b.wav", "/m/c.wav", "/m/a.wav.bak", "/m/_.wav", "/m/Caf\xe9.wav"};
+    for (int i = 0; i < 40; ++i) texts.push_back(i % 2 ? "/m/A.wav" : "/m/a.WAV");
+    m_dlg.m_list.AddStrings(texts);
+    for (const std::string& text : texts) m_dlg.m_plain.AddString(text);
+    const struct {
+        const char* text;
+        bool held;
+    } cases[] = {
+        {"/m/A.wav", true},       {"/m/a.WAV", true},  {"/m/a.wav", false},  {"/m/A.WAV", false},
+        {"/m/a.wav.bak", true},   {"/m/a.wa", false},  {"/m/_.wav", true},   {"/m/Caf\xe9.wav", true},
+        {"/m/caf\xe9.wav", false}, {"/m/z.wav", false}, {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(m_dlg.m_list.HoldsText(c.text), c.held) << "sorted";
+        EXPECT_EQ(m_dlg.m_plain.HoldsText(c.text), c.held) << "in the order added";
+    }
+}
+
 TEST_F(ListBox, TextsAddedInOneGoSortAListThatAnInsertPutOutOfOrder) {
     for (const char* text : {"b", "d"}) m_dlg.m_list.AddString(text);
     m_dlg.m_list.InsertString(0, "e");  // never sorted
