@@ -572,7 +572,7 @@ int FreezeBench(int rounds, const std::string& tree, size_t files, const fs::pat
     for (const std::string& name : figures.order) {
         const std::vector<double>& v = figures.values[name];
         const double median = Median(v), most = *std::max_element(v.begin(), v.end());
-        std::printf("  %-50s %8.1f ms %8.1f ms%s\n", name.c_str(), median, most, median > 200 ? "  OVER" : "");
+        std::printf("  %-53s %8.1f ms %8.1f ms%s\n", name.c_str(), median, most, median > 200 ? "  OVER" : "");
         if (median > 200) status = 1;
     }
     return status;
