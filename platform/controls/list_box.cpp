@@ -188,6 +188,7 @@ bool CListBox::HoldsText(const std::string& text) const {
     ListBoxWidget* list = List(m_widget);
     if (!list) return false;
     const int count = list->count();
+    if (count == 0) return false;  // a drop into an empty list folds none of its paths
     if (!list->m_sorted) {
         for (int i = 0; i < count; ++i)
             if (Item(list, i).m_bytes == text) return true;
