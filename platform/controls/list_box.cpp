@@ -87,6 +87,24 @@ void CListBox::AddStrings(std::vector<std::string> texts) {
         return;
     }
     QAbstractItemModel* model = list->model();
+    if (list->m_sorted && list->count() == 0) {
+        // Into an empty list the texts go in the order they will keep, sorted here where the
+        // folded texts lie side by side: the toolkit's sort, which asks each item, took twice
+        // as long. Equal texts stay in the order they came.
+        std::vector<std::string> folded;
+        folded.reserve(texts.size());
+        for (const std::string& text : texts) folded.push_back(FoldedAscii(text));
+        std::vector<size_t> order(texts.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&folded](size_t a, size_t b) { return folded[a] < folded[b]; });
+        {
+            const QSignalBlocker unheard(model);  // the view hears of them once, below
+            for (const size_t i : order) list->addItem(new ListBoxItem(std::move(texts[i]), std::move(folded[i])));
+        }
+        emit model->layoutAboutToBeChanged();
+        emit model->layoutChanged();
+        return;
+    }
     {
         // The view and the selection hear of the new rows once, below, not row by row: that
         // halved the cost of a long drop. The model still keeps its own indexes right.

@@ -46,6 +46,9 @@ uint64_t g_added = 0;
 ListBoxItem::ListBoxItem(std::string bytes)
     : m_bytes(std::move(bytes)), m_order(++g_added) {}
 
+ListBoxItem::ListBoxItem(std::string bytes, std::string folded)
+    : m_bytes(std::move(bytes)), m_order(++g_added), m_folded(std::move(folded)), m_isFolded(true) {}
+
 ListBoxItem::ListBoxItem(const ListBoxItem& other)
     : QListWidgetItem(), m_bytes(other.m_bytes), m_order(other.m_order), m_folded(other.m_folded),
       m_isFolded(other.m_isFolded), m_shown(other.m_shown), m_decoded(other.m_decoded) {}

@@ -15,6 +15,8 @@ class CDialog;
 class ListBoxItem : public QListWidgetItem {
 public:
     explicit ListBoxItem(std::string bytes);
+    // With its folded form made already.
+    ListBoxItem(std::string bytes, std::string folded);
     // The same text in the same place among equal texts, as a new item.
     ListBoxItem(const ListBoxItem& other);
     QVariant data(int role) const override;

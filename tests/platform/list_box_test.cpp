@@ -144,6 +144,7 @@ TEST_F(ListBox, TextsAddedInOneGoOntoManyRowsGoInAmongThemAsEachAddedAloneWould)
         const char* name;
         int listed, added;
     } cases[] = {
+        {"many onto none", 0, 60},
         {"many onto many", 40, 60},
         {"many onto one", 1, 30},
         {"many onto more", 200, 17},
@@ -157,14 +158,23 @@ TEST_F(ListBox, TextsAddedInOneGoOntoManyRowsGoInAmongThemAsEachAddedAloneWould)
             inOneGo.m_list.AddString(text);
             oneByOne.m_list.AddString(text);
         }
-        inOneGo.m_list.SetSel(0);
+        if (c.listed > 0) inOneGo.m_list.SetSel(0);
         const std::string selected = inOneGo.m_list.GetText(0);
         inOneGo.m_list.AddStrings(texts(c.added, 2));
         for (const std::string& text : texts(c.added, 2)) oneByOne.m_list.AddString(text);
         EXPECT_EQ(Items(inOneGo.m_list), Items(oneByOne.m_list));
         const std::vector<int> sel = inOneGo.m_list.GetSelItems();
-        ASSERT_EQ(sel.size(), 1u);
-        EXPECT_EQ(inOneGo.m_list.GetText(sel[0]), selected) << "the selection stays on its item";
+        ASSERT_EQ(sel.size(), c.listed > 0 ? 1u : 0u);
+        if (c.listed > 0) EXPECT_EQ(inOneGo.m_list.GetText(sel[0]), selected) << "the selection stays on its item";
+        // The view knows every row: a click on the last one selects it.
+        auto* view = qobject_cast<QListWidget*>(inOneGo.m_list.Widget());
+        QApplication::processEvents();
+        view->scrollToBottom();
+        QApplication::processEvents();
+        const QRect last = view->visualItemRect(view->item(view->count() - 1));
+        ASSERT_FALSE(last.isEmpty());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, last.center());
+        EXPECT_EQ(inOneGo.m_list.GetSelItems(), (std::vector<int>{inOneGo.m_list.GetCount() - 1}));
         // Rows added one by one after that still find their place among all of them.
         inOneGo.m_list.AddString("Take4");
         oneByOne.m_list.AddString("Take4");
