@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QCursor>
 #include <QSettings>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "path_name.h"
 #include "ui_hooks_impl.h"
@@ -92,6 +94,14 @@ int AfxWinMain(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) app->m_arguments.emplace_back(argv[i]);
     app->InitInstance();
     app->FlushProfile();
+    return 0;
+}
+
+int PrintAndExit(const char* program, const std::string& text) {
+    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "%s: cannot write to standard output: %s\n", program, std::strerror(errno));
+        return 1;
+    }
     return 0;
 }
 

@@ -54,6 +54,11 @@ int AfxMessageBox(const std::string& text, UINT type = MB_OK);
 // Builds the toolkit's application, runs the global CWinApp's InitInstance, returns the exit code.
 int AfxWinMain(int argc, char** argv);
 
+// The answer a program gives without opening a window (its help, its version): writes the text to
+// standard output and returns the exit code, 0, or 1 once "PROGRAM: cannot write to standard
+// output: REASON" is on the error output.
+int PrintAndExit(const char* program, const std::string& text);
+
 // Shows the wait cursor while it lives.
 class CWaitCursor {
 public:

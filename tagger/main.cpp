@@ -1,6 +1,3 @@
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "tagger_app.h"
@@ -16,22 +13,13 @@ const char kUsage[] =
     "  -h, --help     show this text and exit\n"
     "      --version  show the version and exit\n";
 
-// The answers a Linux program gives without opening a window.
-int PrintAndExit(const std::string& text) {
-    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "pravik: cannot write to standard output: %s\n", std::strerror(errno));
-        return 1;
-    }
-    return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1) {
         const std::string first = argv[1];
-        if (first == "-h" || first == "--help") return PrintAndExit(kUsage);
-        if (first == "--version") return PrintAndExit("pravik " PRAVIK_VERSION " (ondelle " ONDELLE_VERSION ")\n");
+        if (first == "-h" || first == "--help") return PrintAndExit("pravik", kUsage);
+        if (first == "--version") return PrintAndExit("pravik", "pravik " PRAVIK_VERSION " (ondelle " ONDELLE_VERSION ")\n");
     }
     return AfxWinMain(argc, argv);
 }

@@ -102,6 +102,7 @@ TEST(PlayerCommandLine, HelpVersionAndUnknownOptionsAnswerWithoutAWindow) {
     EXPECT_TRUE(unknown.err.starts_with("ondelle: unknown option '--bogus'\nusage: ondelle")) << unknown.err;
     const testsupport::ProcessResult full = testsupport::Run({ONDELLE_PATH, "--version"}, "/dev/full");
     EXPECT_EQ(full.exitCode, 1) << "a version that could not be written is no success";
+    EXPECT_EQ(full.err, "ondelle: cannot write to standard output: No space left on device\n");
 }
 
 TEST_F(PlayerWindow, FilesNamedOnTheCommandLineAreDroppedOnTheWindowOnceItShows) {

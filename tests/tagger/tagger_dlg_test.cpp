@@ -559,6 +559,9 @@ TEST(PravikCommandLine, HelpAndVersionPrintAndExitWithoutAWindow) {
     EXPECT_EQ(version.exitCode, 0) << version.err;
     EXPECT_EQ(version.out, "pravik 1.0 (ondelle 1.1)\n") << "its about box's number and the project's";
     EXPECT_EQ(help.err + version.err, "");
+    const testsupport::ProcessResult full = testsupport::Run({PRAVIK_PATH, "--version"}, "/dev/full");
+    EXPECT_EQ(full.exitCode, 1) << "a version that could not be written is no success";
+    EXPECT_EQ(full.err, "pravik: cannot write to standard output: No space left on device\n");
 }
 
 // The window keeps its file open between drops; wavtag must not wait for it, and the window's
