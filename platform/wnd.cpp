@@ -277,6 +277,7 @@ void CWnd::SendMessageToWindow(const Message& message) {
     if (!TakesMessage(message)) return;
     const MessageMapBase* map = GetMessageMap();
     if (!map || !map->Dispatch(*this, message)) DefaultHandling(message);
+    if (m_watcher) m_watcher(message);
 }
 
 void CWnd::DefaultHandling(const Message& message) {

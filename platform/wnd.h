@@ -4,6 +4,7 @@
 // shown as Latin-1 and given back unchanged while the user has not edited it.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,8 +84,12 @@ public:
     void BeginWaitCursor();
     void EndWaitCursor();
 
-    // Sends a message through the window's message map, then to its default handling.
+    // Sends a message through the window's message map, then to its default handling, then to
+    // the window's watcher.
     void SendMessageToWindow(const Message& message);
+    // Called after each message the window has handled, to follow what it did; one watcher a
+    // window, none with an empty function.
+    void WatchMessages(std::function<void(const Message&)> watcher) { m_watcher = std::move(watcher); }
 
     // The window system's own processing of these messages, for handlers that end with it.
     // Erasing fills the client area with the window's background colour.
@@ -120,6 +125,7 @@ protected:
 private:
     struct WidgetLink;
     std::unique_ptr<WidgetLink> m_link;
+    std::function<void(const Message&)> m_watcher;
 };
 
 // The pointer's position on the screen.

@@ -16,7 +16,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
-#include <QTimer>
 #include <QUrl>
 
 #include "message_map.h"
@@ -28,7 +27,6 @@ const QString kPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString kRoot = QStringLiteral("org.mpris.MediaPlayer2");
 const QString kPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
-constexpr int kWatchMs = 250;
 // More than the media window's position reports lag behind its clock.
 constexpr qint64 kJumpMs = 1500;
 
@@ -118,9 +116,11 @@ struct CMediaPlayerService::Impl : QDBusVirtualObject {
     std::function<MediaPlayerState()> state;
     MediaPlayerState announced;
     QElapsedTimer sinceAnnounced;
-    QTimer watch;
+    bool announcing = false;  // an announcement is on its way
+    bool watching = false;    // of the window's messages
 
     ~Impl() override {
+        if (watching) window->WatchMessages({});
         if (busName.isEmpty()) return;
         bus.unregisterObject(kPath);
         bus.unregisterService(busName);
@@ -204,6 +204,31 @@ struct CMediaPlayerService::Impl : QDBusVirtualObject {
         QDBusMessage signal = QDBusMessage::createSignal(kPath, kProperties, QStringLiteral("PropertiesChanged"));
         signal << kPlayer << changed << QStringList();
         bus.send(signal);
+    }
+
+    // Once the event at hand is handled, whatever it changed is said in one announcement.
+    void AnnounceSoon() {
+        if (announcing) return;
+        announcing = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                announcing = false;
+                Announce();
+            },
+            Qt::QueuedConnection);
+    }
+
+    // What the window handles may change what the desktop shows; the pointer moving over it, its
+    // paint and its moves do not.
+    static bool MayChangeState(const Message& message) {
+        switch (message.kind) {
+            case MessageKind::Paint:
+            case MessageKind::EraseBkgnd:
+            case MessageKind::Move: return false;
+            case MessageKind::MouseMove: return (message.flags & MK_LBUTTON) != 0;
+            default: return true;
+        }
     }
 
     void SendSeeked(long positionMs) {
@@ -395,10 +420,16 @@ BOOL CMediaPlayerService::Register(const std::string& name, const std::string& i
         impl->bus.unregisterObject(kPath);
         return FALSE;
     }
-    Impl* raw = impl.get();
-    QObject::connect(&impl->watch, &QTimer::timeout, impl.get(), [raw] { raw->Announce(); });
-    impl->watch.start(kWatchMs);
+    // The player's state changes only as its window handles something: a button, a key, the
+    // engine's report, its timer, a drop. At rest nothing is watched and nothing runs.
     m_impl = std::move(impl);
+    if (window) {
+        Impl* raw = m_impl.get();
+        window->WatchMessages([raw](const Message& message) {
+            if (Impl::MayChangeState(message)) raw->AnnounceSoon();
+        });
+        raw->watching = true;
+    }
     return TRUE;
 }
 

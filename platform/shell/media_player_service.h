@@ -56,8 +56,9 @@ public:
     // Takes the bus name org.mpris.MediaPlayer2.NAME (with ".instancePID" added when another
     // program holds it). The desktop's Play, Pause, PlayPause, Stop, Next and Previous send the
     // matching command to window, the rest go to requests; mimeTypes are the types the program
-    // opens. state() is asked whenever the desktop reads the player, and often enough that a
-    // change (and a jump of the position) is announced within a quarter of a second. FALSE, and
+    // opens. state() is asked whenever the desktop reads the player, and after each message that
+    // window handles (it watches the window's messages from now on), so that a change, and a jump
+    // of the position, is announced once the message is done; at rest nothing runs. FALSE, and
     // nothing else happens, when there is no session bus.
     BOOL Register(const std::string& name, const std::string& identity, const std::vector<std::string>& mimeTypes,
                   CWnd* window, const MediaPlayerCommands& commands, const MediaPlayerRequests& requests,

@@ -3,16 +3,19 @@
 // length are its metadata, and changes are announced.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
 #include <QDBusVariant>
+#include <QEvent>
 #include <QObject>
 #include <QPushButton>
 #include <QTest>
 #include <cstdlib>
+#include <map>
 
 #include "modal_driver.h"
 #include "player_fixture.h"
@@ -86,6 +89,12 @@ protected:
     }
     std::unique_ptr<QDBusConnection> m_client;
 };
+
+}  // namespace
+
+namespace {
+
+void Press(CPlayerDlg& dlg, int id) { dlg.SendMessageToWindow({MessageKind::Command, id, BN_CLICKED}); }
 
 }  // namespace
 
@@ -186,7 +195,7 @@ TEST_F(Mpris, ButtonsPressedOnThePlayerAreAnnouncedToTheDesktop) {
     EXPECT_TRUE(QTest::qWaitFor(toldTheLength, 2000)) << "the open's length is announced";
     recorder.changes.clear();
     dlg.SendMessageToWindow({MessageKind::Command, IDC_PLAY, BN_CLICKED});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.changes.empty(); }, 2000)) << "announced within a quarter second or so";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.changes.empty(); }, 2000)) << "announced once the press is handled";
     EXPECT_EQ(recorder.changes[0].value("PlaybackStatus").toString(), "Playing");
     EXPECT_FALSE(recorder.changes[0].contains("Metadata")) << "the track did not change";
 
@@ -196,6 +205,62 @@ TEST_F(Mpris, ButtonsPressedOnThePlayerAreAnnouncedToTheDesktop) {
     QVariantMap metadata;
     recorder.changes[0].value("Metadata").value<QDBusArgument>() >> metadata;
     EXPECT_EQ(metadata["xesam:title"].toString(), "Two");
+    dlg.EndDialog(IDCANCEL);
+}
+
+namespace {
+
+// Counts the timer events of the UI thread, by the object they wake.
+class TimerEvents : public QObject {
+public:
+    TimerEvents() { QCoreApplication::instance()->installEventFilter(this); }
+    ~TimerEvents() override { QCoreApplication::instance()->removeEventFilter(this); }
+    std::map<std::string, int> byObject;
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Timer) {
+            const QString name = object->objectName();
+            ++byObject[name.isEmpty() ? object->metaObject()->className() : name.toStdString()];
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+// Left alone, the player wakes only for its own one-second wind timer; the desktop is still told
+// of the next change at once.
+TEST_F(Mpris, AnIdlePlayerRunsNoTimerForTheDesktop) {
+    RecordingMedia media;
+    Album({"One", "Two"});
+    CPlayerDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    ChangeRecorder recorder;
+    ASSERT_TRUE(m_client->connect(kName, kPath, "org.freedesktop.DBus.Properties", "PropertiesChanged", &recorder,
+                                  SLOT(Changed(QString, QVariantMap, QStringList))));
+    Call("org.freedesktop.DBus.Peer", "Ping");
+    for (const bool playing : {false, true}) {
+        SCOPED_TRACE(playing ? "paused" : "stopped");
+        if (playing) {
+            Press(dlg, IDC_PLAY);
+            Press(dlg, IDC_PAUSE);
+        }
+        QTest::qWait(100);
+        recorder.changes.clear();
+        std::map<std::string, int> woken;
+        {
+            TimerEvents timers;
+            QTest::qWait(1600);
+            woken = timers.byObject;
+        }
+        const int windTicks = woken["ondelle_timer_122"];
+        woken.erase("ondelle_timer_122");
+        EXPECT_LE(windTicks, 2);
+        EXPECT_EQ(woken, (std::map<std::string, int>{})) << "no other timer woke the player";
+        EXPECT_TRUE(recorder.changes.empty()) << "nothing changed, nothing said";
+    }
+    Press(dlg, IDC_STOP);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.changes.empty(); }, 1000));
+    EXPECT_EQ(recorder.changes[0].value("PlaybackStatus").toString(), "Stopped");
     dlg.EndDialog(IDCANCEL);
 }
 
@@ -229,12 +294,6 @@ TEST_F(Mpris, ASecondPlayerTakesANameOfItsOwn) {
     dlg.EndDialog(IDCANCEL);
     m_client->unregisterService(kName);
 }
-
-namespace {
-
-void Press(CPlayerDlg& dlg, int id) { dlg.SendMessageToWindow({MessageKind::Command, id, BN_CLICKED}); }
-
-}  // namespace
 
 TEST_F(Mpris, PlaybackStatusSaysWhatTheEngineDoesNotWhatTheButtonsAsked) {
     RecordingMedia media;
