@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -11,9 +12,10 @@
 
 namespace {
 
-// Below a few hundred files the other readers cost more than they save.
+// Below a few hundred files the other readers cost more than they save. Read from a cold disk,
+// a reader mostly waits: more readers than cores keep more reads in flight.
 constexpr size_t kFilesPerReader = 256;
-constexpr size_t kMostReaders = 8;
+constexpr size_t kMostReaders = 16;
 constexpr size_t kBatch = 32;
 
 void ReadOne(WaveInfo& reader, const std::string& path, NameTag& tag) {
@@ -41,6 +43,11 @@ struct NameTagReaders::Shared {
     size_t busy = 0;        // helpers still reading
     bool ending = false;
     std::vector<std::thread> helpers;
+    std::thread starter;  // makes the helpers, so that their maker goes on at once
+
+    void Started() {
+        if (starter.joinable()) starter.join();
+    }
 
     void ReadBatches() {
         WaveInfo reader;
@@ -67,12 +74,20 @@ struct NameTagReaders::Shared {
     }
 };
 
+struct NameTagReaders::Ahead {
+    std::vector<std::string> paths;
+    std::future<std::vector<NameTag>> tags;
+};
+
 NameTagReaders::NameTagReaders() : m_shared(std::make_unique<Shared>()) {
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    for (size_t i = 1; i < std::min(cores, kMostReaders); ++i) m_shared->helpers.emplace_back([this] { m_shared->Helper(); });
+    m_shared->starter = std::thread([shared = m_shared.get()] {
+        for (size_t i = 1; i < kMostReaders; ++i) shared->helpers.emplace_back([shared] { shared->Helper(); });
+    });
 }
 
 NameTagReaders::~NameTagReaders() {
+    if (m_ahead) m_ahead->tags.wait();
+    m_shared->Started();
     {
         std::lock_guard lock(m_shared->mutex);
         m_shared->ending = true;
@@ -81,9 +96,28 @@ NameTagReaders::~NameTagReaders() {
     for (std::thread& helper : m_shared->helpers) helper.join();
 }
 
+void NameTagReaders::ReadAhead(std::function<std::vector<std::string>()> paths) {
+    if (m_ahead) m_ahead->tags.wait();
+    m_ahead = std::make_unique<Ahead>();
+    // On a thread of its own, so that the caller goes on; the reading is the one a Read would do.
+    m_ahead->tags = std::async(std::launch::async, [this, ahead = m_ahead.get(), paths = std::move(paths)] {
+        ahead->paths = paths();
+        return ReadNow(ahead->paths);
+    });
+}
+
 std::vector<NameTag> NameTagReaders::Read(const std::vector<std::string>& paths) {
+    if (const std::unique_ptr<Ahead> ahead = std::move(m_ahead)) {
+        std::vector<NameTag> tags = ahead->tags.get();
+        if (ahead->paths == paths) return tags;
+    }
+    return ReadNow(paths);
+}
+
+std::vector<NameTag> NameTagReaders::ReadNow(const std::vector<std::string>& paths) {
     std::vector<NameTag> tags(paths.size());
     Shared& shared = *m_shared;
+    shared.Started();
     const size_t helpers = std::min(shared.helpers.size(), paths.size() / kFilesPerReader);
     {
         std::lock_guard lock(shared.mutex);

@@ -1,6 +1,7 @@
 #pragma once
 // The name tags (INAM) of an album's WAVE files, read by several readers at once.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,8 +25,15 @@ public:
     // and of them only the chunk layout and the INFO lists are read. Every reader has finished
     // with the paths when it returns. One caller at a time.
     std::vector<NameTag> Read(const std::vector<std::string>& paths);
+    // Starts reading the paths that `paths` gives, in the background, and returns at once. The
+    // next Read waits for that reading; when it asks for exactly those paths, their results are
+    // its own.
+    void ReadAhead(std::function<std::vector<std::string>()> paths);
 
 private:
+    std::vector<NameTag> ReadNow(const std::vector<std::string>& paths);
     struct Shared;
     std::unique_ptr<Shared> m_shared;
+    struct Ahead;
+    std::unique_ptr<Ahead> m_ahead;
 };

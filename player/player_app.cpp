@@ -20,6 +20,8 @@ BOOL CPlayerApp::InitInstance() {
     // folder of its own that outlives the session's current folder.
     if (m_commandLine.dataFolder) EnterPlayerDataFolder(ShippedHelpPage());
     CPlayerDlg dlg;
+    // The album's files are read while the window is made and shown.
+    dlg.ReadTitlesAhead();
     dlg.SetStartFiles(m_commandLine.paths);
     m_pMainWnd = &dlg;
     dlg.DoModal();

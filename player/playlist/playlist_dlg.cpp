@@ -8,10 +8,20 @@
 #include "data_file.h"
 #include "playlist/playlist_file.h"
 #include "shell/file_find.h"
+#include "text_file.h"
 #include "text_lines.h"
 
 namespace {
+
 constexpr char kAlbumFile[] = "default.alb";
+
+std::vector<std::string> AlbumEntries(const std::string& bytes) {
+    std::vector<std::string> entries;
+    for (const std::string_view line : SplitLines(bytes))
+        if (IsDataLine(line)) entries.emplace_back(line);
+    return entries;
+}
+
 }  // namespace
 
 const MessageMap<CPlaylistDlg> CPlaylistDlg::kMessageMap{
@@ -25,10 +35,12 @@ CPlaylistDlg::CPlaylistDlg(CWnd* parent)
 
 void CPlaylistDlg::LoadAlbum() {
     CWaitCursor wait;
-    m_album.clear();
-    const std::string bytes = LoadDataFile(kAlbumFile);
-    for (const std::string_view line : SplitLines(bytes))
-        if (IsDataLine(line)) m_album.emplace_back(line);
+    m_album = AlbumEntries(LoadDataFile(kAlbumFile));
+}
+
+std::vector<std::string> CPlaylistDlg::StoredAlbum() {
+    const std::optional<std::string> bytes = ReadFileBytes(kAlbumFile);
+    return bytes ? AlbumEntries(*bytes) : std::vector<std::string>{};
 }
 
 void CPlaylistDlg::SaveAlbum() {

@@ -18,6 +18,9 @@ public:
     // Empties the album and fills it from "default.alb". A file that cannot be opened is
     // reported and created empty; one that cannot be created either ends the process with 1.
     void LoadAlbum();
+    // The entries the album file holds now, as LoadAlbum would take them, read without a word to
+    // the user: none when it cannot be read.
+    static std::vector<std::string> StoredAlbum();
     // Replaces "default.alb" with the album, whole, or reports "Cannot open default.alb" and
     // leaves the file as it was. Entries the file cannot hold are left out and named to the user.
     void SaveAlbum();

@@ -38,6 +38,9 @@ public:
     // The titles of the album's tracks: a WAVE file's own name tag, else its dictionary name,
     // else its file name. The current index is kept.
     void RebuildTitles();
+    // Starts reading the name tags of the album as its file holds it now, so that the first
+    // RebuildTitles finds them read if the album is still that; returns at once.
+    void ReadTitlesAhead();
     // Opens the current track in the media window and shows its title and lamps; the transport
     // state carries over. FALSE with an empty album.
     BOOL LoadCurrentTrack();

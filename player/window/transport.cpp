@@ -191,6 +191,8 @@ void CPlayerDlg::RebuildTitles() {
     EndWaitCursor();
 }
 
+void CPlayerDlg::ReadTitlesAhead() { m_nameTagReaders.ReadAhead(&CPlaylistDlg::StoredAlbum); }
+
 TrackTitle CPlayerDlg::TitleOf(const std::string& path) { return TitleOf(path, m_nameTagReaders.Read({path}).front()); }
 
 TrackTitle CPlayerDlg::TitleOf(const std::string& path, const NameTag& tag) {

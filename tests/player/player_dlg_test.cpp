@@ -276,6 +276,57 @@ TEST_F(PlayerWindow, ALongAlbumGetsEveryTitleInItsPlace) {
     dlg.EndDialog(IDCANCEL);
 }
 
+// At start-up the album's files are read while the window is made: what the album then holds is
+// what the titles say, whether or not it is still the album read ahead.
+TEST_F(PlayerWindow, TitlesReadAheadAreTheAlbumsAsItIsWhenTheWindowIsMade) {
+    std::vector<std::string> tagged, named;
+    std::string taggedLines, namedLines;
+    for (int i = 0; i < 300; ++i) {  // enough for the readers to share the album
+        const std::string n = std::to_string(i);
+        tagged.push_back("Tag " + n);
+        taggedLines += m_dir.Write("t" + n + ".wav", CommonWave(Audio(4), InfoList({{"INAM", InfoText("Tag " + n)}}))) + "\n";
+        named.push_back("u" + n + ".wav");
+        namedLines += m_dir.Write("u" + n + ".wav", CommonWave(Audio(4))) + "\n";
+    }
+    const struct {
+        const char* what;
+        const char* albumAhead;  // null: no album file when the reading starts
+        std::string albumThen;
+        std::vector<std::string> titles;
+    } cases[] = {
+        {"the album read ahead", taggedLines.c_str(), taggedLines, tagged},
+        {"another album stored since", taggedLines.c_str(), namedLines, named},
+        {"one more track stored since", taggedLines.c_str(), taggedLines + namedLines.substr(0, namedLines.find('\n') + 1),
+         [&] {
+             std::vector<std::string> titles = tagged;
+             titles.push_back(named.front());
+             return titles;
+         }()},
+        {"an album stored after the reading started", nullptr, taggedLines, tagged},
+    };
+    WriteFile("default.dic", "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("default.alb");
+        if (c.albumAhead) WriteFile("default.alb", c.albumAhead);
+        CPlayerDlg dlg;
+        dlg.ReadTitlesAhead();
+        WriteFile("default.alb", c.albumThen);
+        ASSERT_TRUE(dlg.Create());
+        EXPECT_EQ(Titles(dlg), c.titles);
+        EXPECT_TRUE(m_boxes.empty()) << "reading ahead says nothing";
+        dlg.EndDialog(IDCANCEL);
+    }
+    // Without an album file at all, the start says so as always, once, and creates it.
+    std::filesystem::remove("default.alb");
+    CPlayerDlg dlg;
+    dlg.ReadTitlesAhead();
+    ASSERT_TRUE(dlg.Create());
+    EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{"Cannot open default.alb\nWill try to create"});
+    EXPECT_EQ(dlg.TrackChooser().GetTitleCount(), 0);
+    dlg.EndDialog(IDCANCEL);
+}
+
 TEST(PlayerWindowDeath, AnUnknownButtonIdFailsLoudly) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     CPlayerDlg dlg;
