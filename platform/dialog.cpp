@@ -185,6 +185,11 @@ void DialogWindow::closeEvent(QCloseEvent* event) {
     m_owner.SendMessageToWindow({MessageKind::Close});
 }
 
+void DialogWindow::setVisible(bool visible) {
+    if (visible && !isVisible()) NoteWindowShowing();
+    QDialog::setVisible(visible);
+}
+
 void DialogWindow::reject() { m_owner.SendMessageToWindow({MessageKind::Command, IDCANCEL, BN_CLICKED}); }
 
 void DialogWindow::dragEnterEvent(QDragEnterEvent* event) {

@@ -12,6 +12,8 @@ class DialogWindow : public QDialog {
 public:
     DialogWindow(CDialog& owner, QWidget* parent, Qt::WindowFlags flags);
 
+    void setVisible(bool visible) override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

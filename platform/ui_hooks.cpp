@@ -8,6 +8,7 @@
 
 #include "qt_text.h"
 #include "ui_hooks_impl.h"
+#include "window_painted.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ const SystemMoveHook& CurrentSystemMoveHook() { return MoveHook(); }
 
 int ShowMessageBox(QWidget* owner, const MessageBoxRequest& request) {
     if (BoxHook()) return BoxHook()(request);
+    NoteWindowShowing();
     QMessageBox box(owner);
     box.setWindowTitle(ToQt(request.caption));
     box.setText(ToQt(request.text));

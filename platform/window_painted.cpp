@@ -11,6 +11,12 @@ std::vector<std::function<void()>>& Waiting() {
     return waiting;
 }
 
+bool g_shown = false;
+std::vector<std::function<void()>>& BeforeShowing() {
+    static std::vector<std::function<void()>> waiting;
+    return waiting;
+}
+
 }  // namespace
 
 void AfterFirstWindowPainted(std::function<void()> work) {
@@ -25,4 +31,18 @@ void NoteWindowPainted() {
     if (g_painted) return;
     g_painted = true;
     for (auto& work : std::exchange(Waiting(), {})) work();
+}
+
+void BeforeFirstWindowShows(std::function<void()> work) {
+    if (g_shown) {
+        work();
+        return;
+    }
+    BeforeShowing().push_back(std::move(work));
+}
+
+void NoteWindowShowing() {
+    if (g_shown) return;
+    g_shown = true;
+    for (auto& work : std::exchange(BeforeShowing(), {})) work();
 }

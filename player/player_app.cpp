@@ -9,8 +9,15 @@
 CPlayerApp::CPlayerApp() : CWinApp("Ondelle") {}
 
 BOOL CPlayerApp::InitInstance() {
-    // One player per desktop: a second start hands what it was given to the running one.
-    if (!m_commandLine.newInstance && HandToRunningPlayer(kPlayerBusName, m_commandLine.paths)) return FALSE;
+    // One player per desktop: a second start hands what it was given to the running one. Started
+    // from a shell, it asks while it makes its window, which shows only if no player answered; the
+    // data folder is entered only by a player that stays.
+    if (!m_commandLine.newInstance) {
+        if (!m_commandLine.dataFolder)
+            HandToRunningPlayerBeforeShowing(kPlayerBusName, m_commandLine.paths);
+        else if (HandToRunningPlayer(kPlayerBusName, m_commandLine.paths))
+            return FALSE;
+    }
     // The engine's library loads while the album is read; not before the application object,
     // whose own plugins would wait for the loader behind it.
     PreloadMediaEngine();

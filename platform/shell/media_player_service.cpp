@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <future>
+#include <memory>
 #include <optional>
 
 #include <QDBusConnection>
@@ -18,7 +20,9 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "app.h"
 #include "message_map.h"
+#include "window_painted.h"
 #include "wnd.h"
 
 namespace {
@@ -446,4 +450,13 @@ BOOL HandToRunningPlayer(const std::string& name, const std::vector<std::string>
     call << list;
     // A player that hangs, or went away meanwhile, leaves this one to start after all.
     return bus.call(call, QDBus::Block, kHandOverWaitMs).type() == QDBusMessage::ReplyMessage ? TRUE : FALSE;
+}
+
+void HandToRunningPlayerBeforeShowing(const std::string& name, const std::vector<std::string>& paths) {
+    // Qt's bus connections may be used from any thread.
+    auto handedOver = std::make_shared<std::future<BOOL>>(
+        std::async(std::launch::async, [name, paths] { return HandToRunningPlayer(name, paths); }));
+    BeforeFirstWindowShows([handedOver] {
+        if (handedOver->get()) AfxExitProcess(0);
+    });
 }

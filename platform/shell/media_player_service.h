@@ -75,3 +75,7 @@ private:
 // it paths, which it opens as if dropped, and brings it to the front: TRUE. FALSE when there is
 // no session bus, no such program, or it did not answer in time.
 BOOL HandToRunningPlayer(const std::string& name, const std::vector<std::string>& paths);
+// The same question, asked on a thread of its own while the program goes on making its window.
+// The answer is awaited only right before the program's first window shows; a program that has
+// handed its paths over ends there with status 0, before anything of it shows.
+void HandToRunningPlayerBeforeShowing(const std::string& name, const std::vector<std::string>& paths);
