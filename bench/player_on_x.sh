@@ -133,6 +133,8 @@ fi
 
 echo
 echo "=== Start-up: Close clicked the moment the window is mapped, until the window is gone"
+# The machine may be shared: the load it ran under goes with the figures.
+echo "  load average before: $(cut -d" " -f1-3 /proc/loadavg)"
 "$make_collection" "$tmp/music10k" 10000 >/dev/null
 "$make_collection" "$tmp/music100k" 100000 --short >/dev/null
 for n in 10k 100k; do
@@ -162,4 +164,5 @@ if [ -w /proc/sys/vm/drop_caches ]; then
 else
   echo "  10,000 tracks with cold caches: not measured (dropping the page cache needs root)"
 fi
+echo "  load average after: $(cut -d" " -f1-3 /proc/loadavg)"
 exit "$status"
