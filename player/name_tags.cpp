@@ -16,6 +16,8 @@ namespace {
 // a reader mostly waits: more readers than cores keep more reads in flight.
 constexpr size_t kFilesPerReader = 256;
 constexpr size_t kMostReaders = 16;
+// Reading ahead while the window is made, a few: the UI thread needs the processor meanwhile.
+constexpr size_t kAheadReaders = 4;
 constexpr size_t kBatch = 32;
 
 void ReadOne(WaveInfo& reader, const std::string& path, NameTag& tag) {
@@ -39,6 +41,7 @@ struct NameTagReaders::Shared {
     std::atomic<size_t> next{0};
     unsigned round = 0;     // a new album to read
     size_t wanted = 0;      // helpers asked to read this round
+    size_t most = 0;        // helpers that may be asked this round
     size_t joined = 0;      // helpers that took part this round
     size_t busy = 0;        // helpers still reading
     bool ending = false;
@@ -55,6 +58,22 @@ struct NameTagReaders::Shared {
         const size_t count = paths->size();
         for (size_t start; (start = next.fetch_add(kBatch)) < count;)
             for (size_t i = start; i < std::min(start + kBatch, count); ++i) ReadOne(reader, (*paths)[i], (*tags)[i]);
+    }
+
+    // The caller takes part in the reading under way, and asks every helper to.
+    void Help() {
+        {
+            std::lock_guard lock(mutex);
+            if (!paths) return;
+            if (wanted < most) {
+                wanted = most;
+                wake.notify_all();
+            }
+            ++busy;
+        }
+        ReadBatches();
+        std::lock_guard lock(mutex);
+        if (--busy == 0) finished.notify_all();
     }
 
     void Helper() {
@@ -102,29 +121,33 @@ void NameTagReaders::ReadAhead(std::function<std::vector<std::string>()> paths) 
     // On a thread of its own, so that the caller goes on; the reading is the one a Read would do.
     m_ahead->tags = std::async(std::launch::async, [this, ahead = m_ahead.get(), paths = std::move(paths)] {
         ahead->paths = paths();
-        return ReadNow(ahead->paths);
+        return ReadNow(ahead->paths, kAheadReaders);
     });
 }
 
 std::vector<NameTag> NameTagReaders::Read(const std::vector<std::string>& paths) {
     if (const std::unique_ptr<Ahead> ahead = std::move(m_ahead)) {
+        // What is left of the reading ahead is read by all, as it would have been here.
+        m_shared->Help();
         std::vector<NameTag> tags = ahead->tags.get();
         if (ahead->paths == paths) return tags;
     }
-    return ReadNow(paths);
+    return ReadNow(paths, kMostReaders);
 }
 
-std::vector<NameTag> NameTagReaders::ReadNow(const std::vector<std::string>& paths) {
+std::vector<NameTag> NameTagReaders::ReadNow(const std::vector<std::string>& paths, size_t readers) {
     std::vector<NameTag> tags(paths.size());
     Shared& shared = *m_shared;
     shared.Started();
-    const size_t helpers = std::min(shared.helpers.size(), paths.size() / kFilesPerReader);
+    const size_t most = std::min(shared.helpers.size(), paths.size() / kFilesPerReader);
+    const size_t helpers = std::min(most, readers - 1);
     {
         std::lock_guard lock(shared.mutex);
         shared.paths = &paths;
         shared.tags = &tags;
         shared.next = 0;
         shared.wanted = helpers;
+        shared.most = most;
         shared.joined = 0;
         ++shared.round;
     }

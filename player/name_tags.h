@@ -31,7 +31,8 @@ public:
     void ReadAhead(std::function<std::vector<std::string>()> paths);
 
 private:
-    std::vector<NameTag> ReadNow(const std::vector<std::string>& paths);
+    // With at most `readers` readers, the caller among them, unless another caller helps.
+    std::vector<NameTag> ReadNow(const std::vector<std::string>& paths, size_t readers);
     struct Shared;
     std::unique_ptr<Shared> m_shared;
     struct Ahead;
