@@ -15,7 +15,7 @@ namespace {
 // Below a few hundred files the other readers cost more than they save. Read from a cold disk,
 // a reader mostly waits: more readers than cores keep more reads in flight.
 constexpr size_t kFilesPerReader = 256;
-constexpr size_t kMostReaders = 16;
+constexpr size_t kMostReaders = 32;
 // Reading ahead while the window is made, a few: the UI thread needs the processor meanwhile.
 constexpr size_t kAheadReaders = 4;
 constexpr size_t kBatch = 32;
