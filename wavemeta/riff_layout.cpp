@@ -7,40 +7,29 @@
 
 namespace {
 
-constexpr uint64_t kLastBlock = 4096;
-
-// What follows the chunks. One read of at most kMaxMovedTail bytes (and one of the last block
-// when the tail is longer), whatever the file's size: a save needs to know whether the room it
-// writes into is free and what it must move, not what lies far beyond.
+// What follows the chunks. One read of at most kMaxMovedTail bytes, whatever the file's size: a
+// save needs to know whether the room it writes into is free and what it must move, not what lies
+// far beyond.
 // False when bytes that are no chunk lie inside the declared RIFF data.
 bool ExamineTail(WaveFile& file, RiffLayout& layout) {
     const uint64_t start = layout.contentEnd;
     if (start >= layout.fileSize) return true;
+    RiffChunk* last = layout.chunks.empty() ? nullptr : &layout.chunks.back();
+    if (last && IsEmptyData(*last)) {
+        // A header never filled in (a recording cut short): the audio runs to the end of the file,
+        // whatever its bytes are. Silence is zeros too, and ffmpeg plays them.
+        last->runsToEnd = true;
+        last->payloadEnd = layout.fileSize;
+        // Nothing follows that audio, however long it is: there is no trailer to move.
+        last->end = layout.fileSize + (layout.fileSize - last->pos - 8) % 2;
+        layout.contentEnd = last->end;
+        return true;
+    }
     const uint64_t tailSize = layout.fileSize - start;
     std::string window(size_t(std::min(tailSize, kMaxMovedTail)), '\0');
     window.resize(file.ReadAt(start, window.data(), window.size()));
     const uint64_t lead = std::find_if(window.begin(), window.end(), [](char c) { return c != 0; }) - window.begin();
     layout.tailKnown = tailSize <= kMaxMovedTail && window.size() == tailSize;
-
-    RiffChunk* last = layout.chunks.empty() ? nullptr : &layout.chunks.back();
-    if (last && IsEmptyData(*last)) {
-        bool audio = lead < window.size();
-        if (!audio && !layout.tailKnown) {
-            std::string end(size_t(std::min(tailSize, kLastBlock)), '\0');
-            end.resize(file.ReadAt(layout.fileSize - end.size(), end.data(), end.size()));
-            audio = std::any_of(end.begin(), end.end(), [](char c) { return c != 0; });
-        }
-        if (audio) {
-            // A header never filled in (a recording cut short): the audio runs to the end of the file.
-            last->runsToEnd = true;
-            last->payloadEnd = layout.fileSize;
-            // Nothing follows that audio, however long it is: there is no trailer to move.
-            layout.tailKnown = true;
-            last->end = layout.fileSize + (layout.fileSize - last->pos - 8) % 2;
-            layout.contentEnd = last->end;
-            return true;
-        }
-    }
     layout.tailZeros = lead;
     if (layout.tailKnown) layout.trailer = window.substr(size_t(lead));
     // Zeros are free wherever they stand; other bytes inside the declared RIFF data are damage.

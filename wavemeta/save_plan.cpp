@@ -77,6 +77,24 @@ struct ListWrite {
     uint64_t Size() const { return head.size() + listSize + tail.Size(); }
 };
 
+// An empty data chunk that ends the file, behind a list of listSize bytes at start: a JUNK chunk
+// between them takes up what the list leaves of the file up to fileEnd (nothing may follow the
+// empty data chunk: it would read as its audio). The file grows by nothing, or by enough for the
+// JUNK header written first beyond the old chunks at oldEnd.
+PlannedWrite EmptyDataAtTheEnd(uint64_t start, uint64_t fileEnd, uint64_t oldEnd, uint64_t listSize) {
+    const uint64_t bare = start + listSize + 8;
+    uint64_t end = std::max(bare, fileEnd);
+    auto fits = [&](uint64_t e) {
+        const uint64_t filler = e - bare, growth = e - oldEnd;
+        return (filler == 0 || (filler >= 8 && filler % 2 == 0)) && (growth == 0 || growth >= 8);
+    };
+    while (!fits(end)) ++end;
+    PlannedWrite tail{0, {}};
+    if (end > bare) AppendJunk(tail, end - bare - 8);
+    tail.Append(Header("data", 0));
+    return tail;
+}
+
 void PushListWrite(SavePlan& plan, uint64_t pos, ListWrite bytes) {
     plan.listWrite = int(plan.writes.size());
     plan.listOffset = bytes.head.size();
@@ -169,6 +187,9 @@ SavePlan PlanInfoSave(const RiffLayout& layout, uint64_t listSize, uint8_t lastP
         const bool trailer = !(layout.tailKnown && layout.trailer.empty());
         const std::string emptyDataHeader = emptyData ? Header("data", 0) : "";
         ListWrite body{trailer ? emptyDataHeader : "", {0, trailer ? "" : emptyDataHeader}, listSize};
+        // Otherwise it ends the file, a JUNK chunk in front of it taking up what the list leaves of
+        // the room and of the zeros after it: the same bytes on every save.
+        if (emptyData && !trailer) body.tail = EmptyDataAtTheEnd(chunks[run].pos, std::max(oldEnd, oldSize), oldEnd, listSize);
         // Bytes after the chunks: zeros are room; what follows them stays where it is when the list
         // ends before it, a zero still between them, and moves behind the list when it is small
         // enough to move. It moves with the zeros in front of it: they are what keeps a walk from
@@ -189,7 +210,7 @@ SavePlan PlanInfoSave(const RiffLayout& layout, uint64_t listSize, uint8_t lastP
             // Where the body would end on a chunk that only JUNK follows, that JUNK stays (a save
             // without changes then writes the same bytes).
             bool junkAfter = false;
-            for (size_t i = run; i < chunks.size() && !junkAfter; ++i) {
+            for (size_t i = run; i < chunks.size() && !junkAfter && !(emptyData && !trailer); ++i) {
                 junkAfter = chunks[i].end == start + body.Size() && i + 1 < chunks.size();
                 for (size_t j = i + 1; junkAfter && j < chunks.size(); ++j) junkAfter = IsJunkId(chunks[j].id);
             }

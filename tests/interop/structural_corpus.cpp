@@ -317,6 +317,9 @@ void AddPeerShapes(std::vector<Case>& out) {
     // A recording whose header was never filled in, its audio longer than any trailer.
     const std::string longAudio = Audio(70000, 13);
     saves("unfilled-data-past-64-KiB", pcm.chunk + "data" + U32(0) + longAudio, "", {}, longAudio);
+    // ... and one of silence: zeros behind it are its audio too, not room for the list.
+    const std::string silence(400, '\0');
+    saves("unfilled-data-of-silence", pcm.chunk + "data" + U32(0) + silence, "", {}, silence);
     // ffmpeg's list before the audio and another one at the end.
     saves("several-lists", pcm.chunk + Info(kBeforeTags).bytes + Chunk("data", audio) + Info(kAfterTags).bytes, "",
           [] {

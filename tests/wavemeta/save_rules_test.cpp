@@ -73,14 +73,22 @@ TEST(SaveRules, AnEmptyDataChunkAtTheEndStaysBehindTheList) {
         const char* name;
         std::string bytes;
         const char* layout;
+        uint32_t dataSize = 0;
     } cases[] = {
         {"untagged", Riff(fmt + Chunk("data", "")), "fmt :16 LIST:14 data:0"},
         {"tagged after the empty data", Riff(fmt + Chunk("data", "") + InfoList({{"IART", InfoText("Old")}})),
          "fmt :16 LIST:26 data:0"},
         {"tagged before it, growing", Riff(fmt + InfoList({{"IART", InfoText("Old")}}) + Chunk("data", "")),
          "fmt :16 LIST:26 data:0"},
+        // Nothing may stay behind it: what the list leaves of its room is JUNK in front of it.
+        {"tagged before it, shrinking", Riff(fmt + InfoList({{"INAM", InfoText(std::string(40, 'n'))}}) + Chunk("data", "")),
+         "fmt :16 LIST:14 JUNK:32 data:0"},
+        {"zeros after a list behind it", Riff(fmt + Chunk("data", "") + InfoList({{"IART", InfoText("Old")}})) +
+                                             std::string(300, '\0'),
+         "fmt :16 LIST:26 JUNK:282 data:0"},
+        // Zeros right behind it are its audio, silence, as any other bytes there would be.
         {"zeros after the empty data", Riff(fmt + Chunk("data", "")) + std::string(300, '\0'),
-         "fmt :16 LIST:14 data:0"},
+         "fmt :16 data:300 LIST:14", 300},
     };
     TempDir dir;
     for (const auto& c : cases) {
@@ -93,7 +101,10 @@ TEST(SaveRules, AnEmptyDataChunkAtTheEndStaysBehindTheList) {
         WaveInfo w;
         Load(w, path);
         EXPECT_EQ(Tag(w, "INAM"), "x");
-        EXPECT_EQ(DataSize(w), 0u);
+        EXPECT_EQ(DataSize(w), c.dataSize);
+        if (!c.dataSize) {
+            EXPECT_EQ(after.size(), RiffSize(after) + 8u) << "bytes follow the empty data chunk";
+        }
         ASSERT_TRUE(Save(path, {}));
         EXPECT_EQ(ReadFile(path), after) << "a second save without changes writes the same bytes";
     }
