@@ -258,14 +258,19 @@ void SaveAndCheck(const std::string& input, const Reading& before, const RiffLay
         CHECK(Range(after, data->pos + 8, data->payloadEnd) == Range(input, data->pos + 8, data->payloadEnd),
               "the audio bytes changed");
     }
-    // Bytes that followed the RIFF data stay where they were or follow the new RIFF data.
+    // Bytes that followed the RIFF data stay where they were (or one byte further) or follow the
+    // new RIFF data, with the zeros that were in front of them; only zeros lie between, and they
+    // keep peers that walk through zeros from reading the trailer as chunks, as before the save.
     if (layout.tailKnown && !layout.trailer.empty()) {
         const uint64_t trailerPos = layout.contentEnd + layout.tailZeros;
         const uint64_t newEnd = uint64_t(U32At(after, 4)) + 8;
-        CHECK(Range(after, trailerPos, trailerPos + layout.trailer.size()) == layout.trailer ||
-                  Range(after, newEnd, newEnd + layout.tailZeros + layout.trailer.size()) ==
-                      std::string(size_t(layout.tailZeros), '\0') + layout.trailer,
-              "the bytes after the RIFF data were not kept");
+        const uint64_t moved = newEnd + ZerosBeforeTrailer(layout.tailZeros);
+        uint64_t at = 0;
+        for (const uint64_t pos : {trailerPos, trailerPos + 1, moved})
+            if (!at && pos >= newEnd && Range(after, pos, pos + layout.trailer.size()) == layout.trailer) at = pos;
+        CHECK(at, "the bytes after the RIFF data were not kept");
+        CHECK(Range(after, newEnd, at) == std::string(size_t(at - newEnd), '\0'), "bytes other than zeros before the trailer");
+        CHECK(ZerosHideTrailer(at - newEnd) || (at == newEnd && !layout.tailZeros), "a trailer left where peers walk into it");
     }
 
     const Reading saved = ReadOnly();

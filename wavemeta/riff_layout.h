@@ -82,6 +82,14 @@ size_t RewritableRunStart(const RiffLayout& layout);
 // The largest tail a save reads and moves: trailers are a few hundred bytes; more is not a trailer.
 inline constexpr uint64_t kMaxMovedTail = 64 * 1024;
 
+// Peers (ffmpeg, exiftool) walk on past the RIFF data and take 8 zero bytes for an empty chunk:
+// what zeros put a multiple of 8 bytes behind the chunks' end reads to them as the next chunk (an
+// old list there as the file's tags). Any other number of zeros keeps it from them.
+inline bool ZerosHideTrailer(uint64_t zeros) { return zeros % 8 != 0; }
+// The zeros a save puts in front of a trailer that it moves: as many as it had, and one more
+// where those let peers reach it.
+inline uint64_t ZerosBeforeTrailer(uint64_t zeros) { return zeros && !ZerosHideTrailer(zeros) ? zeros + 1 : zeros; }
+
 // Bytes of a file held in memory, those at [base, base + bytes.size()), read as the file itself
 // is: numbers past them count as FF, views past them come back short. The chunk rules below take
 // the file or such bytes alike.

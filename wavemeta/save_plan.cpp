@@ -150,6 +150,36 @@ SavePlan PlanInfoSave(const RiffLayout& layout, uint64_t listSize, uint8_t lastP
 
     const size_t run = RewritableRunStart(layout);
 
+    // Bytes after the chunks: zeros are room; what follows them (a trailer) stays where it is when
+    // the chunks end before it and the zeros left between keep peers from walking into it, else it
+    // moves behind them when it is small enough to move. It moves with the zeros in front of it:
+    // they are what keeps a walk from taking it for a chunk (an old list hidden behind them must
+    // not come back).
+    const bool trailer = !(layout.tailKnown && layout.trailer.empty());
+    const uint64_t trailerPos = oldEnd + layout.tailZeros;
+    auto trailerStays = [&](uint64_t end) {
+        return !trailer || (end < trailerPos && (!layout.tailKnown || ZerosHideTrailer(trailerPos - end))) ||
+               (end == trailerPos && !layout.tailZeros);
+    };
+    auto withTrailer = [&](PlannedWrite& bytes, uint64_t end) {
+        if (trailerStays(end)) return true;
+        if (!layout.tailKnown) return false;
+        bytes.AppendZeros(ZerosBeforeTrailer(layout.tailZeros));
+        bytes.Append(layout.trailer);
+        return true;
+    };
+    // A trailer that stays, but that the chunks ending earlier would leave in reach of such a walk,
+    // moves one byte further.
+    auto hideTrailer = [&](uint64_t end) {
+        if (trailerStays(end) || !layout.tailKnown || !trailer) return;
+        PlannedWrite shifted{oldEnd, {}};
+        shifted.AppendZeros(layout.tailZeros + 1);
+        shifted.Append(layout.trailer);
+        writes.insert(writes.begin(), std::move(shifted));
+        if (plan.listWrite >= 0) ++plan.listWrite;
+        plan.firstIsBeyond = true;
+    };
+
     const int first = layout.infoList;
     int kept = -1;  // the INFO list rewritten where it stands, before other chunks
     size_t roomEnd = 0;  // and the chunk after its room
@@ -175,6 +205,7 @@ SavePlan PlanInfoSave(const RiffLayout& layout, uint64_t listSize, uint8_t lastP
             PushListWrite(plan, old.pos, std::move(bytes));
             writes.insert(writes.end(), dataSizeFix.begin(), dataSizeFix.end());
             kept = first;
+            hideTrailer(plan.newEnd);
         }
     }
 
@@ -184,24 +215,11 @@ SavePlan PlanInfoSave(const RiffLayout& layout, uint64_t listSize, uint8_t lastP
         for (size_t i = run; i < chunks.size(); ++i) emptyData = emptyData || IsEmptyData(chunks[i]);
         // Bytes right behind an empty data chunk read as the audio of a header never filled in, so
         // with a trailer the empty data chunk stays in front of the list.
-        const bool trailer = !(layout.tailKnown && layout.trailer.empty());
         const std::string emptyDataHeader = emptyData ? Header("data", 0) : "";
         ListWrite body{trailer ? emptyDataHeader : "", {0, trailer ? "" : emptyDataHeader}, listSize};
         // Otherwise it ends the file, a JUNK chunk in front of it taking up what the list leaves of
         // the room and of the zeros after it: the same bytes on every save.
         if (emptyData && !trailer) body.tail = EmptyDataAtTheEnd(chunks[run].pos, std::max(oldEnd, oldSize), oldEnd, listSize);
-        // Bytes after the chunks: zeros are room; what follows them stays where it is when the list
-        // ends before it, a zero still between them, and moves behind the list when it is small
-        // enough to move. It moves with the zeros in front of it: they are what keeps a walk from
-        // taking it for a chunk (an old list hidden behind them must not come back).
-        const uint64_t trailerPos = oldEnd + layout.tailZeros;
-        auto withTrailer = [&](PlannedWrite& bytes, uint64_t end) {
-            if (!trailer || end < trailerPos) return true;
-            if (!layout.tailKnown) return false;
-            bytes.AppendZeros(layout.tailZeros);
-            bytes.Append(layout.trailer);
-            return true;
-        };
         const char* const tooMuch = "too many bytes follow the RIFF data to move them behind the tags";
 
         if (run < chunks.size()) {
@@ -216,6 +234,7 @@ SavePlan PlanInfoSave(const RiffLayout& layout, uint64_t listSize, uint8_t lastP
             }
             if (junkAfter) {
                 PushListWrite(plan, start, std::move(body));
+                hideTrailer(plan.newEnd);
             } else if (body.Size() == room || body.Size() + 8 <= room) {
                 // Shrinks in place: the rest of the room becomes JUNK, which the RIFF size then leaves
                 // out and which is zeroed, so that the file keeps its length.
@@ -226,6 +245,7 @@ SavePlan PlanInfoSave(const RiffLayout& layout, uint64_t listSize, uint8_t lastP
                     clear.push_back({plan.newEnd, std::string(8, '\0')});
                 }
                 PushListWrite(plan, start, std::move(body));
+                hideTrailer(plan.newEnd);
             } else {
                 // Grows: the room it grows into becomes JUNK first, inside the RIFF size, then the
                 // list is written over its old room and that JUNK. A change too small for a JUNK

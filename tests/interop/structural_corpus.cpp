@@ -310,10 +310,16 @@ void AddPeerShapes(std::vector<Case>& out) {
     const Tags stale = {{"INAM", "Stale title"}, {"IART", "Stale artist"}};
     Tags staleRaw;
     for (const auto& [id, text] : stale) staleRaw.emplace_back(id, InfoText(text));
-    for (const size_t zeros : {1, 3}) {
+    // ffprobe and exiftool walk through 8 zeros (an empty chunk to them) and show the list behind
+    // them; after a save they must show the saved tags only.
+    for (const size_t zeros : {1, 3, 8, 16}) {
         const std::string name = "zero-hidden-trailer-" + std::to_string(zeros);
         saves(name.c_str(), pcm.chunk + Chunk("data", audio), std::string(zeros, '\0') + InfoList(staleRaw), {}, audio);
     }
+    // ... and a list of 26 bytes that fits in the zeros: 8 would be left in front of the old list.
+    saves("zero-hidden-trailer-list-in-the-zeros", pcm.chunk + Chunk("data", audio),
+          std::string(34, '\0') + InfoList(staleRaw), {}, audio);
+    out.back().edit = {{"INAM", "Saved"}};
     // A recording whose header was never filled in, its audio longer than any trailer.
     const std::string longAudio = Audio(70000, 13);
     saves("unfilled-data-past-64-KiB", pcm.chunk + "data" + U32(0) + longAudio, "", {}, longAudio);

@@ -28,6 +28,8 @@ struct Case {
     // Every odd chunk has its pad byte: what every peer walks. Files without pad bytes are read
     // right by WaveInfo but not by all peers.
     bool padded = true;
+    // The texts the save sets, when not the corpus's own two.
+    std::map<std::string, std::string> edit;
 };
 
 std::vector<Case> Structural();

@@ -29,6 +29,23 @@ std::map<std::string, std::string> TableTags(const WaveInfo& w) {
     return tags;
 }
 
+// A peer shows exactly the expected texts among the INFO ids it names: the saved ones, and no text
+// of an old list that the file's readers no longer see. (ffprobe shows two bext fields under the
+// names of INFO ids: a file with a bext chunk is checked for the saved texts only.)
+void ExpectShown(const char* peer, const TagMap& shown, const std::map<std::string, std::string>& expected,
+                 const char* PeerKeys::*key, bool onlySaved = true) {
+    for (const PeerKeys& keys : TableKeys()) {
+        const char* name = keys.*key;
+        const auto want = expected.find(keys.id);
+        const auto got = shown.find(name);
+        if (want == expected.end())
+            EXPECT_TRUE(!onlySaved || got == shown.end())
+                << peer << " shows " << name << "=" << got->second << ", which is not saved";
+        else
+            EXPECT_TRUE(got != shown.end() && got->second == want->second) << peer << "'s " << name;
+    }
+}
+
 struct Saved {
     bool written = false;
     std::string error;
@@ -53,8 +70,10 @@ void Check(const corpus::Case& c, size_t index, const testwav::TempDir& dir) {
     SCOPED_TRACE(c.name);
     const std::string path = dir.Write("corpus.wav", c.bytes);
     // Titles of odd and even length in turn.
-    const std::map<std::string, std::string> set = {{"INAM", "Saved title " + std::string(index % 2, 'x')},
-                                                    {"ICMT", "Comment from the corpus"}};
+    const std::map<std::string, std::string> set =
+        !c.edit.empty() ? c.edit
+                        : std::map<std::string, std::string>{{"INAM", "Saved title " + std::string(index % 2, 'x')},
+                                                             {"ICMT", "Comment from the corpus"}};
     const Saved saved = SaveWith(path, set);
     const std::string after = testwav::ReadFile(path);
     if (c.outcome == corpus::Outcome::Refuses) {
@@ -90,12 +109,7 @@ void Check(const corpus::Case& c, size_t index, const testwav::TempDir& dir) {
     // Peers read a file without pad bytes their own way; what they read of it is not ours to say.
     if (!c.padded || !c.hasData) return;
     const FfprobeAudio probe = FfprobeTagsAndSamples(path);
-    for (const auto& [id, text] : expected) {
-        const PeerKeys* keys = KeysOf(id);
-        ASSERT_NE(keys, nullptr) << id;
-        const auto shown = probe.tags.find(keys->ffprobe);
-        EXPECT_TRUE(shown != probe.tags.end() && shown->second == text) << "ffprobe's " << keys->ffprobe;
-    }
+    ExpectShown("ffprobe", probe.tags, expected, &PeerKeys::ffprobe, !FindChunk(WalkRaw(after), "bext"));
     // ffprobe gives no length at all for empty audio; a list read as audio would give one.
     if (c.audio.empty())
         EXPECT_LE(probe.samples, 0) << "ffprobe reads something as audio";

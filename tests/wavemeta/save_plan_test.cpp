@@ -287,3 +287,43 @@ TEST(SavePlan, WhereAChunkOfTheRecordsOwnGoes) {
         EXPECT_TRUE(plan.writes.empty());
     }
 }
+
+// Peers walk on past the RIFF data through 8 zero bytes at a time (empty chunks to them): a
+// trailer is never left a multiple of 8 zeros behind the chunks, where they would read it.
+TEST(SavePlan, ATrailerIsLeftWhereWalksThroughZerosMissIt) {
+    const std::string audio = Audio(100);
+    const std::string trailer = "TAG" + std::string(125, 't');
+    const std::string zeros8(8, '\0');
+    const struct {
+        const char* name;
+        std::string file;
+        uint64_t listSize;
+        const char* writes;
+        uint64_t newSize;
+    } cases[] = {
+        {"moved behind the list with one zero more", CommonWave(audio) + zeros8 + trailer, 20, "144:L157 4:4", 301},
+        {"moved, not left 8 zeros behind the list", CommonWave(audio) + std::string(28, '\0') + trailer, 20,
+         "144:L176 4:4", 320},
+        {"a list rewritten in place: the trailer a byte further", CommonWave(audio, kOldInfo) + zeros8 + trailer, 24,
+         "168:137 144:L24 4:4", 305},
+        {"... and so behind a list kept before the audio",
+         Riff(kFmt + kOldInfo + Chunk("data", audio)) + std::string(16, '\0') + trailer, 24, "168:145 36:L24 4:4", 313},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SavePlan plan = PlanInfoSave(LayoutOf(c.file), c.listSize);
+        ASSERT_FALSE(plan.Refused()) << plan.refusal;
+        EXPECT_EQ(Writes(plan), c.writes);
+        EXPECT_EQ(plan.newSize, c.newSize);
+        EXPECT_TRUE(plan.firstIsBeyond) << "a failed first write gives the file its old tail back";
+        plan.PlaceList([&](std::string& out) { out += "LIST" + U32(uint32_t(c.listSize - 8)) + "INFO" + std::string(size_t(c.listSize - 12), 'x'); });
+        std::string after = c.file;
+        after.resize(size_t(plan.newSize), '\0');
+        for (const PlannedWrite& w : plan.writes)
+            for (uint64_t i = 0; i < w.Size(); ++i) after[size_t(w.pos + i)] = w.At(i);
+        const size_t at = after.find(trailer);
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(after.find_first_not_of('\0', size_t(plan.newEnd)), at) << "only zeros before it";
+        EXPECT_NE((at - plan.newEnd) % 8, 0u);
+    }
+}
