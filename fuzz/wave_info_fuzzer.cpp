@@ -237,17 +237,16 @@ void SaveAndCheck(const std::string& input, const Reading& before, const RiffLay
     }
     CheckSavedWalk(after);
 
-    // Every chunk other than the INFO lists and the JUNK right behind the first keeps its bytes
-    // in place; a data chunk sized "to the end" may get its real size. (Further INFO lists are
-    // read into the first, so a save may junk them.) The chunks at the end that a save rewrites
-    // (INFO lists, JUNK, an empty data chunk, which goes behind the list) may change too.
+    // Every chunk other than the INFO lists and JUNK keeps its bytes in place; a data chunk sized
+    // "to the end" may get its real size. (Further INFO lists are read into the first, so a save
+    // may junk them; JUNK is room that the list may take, all but a first one of 28 bytes, which
+    // an RF64 conversion needs.) The chunks at the end that a save rewrites (INFO lists, JUNK, an
+    // empty data chunk, which goes behind the list) may change too.
     const size_t run = RewritableRunStart(layout);
-    size_t roomEnd = size_t(layout.infoList) + 1;
-    while (layout.infoList >= 0 && roomEnd < layout.chunks.size() && IsJunkId(layout.chunks[roomEnd].id)) ++roomEnd;
     for (size_t i = 0; i < layout.chunks.size(); ++i) {
-        if (layout.infoList >= 0 && i >= size_t(layout.infoList) && i < roomEnd) continue;
         if (i >= run) continue;
         const RiffChunk& c = layout.chunks[i];
+        if (IsJunkId(c.id) && !(i == 0 && c.size == 28)) continue;
         if (c.id == FourCC("LIST") && c.size >= 4 && U32At(input, c.pos + 8) == FourCC("INFO")) continue;
         const uint64_t sizeFrom = c.runsToEnd ? c.pos + 4 : c.pos + 8;
         CHECK(Range(after, c.pos, sizeFrom) == Range(input, c.pos, sizeFrom) &&

@@ -25,23 +25,32 @@ uint64_t InfoListSize(std::span<const InfoEntry> rows, std::span<const ExtraInfo
     return total;
 }
 
-void RenderInfoList(std::span<const InfoEntry> rows, std::span<const ExtraInfoEntry> extras, std::string& out) {
+bool CanPadInfoList(std::span<const InfoEntry> rows) {
+    for (const InfoEntry& row : rows)
+        if (row.storedTail || row.present) return true;
+    return false;
+}
+
+void RenderInfoList(std::span<const InfoEntry> rows, std::span<const ExtraInfoEntry> extras, std::string& out,
+                    uint64_t padding) {
     out += "LIST";
-    AppendU32(out, uint32_t(InfoListSize(rows, extras) - 8));
+    AppendU32(out, uint32_t(InfoListSize(rows, extras) + padding - 8));
     out += "INFO";
     for (const InfoEntry& row : rows) {
+        const uint64_t zeros = row.storedTail || row.present ? padding : 0;
         if (row.storedTail) {
-            const size_t n = row.text.size() + row.storedTail->size();
+            const size_t n = row.text.size() + row.storedTail->size() + zeros;
             PutSubChunk(out, row.id, n);
             out += row.text;
             out += *row.storedTail;
-            if (n % 2) out.push_back('\0');
+            out.append(size_t(zeros + n % 2), '\0');
         } else if (row.present) {
             const size_t n = row.text.size();
-            PutSubChunk(out, row.id, n % 2 ? n : n + 1);
+            PutSubChunk(out, row.id, (n % 2 ? n : n + 1) + zeros);
             out += row.text;
-            out.append(n % 2 ? 1 : 2, '\0');
+            out.append(size_t((n % 2 ? 1 : 2) + zeros), '\0');
         }
+        padding -= zeros;
     }
     for (const ExtraInfoEntry& extra : extras) {
         PutSubChunk(out, extra.id, extra.data.size());

@@ -14,5 +14,10 @@
 
 // The whole chunk's length, header included.
 uint64_t InfoListSize(std::span<const InfoEntry> rows, std::span<const ExtraInfoEntry> extras);
-// Appends the whole chunk to `out`, each text copied once.
-void RenderInfoList(std::span<const InfoEntry> rows, std::span<const ExtraInfoEntry> extras, std::string& out);
+// Appends the whole chunk to `out`, each text copied once. `padding` (an even number of bytes) makes
+// it longer so that it fills its room exactly: the first row's sub-chunk takes on that many zeros
+// after its text, which every reader takes as the text's end.
+void RenderInfoList(std::span<const InfoEntry> rows, std::span<const ExtraInfoEntry> extras, std::string& out,
+                    uint64_t padding = 0);
+// Whether the list holds a row that can take padding.
+bool CanPadInfoList(std::span<const InfoEntry> rows);

@@ -55,8 +55,9 @@ bool WaveInfo::Save() {
         const RiffChunk& last = m_layout.chunks.back();
         if (last.end != last.payloadEnd && m_file.ReadAt(last.payloadEnd, &lastPad, 1) != 1) lastPad = 0;
     }
-    SavePlan plan = PlanInfoSave(m_layout, InfoListSize(m_tags, m_extraTags), lastPad);
+    SavePlan plan = PlanInfoSave(m_layout, InfoListSize(m_tags, m_extraTags), lastPad, CanPadInfoList(m_tags));
     if (plan.Refused()) return Refuse(plan.refusal);
-    plan.PlaceList([this](std::string& out) { RenderInfoList(m_tags, m_extraTags, out); });
+    const uint64_t padding = plan.listPadding;
+    plan.PlaceList([this, padding](std::string& out) { RenderInfoList(m_tags, m_extraTags, out, padding); });
     return WritePlan(plan);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <optional>
 
 #include "little_endian.h"
 
@@ -125,7 +126,7 @@ void SavePlan::PlaceList(const std::function<void(std::string&)>& render) {
     listWrite = -1;
 }
 
-SavePlan PlanInfoSave(const RiffLayout& layout, uint64_t listSize, uint8_t lastPad) {
+SavePlan PlanInfoSave(const RiffLayout& layout, uint64_t listSize, uint8_t lastPad, bool paddable) {
     const std::vector<RiffChunk>& chunks = layout.chunks;
     const uint64_t oldSize = layout.fileSize;
     const uint64_t oldEnd = layout.contentEnd;
@@ -180,33 +181,68 @@ SavePlan PlanInfoSave(const RiffLayout& layout, uint64_t listSize, uint8_t lastP
         plan.firstIsBeyond = true;
     };
 
+    // The list keeps its place when it fits there: its own chunk and the JUNK around it, or else,
+    // for a list before the audio, JUNK elsewhere before the audio. Peers find it there whatever
+    // follows the audio: behind audio whose writer left out the pad byte they look one byte off.
+    // The room is filled exactly, by JUNK behind the list or by padding of a few bytes in it.
     const int first = layout.infoList;
-    int kept = -1;  // the INFO list rewritten where it stands, before other chunks
-    size_t roomEnd = 0;  // and the chunk after its room
-    if (first >= 0 && size_t(first) < run) {
-        // Its room: its own chunk and any JUNK right after it.
-        const RiffChunk& old = chunks[size_t(first)];
-        size_t next = size_t(first) + 1;
-        while (next < run && IsJunkId(chunks[next].id)) ++next;
-        roomEnd = next;
-        const uint64_t room = (next < chunks.size() ? chunks[next].pos : oldEnd) - old.pos;
-        if (listSize == room || listSize + 8 <= room) {
-            ListWrite bytes{{}, {0, {}}, listSize};
-            // A list of its old length is followed by the JUNK chunks that made up the room; they stay.
-            if (room > listSize && old.pos + listSize != old.end) {
-                // Only an odd gap (before a chunk that a writer left unpadded) gives an odd size.
-                AppendJunk(bytes.tail, room - listSize - 8);
-            }
-            if (oldEnd > oldSize) {
-                // Odd audio that runs to the end of the file gets its pad byte.
-                writes.push_back({oldSize, std::string(size_t(oldEnd - oldSize), '\0')});
-                plan.firstIsBeyond = true;
-            }
-            PushListWrite(plan, old.pos, std::move(bytes));
-            writes.insert(writes.end(), dataSizeFix.begin(), dataSizeFix.end());
-            kept = first;
-            hideTrailer(plan.newEnd);
+    // Rooms before the audio lie before the run at the end too: that one is rewritten as a whole.
+    const size_t audio = layout.data < 0 ? 0 : std::min(size_t(layout.data), run);
+    // A JUNK chunk of 28 bytes first holds the room an RF64 conversion needs for its ds64 chunk.
+    const size_t ds64Room = !chunks.empty() && IsJunkId(chunks[0].id) && chunks[0].size == 28 ? 1 : 0;
+    auto fit = [&](uint64_t room) -> std::optional<uint64_t> {
+        if (listSize == room || listSize + 8 <= room) return 0;
+        if (paddable && room > listSize && (room - listSize) % 2 == 0) return room - listSize;
+        return std::nullopt;
+    };
+    int kept = -1;       // the first chunk of the room the list is rewritten in, before other chunks
+    size_t roomEnd = 0;  // and the chunk after it
+    auto tryRoom = [&](size_t from, size_t to) {
+        if (kept >= 0 || from >= to) return;
+        const RiffChunk& start = chunks[from];
+        const uint64_t room = (to < chunks.size() ? chunks[to].pos : oldEnd) - start.pos;
+        const std::optional<uint64_t> padding = fit(room);
+        if (!padding) return;
+        plan.listPadding = *padding;
+        plan.listSize = listSize + *padding;
+        ListWrite bytes{{}, {0, {}}, plan.listSize};
+        // A list that ends where a chunk of the room ends, only JUNK after it there (its old length),
+        // leaves that JUNK as it is.
+        bool junkStays = false;
+        for (size_t k = from; k < to && !junkStays; ++k) {
+            junkStays = chunks[k].end == start.pos + plan.listSize;
+            for (size_t j = k + 1; junkStays && j < to; ++j) junkStays = IsJunkId(chunks[j].id);
         }
+        if (room > plan.listSize && !junkStays) {
+            // Only an odd gap (before a chunk that a writer left unpadded) gives an odd size.
+            AppendJunk(bytes.tail, room - plan.listSize - 8);
+        }
+        if (oldEnd > oldSize) {
+            // Odd audio that runs to the end of the file gets its pad byte.
+            writes.push_back({oldSize, std::string(size_t(oldEnd - oldSize), '\0')});
+            plan.firstIsBeyond = true;
+        }
+        PushListWrite(plan, start.pos, std::move(bytes));
+        writes.insert(writes.end(), dataSizeFix.begin(), dataSizeFix.end());
+        kept = int(from);
+        roomEnd = to;
+    };
+    auto junkRun = [&](size_t to, size_t limit) {
+        while (to < limit && IsJunkId(chunks[to].id)) ++to;
+        return to;
+    };
+    if (first >= 0 && size_t(first) < run) {
+        const size_t after = junkRun(size_t(first) + 1, run);
+        tryRoom(size_t(first), after);
+        if (size_t(first) < audio) {
+            size_t before = size_t(first);
+            while (before > ds64Room && IsJunkId(chunks[before - 1].id)) --before;
+            if (before < size_t(first)) tryRoom(before, after);
+            for (size_t i = ds64Room; i < audio && kept < 0; ++i)
+                if (IsJunkId(chunks[i].id) && (i == ds64Room || !IsJunkId(chunks[i - 1].id)) && i != before)
+                    tryRoom(i, junkRun(i + 1, audio));
+        }
+        if (kept >= 0) hideTrailer(plan.newEnd);
     }
 
     std::vector<PlannedWrite> clear;  // zeros over what ends up past the new RIFF end
@@ -290,7 +326,7 @@ SavePlan PlanInfoSave(const RiffLayout& layout, uint64_t listSize, uint8_t lastP
     // the run at the end were written over, unless the list stayed where it was).
     bool syncFirst = true;
     for (const int index : layout.infoLists) {
-        if (index == kept || (kept < 0 && size_t(index) >= run)) continue;
+        if (kept >= 0 ? index >= kept && size_t(index) < roomEnd : size_t(index) >= run) continue;
         writes.push_back(JunkOver(chunks[size_t(index)], FollowsUnpadded(chunks, size_t(index)), syncFirst));
         plan.junked.push_back(index);
         syncFirst = false;

@@ -27,6 +27,9 @@ struct SavePlan {
     int listWrite = -1;
     size_t listOffset = 0;
     uint64_t listSize = 0;
+    // Zero bytes that the list takes on to fill its room exactly (RenderInfoList's padding),
+    // counted in listSize.
+    uint64_t listPadding = 0;
     uint64_t newEnd = 0;   // where the last chunk ends once written
     uint64_t newSize = 0;  // the file's length once written
     bool riffSizeWritten = false;  // newEnd becomes the RIFF data's end
@@ -47,7 +50,8 @@ struct SavePlan {
 
 // A save of an INFO list of listSize bytes into the file walked as `layout` (a walk for saving).
 // lastPad: the byte that follows the payload of an odd last chunk, when the file holds one.
-SavePlan PlanInfoSave(const RiffLayout& layout, uint64_t listSize, uint8_t lastPad = 0);
+// paddable: the list can be made a few bytes longer to fill its room (it holds a row of the table).
+SavePlan PlanInfoSave(const RiffLayout& layout, uint64_t listSize, uint8_t lastPad = 0, bool paddable = false);
 
 // A save of the top-level chunk `id` with this payload, or every chunk of the id turned into JUNK
 // for nullopt; no writes at all when there is nothing to change.

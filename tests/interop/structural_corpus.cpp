@@ -326,6 +326,25 @@ void AddPeerShapes(std::vector<Case>& out) {
     // ... and one of silence: zeros behind it are its audio too, not room for the list.
     const std::string silence(400, '\0');
     saves("unfilled-data-of-silence", pcm.chunk + "data" + U32(0) + silence, "", {}, silence);
+    // Audio left without its pad byte, the list before it (peers read it there), a chunk behind
+    // it that peers, looking one byte later, never reach: the new list has room before the audio.
+    const std::string odd = Audio(241, 17);
+    const std::string unpadded = Chunk("data", odd, false) + Chunk("id3 ", "ID3\x03" + std::string(7, '\x01'));
+    auto unpaddedSaves = [&](const char* name, const std::string& beforeData, const Tags& tags,
+                             std::map<std::string, std::string> edit) {
+        saves(name, pcm.chunk + beforeData + unpadded, "", tags, odd);
+        out.back().padded = false;
+        out.back().peersFindTags = true;
+        out.back().edit = std::move(edit);
+    };
+    const Tags title = {{"INAM", "Before the data"}};
+    unpaddedSaves("unpadded-data-list-2-bytes-shorter", Info(title).bytes, title, {{"INAM", "Before the d"}});
+    unpaddedSaves("unpadded-data-list-6-bytes-shorter", Info(title).bytes, title, {{"INAM", "Before t"}});
+    unpaddedSaves("unpadded-data-junk-before-the-list", Chunk("JUNK", std::string(40, '\0')) + Info(kBeforeTags).bytes,
+                  kBeforeTags, {});
+    unpaddedSaves("unpadded-data-junk-apart-before-the-data",
+                  Info(kBeforeTags).bytes + Chunk("abcd", "hello") + Chunk("JUNK", std::string(100, '\0')), kBeforeTags,
+                  {});
     // ffmpeg's list before the audio and another one at the end.
     saves("several-lists", pcm.chunk + Info(kBeforeTags).bytes + Chunk("data", audio) + Info(kAfterTags).bytes, "",
           [] {

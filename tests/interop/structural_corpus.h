@@ -28,6 +28,9 @@ struct Case {
     // Every odd chunk has its pad byte: what every peer walks. Files without pad bytes are read
     // right by WaveInfo but not by all peers.
     bool padded = true;
+    // A file without pad bytes whose tags peers found before the save, with room for the new list
+    // where they found it: they must find the saved tags there.
+    bool peersFindTags = false;
     // The texts the save sets, when not the corpus's own two.
     std::map<std::string, std::string> edit;
 };

@@ -46,6 +46,19 @@ void ExpectShown(const char* peer, const TagMap& shown, const std::map<std::stri
     }
 }
 
+void ExpectPeersShow(const std::string& path, const std::map<std::string, std::string>& expected) {
+    ExpectShown("ffprobe", FfprobeTags(path), expected, &PeerKeys::ffprobe);
+    ExpectShown("exiftool", ExiftoolRiffTags(path), expected, &PeerKeys::exiftool);
+    const std::map<int, std::string> strings = SndfileStrings(path);
+    for (const auto& [id, text] : expected) {
+        const PeerKeys* keys = KeysOf(id);
+        ASSERT_NE(keys, nullptr) << id;
+        if (!keys->sndfile) continue;
+        const auto got = strings.find(keys->sndfile);
+        EXPECT_TRUE(got != strings.end() && got->second == text) << "libsndfile's " << id;
+    }
+}
+
 struct Saved {
     bool written = false;
     std::string error;
@@ -74,6 +87,11 @@ void Check(const corpus::Case& c, size_t index, const testwav::TempDir& dir) {
         !c.edit.empty() ? c.edit
                         : std::map<std::string, std::string>{{"INAM", "Saved title " + std::string(index % 2, 'x')},
                                                              {"ICMT", "Comment from the corpus"}};
+    if (c.peersFindTags) {
+        // What the row claims: peers read the file's tags before the save.
+        SCOPED_TRACE("before the save");
+        ExpectPeersShow(path, c.tags);
+    }
     const Saved saved = SaveWith(path, set);
     const std::string after = testwav::ReadFile(path);
     if (c.outcome == corpus::Outcome::Refuses) {
@@ -106,7 +124,9 @@ void Check(const corpus::Case& c, size_t index, const testwav::TempDir& dir) {
     ASSERT_TRUE(SaveWith(path, {}).written);
     EXPECT_EQ(testwav::ReadFile(path), after) << "a save without changes changed bytes";
 
-    // Peers read a file without pad bytes their own way; what they read of it is not ours to say.
+    // Peers read a file without pad bytes their own way; what they read of it is not ours to say,
+    // unless they found its tags before the save.
+    if (c.peersFindTags) ExpectPeersShow(path, expected);
     if (!c.padded || !c.hasData) return;
     const FfprobeAudio probe = FfprobeTagsAndSamples(path);
     ExpectShown("ffprobe", probe.tags, expected, &PeerKeys::ffprobe, !FindChunk(WalkRaw(after), "bext"));

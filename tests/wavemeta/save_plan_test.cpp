@@ -288,6 +288,40 @@ TEST(SavePlan, WhereAChunkOfTheRecordsOwnGoes) {
     }
 }
 
+// A list before the audio keeps its place wherever it fits before the audio: readers that miss
+// what follows audio left without its pad byte still find it. A few bytes too few for a JUNK
+// header become padding of the list itself.
+TEST(SavePlan, AListBeforeTheAudioStaysBeforeItWhereItFits) {
+    const std::string data = Chunk("data", Audio(100));  // 108 bytes
+    const struct {
+        const char* name;
+        std::string file;
+        uint64_t listSize;
+        bool paddable;
+        const char* writes;
+        uint64_t padding;
+    } cases[] = {
+        {"2 bytes shorter than its room: padded to fill it", Riff(kFmt + kOldInfo + data), 22, true, "36:L24 4:4", 2},
+        {"... unless it holds no row to pad: moved", Riff(kFmt + kOldInfo + data), 22, false, "168:L22 4:4 36:24s", 0},
+        {"the JUNK in front of it is its room too", Riff(kFmt + Chunk("JUNK", std::string(16, '\0')) + kOldInfo + data),
+         40, true, "36:L48 4:4", 0},
+        {"... as long as the list: the old list becomes part of the JUNK behind it",
+         Riff(kFmt + Chunk("JUNK", std::string(32, '\0')) + kOldInfo + data), 40, true, "36:L64 4:4", 0},
+        {"JUNK apart from it before the audio", Riff(kFmt + kOldInfo + Chunk("abcd", "hello") + Chunk("JUNK", std::string(56, '\0')) + data),
+         40, true, "74:L64 4:4 36:24s", 0},
+        {"not the JUNK that keeps room for a ds64 chunk",
+         Riff(Chunk("JUNK", std::string(28, '\0')) + kFmt + kOldInfo + data), 40, true, "204:L40 4:4 72:24s", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SavePlan plan = PlanInfoSave(LayoutOf(c.file), c.listSize, 0, c.paddable);
+        ASSERT_FALSE(plan.Refused()) << plan.refusal;
+        EXPECT_EQ(Writes(plan), c.writes);
+        EXPECT_EQ(plan.listPadding, c.padding);
+        EXPECT_EQ(plan.listSize, c.listSize + c.padding);
+    }
+}
+
 // Peers walk on past the RIFF data through 8 zero bytes at a time (empty chunks to them): a
 // trailer is never left a multiple of 8 zeros behind the chunks, where they would read it.
 TEST(SavePlan, ATrailerIsLeftWhereWalksThroughZerosMissIt) {

@@ -250,7 +250,8 @@ TEST(InfoWriter, ListBeforeOtherChunksIsReplacedWithoutTouchingThem) {
          "fmt :16 JUNK:42 data:301 id3 :17 LIST:62"},
         {"same length: in place", {{"INAM", "Twelve CHARS"}}, {}, "fmt :16 LIST:42 data:301 id3 :17"},
         {"shorter by 8 or more: in place, the rest JUNK", {}, {"ISFT"}, "fmt :16 LIST:26 JUNK:8 data:301 id3 :17"},
-        {"shorter by less than 8: moved", {{"INAM", "Ten chars!"}}, {}, "fmt :16 JUNK:42 data:301 id3 :17 LIST:40"},
+        {"shorter by less than 8: in place, a text taking on the rest as zeros", {{"INAM", "Ten chars!"}}, {},
+         "fmt :16 LIST:42 data:301 id3 :17"},
     };
     TempDir dir;
     for (const auto& c : cases) {
