@@ -54,8 +54,9 @@ bool WalksAsPlanned(WaveFile& file, const RiffLayout& before, const SavePlan& pl
         const bool junked = std::find(plan.junked.begin(), plan.junked.end(), int(i)) != plan.junked.end();
         same = at != after.chunks.end() && at->pos == old.pos && (at->id == old.id || (IsJunkId(at->id) && junked)) &&
                (at->end == old.end || old.runsToEnd ||
-                // the pad byte an odd last chunk lacked, written with the new bytes
-                (i + 1 == chunks.size() && at->end == old.payloadEnd + 1));
+                // the pad byte an odd last chunk lacked, or the last one before the rewritten
+                // chunks, written with the new bytes
+                ((i + 1 == chunks.size() || i + 1 == plan.rewrittenFrom) && at->end == old.payloadEnd + 1));
     }
     return same;
 }

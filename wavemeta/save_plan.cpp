@@ -253,9 +253,13 @@ SavePlan PlanInfoSave(const RiffLayout& layout, uint64_t listSize, uint8_t lastP
         // with a trailer the empty data chunk stays in front of the list.
         const std::string emptyDataHeader = emptyData ? Header("data", 0) : "";
         ListWrite body{trailer ? emptyDataHeader : "", {0, trailer ? "" : emptyDataHeader}, listSize};
+        // A run that starts where odd audio left without its pad byte ends gives it that byte:
+        // readers that keep to the pad rule find the list then, one byte later.
+        if (run > 0 && run < chunks.size() && FollowsUnpadded(chunks, run)) body.head.insert(0, 1, '\0');
         // Otherwise it ends the file, a JUNK chunk in front of it taking up what the list leaves of
         // the room and of the zeros after it: the same bytes on every save.
-        if (emptyData && !trailer) body.tail = EmptyDataAtTheEnd(chunks[run].pos, std::max(oldEnd, oldSize), oldEnd, listSize);
+        if (emptyData && !trailer)
+            body.tail = EmptyDataAtTheEnd(chunks[run].pos + body.head.size(), std::max(oldEnd, oldSize), oldEnd, listSize);
         const char* const tooMuch = "too many bytes follow the RIFF data to move them behind the tags";
 
         if (run < chunks.size()) {

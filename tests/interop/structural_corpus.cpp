@@ -342,6 +342,12 @@ void AddPeerShapes(std::vector<Case>& out) {
     unpaddedSaves("unpadded-data-list-6-bytes-shorter", Info(title).bytes, title, {{"INAM", "Before t"}});
     unpaddedSaves("unpadded-data-junk-before-the-list", Chunk("JUNK", std::string(40, '\0')) + Info(kBeforeTags).bytes,
                   kBeforeTags, {});
+    // ... and where it has none, the list that goes behind the audio gives it its pad byte.
+    saves("unpadded-data-list-moves-behind-it",
+          pcm.chunk + Info(kBeforeTags).bytes + Chunk("data", odd, false) + Chunk("JUNK", std::string(20, '\0')), "",
+          kBeforeTags, odd);
+    out.back().padded = false;
+    out.back().peersFindTags = true;
     unpaddedSaves("unpadded-data-junk-apart-before-the-data",
                   Info(kBeforeTags).bytes + Chunk("abcd", "hello") + Chunk("JUNK", std::string(100, '\0')), kBeforeTags,
                   {});

@@ -361,3 +361,13 @@ TEST(SavePlan, ATrailerIsLeftWhereWalksThroughZerosMissIt) {
         EXPECT_NE((at - plan.newEnd) % 8, 0u);
     }
 }
+
+// A list rewritten behind odd audio whose writer left out the pad byte gets that byte in front of
+// it: the list then stands where readers that keep to the pad rule look.
+TEST(SavePlan, AListBehindAudioWithoutItsPadByteGivesItOne) {
+    const SavePlan plan = PlanInfoSave(LayoutOf(Riff(kFmt + Chunk("data", Audio(99), false) + kOldInfo)), 40);
+    ASSERT_FALSE(plan.Refused()) << plan.refusal;
+    EXPECT_EQ(Writes(plan), "167:17 4:4 143:L41 4:4");
+    EXPECT_EQ(plan.writes[2].bytes.substr(0, 1), std::string(1, '\0'));
+    EXPECT_EQ(plan.newEnd, 184u);
+}
