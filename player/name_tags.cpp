@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "four_cc.h"
+#include "wave_file.h"
 #include "wave_info.h"
 
 namespace {
@@ -77,6 +78,8 @@ struct NameTagReaders::Shared {
     }
 
     void Helper() {
+        // Many readers opening and closing at once would otherwise queue on the one table.
+        UseOwnDescriptorTable();
         unsigned seen = 0;
         std::unique_lock lock(mutex);
         for (;;) {

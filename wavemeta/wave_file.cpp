@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 
@@ -21,6 +23,12 @@ WaveFile::~WaveFile() {
 void WaveFile::NoteError(const char* what) {
     m_failed = true;
     m_lastError = std::string(what) + ": " + std::strerror(errno);
+}
+
+bool UseOwnDescriptorTable() {
+    // The table is copied, then closed from 3 up in the copy alone: a descriptor another thread
+    // closes later must not stay open (and keep its locks) through this thread's copy.
+    return syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_UNSHARE) == 0;
 }
 
 bool WaveFile::Open(const std::string& path, bool readWrite) {

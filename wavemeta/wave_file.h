@@ -25,6 +25,12 @@ struct WaveFileProbe {
 };
 WaveFileProbe& FileProbe();
 
+// For a thread that only opens, reads and closes files of its own: gives it a descriptor table of
+// its own, holding only the standard input, output and error, so that its opens and closes do not
+// wait on the lock that every other thread of the process takes for theirs. Its descriptors are then
+// unseen by the other threads. False, and nothing changed, where the system cannot.
+bool UseOwnDescriptorTable();
+
 class WaveFile {
 public:
     WaveFile() = default;
