@@ -33,6 +33,8 @@ public:
     int GetAlbumCount() const;
     // The entry at `index`; "" when the album is empty or the index lies outside it.
     std::string GetAlbumEntry(int index) const;
+    // Every entry, in order, for a caller that reads them all.
+    const std::vector<std::string>& Album() const { return m_album; }
 
     void OnDelete();
     // Delete deletes the selected items of the list that has the key; every key then gets the
