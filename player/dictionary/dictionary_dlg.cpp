@@ -77,26 +77,35 @@ void CDictionaryDlg::SaveDictionary() {
     SaveDataFile(kDictionaryFile, bytes, leftOut);
 }
 
+size_t CDictionaryDlg::SlotOf(std::string_view fileName) const {
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a over the folded bytes
+    for (const char c : fileName) hash = (hash ^ uint8_t(FoldAscii(c))) * 1099511628211ull;
+    const size_t mask = m_firstEntry.size() - 1;
+    for (size_t slot = size_t(hash) & mask;; slot = (slot + 1) & mask) {
+        const int entry = m_firstEntry[slot];
+        if (entry < 0 || EqualsIgnoringCase(m_fileNames[entry], fileName)) return slot;
+    }
+}
+
 std::string CDictionaryDlg::LookupName(std::string fileName) const {
     if (m_indexedStamp != m_fileNames.Stamp()) {
-        m_firstEntry.clear();
-        m_firstEntry.reserve(m_fileNames.size());
+        size_t slots = 16;
+        while (slots < 2 * size_t(m_fileNames.GetSize())) slots *= 2;
+        m_firstEntry.assign(slots, -1);
         for (int i = 0; i < m_fileNames.GetSize(); ++i) {
-            std::string key = m_fileNames[i];
-            FoldAscii(key);
-            m_firstEntry.try_emplace(std::move(key), i);  // keeps the first
+            int& entry = m_firstEntry[SlotOf(m_fileNames[i])];
+            if (entry < 0) entry = i;  // keeps the first
         }
         m_indexedStamp = m_fileNames.Stamp();
     }
-    m_foldedKey.assign(fileName);  // reuses its storage: no allocation per lookup
-    FoldAscii(m_foldedKey);
-    const auto found = m_firstEntry.find(m_foldedKey);
-    if (found == m_firstEntry.end()) return fileName;
+    if (m_firstEntry.empty()) return fileName;
+    const int found = m_firstEntry[SlotOf(fileName)];
+    if (found < 0) return fileName;
     // Both arrays change together; should a caller ever look up between the two changes, the
     // file name is a safer answer than a friendly name that is not there.
-    assert(found->second < m_friendlyNames.GetSize());
-    if (found->second >= m_friendlyNames.GetSize()) return fileName;
-    return m_friendlyNames[found->second];
+    assert(found < m_friendlyNames.GetSize());
+    if (found >= m_friendlyNames.GetSize()) return fileName;
+    return m_friendlyNames[found];
 }
 
 void CDictionaryDlg::DoDataExchange(CDataExchange* dx) {

@@ -5,7 +5,8 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <vector>
 
 #include "controls/list_box.h"
 #include "dialog.h"
@@ -81,10 +82,13 @@ private:
     bool m_dropping = false;
     static const MessageMap<CDictionaryDlg> kMessageMap;
 
-    // LookupName's index: the folded file name -> the first entry that has it. It is rebuilt on
-    // the first lookup after m_fileNames changed, which its stamp tells in constant time, so no
-    // change can leave it stale; friendly names are read at lookup time and need no index.
-    mutable std::unordered_map<std::string, int> m_firstEntry;
+    // LookupName's index: slots of an open-addressed table at least twice the names' count, each
+    // the first entry of a file name (equal without case), -1 when free. It is rebuilt on the
+    // first lookup after m_fileNames changed, which its stamp tells in constant time, so no change
+    // can leave it stale; friendly names are read at lookup time and need no index. The names are
+    // compared where they stand: a long dictionary is indexed without a copy of each.
+    mutable std::vector<int> m_firstEntry;
     mutable uint64_t m_indexedStamp = 0;  // stamp 0: the empty array, which the empty index fits
-    mutable std::string m_foldedKey;
+    // The slot that holds `fileName`'s first entry, or the free slot where it would go.
+    size_t SlotOf(std::string_view fileName) const;
 };
