@@ -130,7 +130,7 @@ bool LockWaitFromEnvironment(std::chrono::milliseconds& wait) {
     char* end = nullptr;
     const double seconds = std::strtod(text, &end);
     if (*end || !(seconds >= 0 && seconds <= 86400)) return false;
-    wait = std::chrono::milliseconds(std::llround(seconds * 1000));
+    wait = std::chrono::round<std::chrono::milliseconds>(std::chrono::duration<double>(seconds));
     return true;
 }
 
