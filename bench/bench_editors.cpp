@@ -20,14 +20,14 @@
 #include <sys/wait.h>
 #include <vector>
 
-#include "app.h"
-#include "ascii_case.h"
-#include "dictionary/dictionary_dlg.h"
-#include "dictionary/entry_order.h"
-#include "playlist/playlist_dlg.h"
-#include "res/resource_ids.h"
-#include "ui_hooks.h"
-#include "wav_builder.h"
+#include "platform/app.h"
+#include "platform/ui_hooks.h"
+#include "player/dictionary/dictionary_dlg.h"
+#include "player/dictionary/entry_order.h"
+#include "player/playlist/playlist_dlg.h"
+#include "player/res/resource_ids.h"
+#include "tests/support/wav_builder.h"
+#include "text/ascii_case.h"
 
 extern char** environ;
 

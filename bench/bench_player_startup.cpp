@@ -18,10 +18,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "media/media_engine.h"
-#include "player_app.h"
-#include "window/player_dlg.h"
-#include "res/resource_ids.h"
+#include "platform/media/media_engine.h"
+#include "player/player_app.h"
+#include "player/res/resource_ids.h"
+#include "player/window/player_dlg.h"
 #include "wav_corpus.h"
 
 extern char** environ;

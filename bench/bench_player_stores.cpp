@@ -11,9 +11,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "dictionary/dictionary_dlg.h"
-#include "playlist/playlist_dlg.h"
-#include "wav_builder.h"
+#include "player/dictionary/dictionary_dlg.h"
+#include "player/playlist/playlist_dlg.h"
+#include "tests/support/wav_builder.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "path_name.h"
-#include "player_app.h"
-#include "window/player_dlg.h"
+#include "player/player_app.h"
+#include "player/window/player_dlg.h"
+#include "text/path_name.h"
 #include "wav_corpus.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <unistd.h>
 
 #include "wav_corpus.h"
-#include "wave_info.h"
+#include "wavemeta/wave_info.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "media/media_window.h"
+#include "platform/media/media_window.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "wav_builder.h"
+#include "tests/support/wav_builder.h"
 
 namespace benchwav {
 

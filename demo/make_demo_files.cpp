@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "wav_builder.h"
+#include "tests/support/wav_builder.h"
 
 namespace fs = std::filesystem;
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "wav_builder.h"
+#include "tests/support/wav_builder.h"
 
 namespace {
 

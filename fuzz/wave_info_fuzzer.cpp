@@ -15,9 +15,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "little_endian.h"
-#include "riff_layout.h"
-#include "wave_info.h"
+#include "wavemeta/little_endian.h"
+#include "wavemeta/riff_layout.h"
+#include "wavemeta/wave_info.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app.h"
+#include "platform/app.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "path_name.h"
-#include "ui_hooks_impl.h"
-#include "wnd.h"
+#include "platform/ui_hooks_impl.h"
+#include "platform/wnd.h"
+#include "text/path_name.h"
 
 namespace {
 CWinApp* g_app = nullptr;

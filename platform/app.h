@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "win_types.h"
+#include "platform/win_types.h"
 
 class CWnd;
 class QSettings;

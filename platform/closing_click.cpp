@@ -1,4 +1,4 @@
-#include "closing_click.h"
+#include "platform/closing_click.h"
 
 #include <QApplication>
 #include <QMouseEvent>

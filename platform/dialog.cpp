@@ -1,4 +1,4 @@
-#include "dialog.h"
+#include "platform/dialog.h"
 
 #include <cmath>
 #include <limits>
@@ -21,27 +21,27 @@
 #include <QTimer>
 #include <QVariant>
 
-#include "app.h"
-#include "closing_click.h"
-#include "controls/button.h"
-#include "controls/combo_box.h"
-#include "controls/combo_box_widget.h"
-#include "controls/edit.h"
-#include "controls/list_box.h"
-#include "controls/static_control.h"
-#include "dialog_window.h"
-#include "icon_pixmap.h"
-#include "controls/list_box_widget.h"
-#include "drop.h"
-#include "menu.h"
-#include "resources.h"
-#include "shell/file_url.h"
-#include "surface_widgets.h"
-#include "widget_properties.h"
-#include "qt_text.h"
+#include "platform/app.h"
+#include "platform/closing_click.h"
+#include "platform/controls/button.h"
+#include "platform/controls/combo_box.h"
+#include "platform/controls/combo_box_widget.h"
+#include "platform/controls/edit.h"
+#include "platform/controls/list_box.h"
+#include "platform/controls/list_box_widget.h"
+#include "platform/controls/static_control.h"
+#include "platform/dialog_window.h"
+#include "platform/drop.h"
+#include "platform/icon_pixmap.h"
+#include "platform/menu.h"
+#include "platform/qt_text.h"
+#include "platform/resources.h"
+#include "platform/shell/file_url.h"
+#include "platform/surface_widgets.h"
+#include "platform/widget_properties.h"
 #include <QComboBox>
-#include "ui_hooks_impl.h"
-#include "window_painted.h"
+#include "platform/ui_hooks_impl.h"
+#include "platform/window_painted.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "dialog_template.h"
-#include "wnd.h"
+#include "platform/dialog_template.h"
+#include "platform/wnd.h"
 
 class DialogWindow;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "win_types.h"
+#include "platform/win_types.h"
 
 enum class Control {
     LeftStatic,     // a left-aligned text

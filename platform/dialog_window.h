@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "message_map.h"
+#include "platform/message_map.h"
 
 class CDialog;
 

@@ -1,4 +1,4 @@
-#include "drop.h"
+#include "platform/drop.h"
 
 UINT DragQueryFile(HDROP drop, UINT index, std::string* out) {
     if (out) out->clear();

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "message_map.h"
-#include "win_types.h"
+#include "platform/message_map.h"
+#include "platform/win_types.h"
 
 struct DropFiles {
     std::vector<std::string> paths;  // in the order of the drop; an item that is no local file as its URL

@@ -1,7 +1,7 @@
-#include "file_prompt.h"
+#include "platform/file_prompt.h"
 
-#include "ui_hooks_impl.h"
-#include "wnd.h"
+#include "platform/ui_hooks_impl.h"
+#include "platform/wnd.h"
 
 std::string PromptForOpenFile(CWnd* owner, const std::string& title, const std::string& filter) {
     return AskForOpenFile(owner ? owner->Widget() : nullptr, title, filter);

@@ -1,4 +1,4 @@
-#include "gdi.h"
+#include "platform/gdi.h"
 
 #include <QFontDatabase>
 #include <QImage>
@@ -7,9 +7,9 @@
 #include <cstring>
 #include <map>
 
-#include "bitmap_data.h"
-#include "qt_text.h"
-#include "wnd.h"
+#include "platform/bitmap_data.h"
+#include "platform/qt_text.h"
+#include "platform/wnd.h"
 
 namespace {
 

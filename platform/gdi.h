@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "win_types.h"
+#include "platform/win_types.h"
 
 using COLORREF = uint32_t;
 using DWORD = uint32_t;

@@ -3,7 +3,7 @@
 
 #include <QPixmap>
 
-#include "resources.h"
+#include "platform/resources.h"
 
 // Null for a null icon.
 QPixmap IconPixmap(HICON icon);

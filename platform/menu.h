@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "win_types.h"
+#include "platform/win_types.h"
 
 // A menu as a list of items; the layer shows it as a popup.
 class CMenu {

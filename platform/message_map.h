@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "win_types.h"
+#include "platform/win_types.h"
 
 struct DropFiles;
 using HDROP = DropFiles*;

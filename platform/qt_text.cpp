@@ -1,4 +1,4 @@
-#include "qt_text.h"
+#include "platform/qt_text.h"
 
 #include <QAbstractButton>
 #include <QByteArray>
@@ -7,7 +7,7 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "text_decode.h"
+#include "text/text_decode.h"
 
 namespace {
 

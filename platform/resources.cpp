@@ -1,10 +1,10 @@
-#include "resources.h"
+#include "platform/resources.h"
 
 #include <QFile>
 #include <QPixmap>
 #include <map>
 
-#include "icon_pixmap.h"
+#include "platform/icon_pixmap.h"
 
 namespace {
 

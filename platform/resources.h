@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "wnd.h"
+#include "platform/wnd.h"
 
 struct IconResource {
     int id = 0;

@@ -3,7 +3,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
-#include "wnd.h"
+#include "platform/wnd.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
-#include "surface_widgets.h"
+#include "platform/surface_widgets.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "surface_widgets.h"
+#include "platform/surface_widgets.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <QVariant>
 
-#include "gdi.h"
-#include "wnd.h"
-#include "controls/button.h"
+#include "platform/controls/button.h"
+#include "platform/gdi.h"
+#include "platform/wnd.h"
 
 namespace {
 constexpr char kSurface[] = "ondelle_surface";

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "win_types.h"
+#include "platform/win_types.h"
 
 class CWnd;
 class CButton;

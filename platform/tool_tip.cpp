@@ -1,9 +1,9 @@
-#include "tool_tip.h"
+#include "platform/tool_tip.h"
 
 #include <QWidget>
 
-#include "qt_text.h"
-#include "wnd.h"
+#include "platform/qt_text.h"
+#include "platform/wnd.h"
 
 void SetToolTipText(CWnd& control, const std::string& text) {
     if (QWidget* widget = control.Widget()) widget->setToolTip(ToQt(text));

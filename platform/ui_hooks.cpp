@@ -1,4 +1,4 @@
-#include "ui_hooks.h"
+#include "platform/ui_hooks.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -6,9 +6,9 @@
 #include <QMenu>
 #include <QMessageBox>
 
-#include "qt_text.h"
-#include "ui_hooks_impl.h"
-#include "window_painted.h"
+#include "platform/qt_text.h"
+#include "platform/ui_hooks_impl.h"
+#include "platform/window_painted.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "menu.h"
+#include "platform/menu.h"
 
 class CWnd;
 

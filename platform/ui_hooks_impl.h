@@ -4,7 +4,7 @@
 #include <QPoint>
 #include <string>
 
-#include "ui_hooks.h"
+#include "platform/ui_hooks.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "window_painted.h"
+#include "platform/window_painted.h"
 
 #include <utility>
 #include <vector>

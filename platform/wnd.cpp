@@ -1,4 +1,4 @@
-#include "wnd.h"
+#include "platform/wnd.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -9,15 +9,15 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "app.h"
-#include "gdi.h"
-#include "icon_pixmap.h"
-#include "surface_widgets.h"
-#include "widget_properties.h"
-#include "menu.h"
-#include "qt_text.h"
-#include "resources.h"
-#include "ui_hooks_impl.h"
+#include "platform/app.h"
+#include "platform/gdi.h"
+#include "platform/icon_pixmap.h"
+#include "platform/menu.h"
+#include "platform/qt_text.h"
+#include "platform/resources.h"
+#include "platform/surface_widgets.h"
+#include "platform/ui_hooks_impl.h"
+#include "platform/widget_properties.h"
 
 namespace {
 CWnd* g_capture = nullptr;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "message_map.h"
-#include "win_types.h"
+#include "platform/message_map.h"
+#include "platform/win_types.h"
 
 class QWidget;
 class QTimer;

@@ -1,10 +1,10 @@
-#include "about_dlg.h"
+#include "player/about_dlg.h"
 
 #include <string>
 
-#include "res/dialog_templates.h"
-#include "res/maker.h"
-#include "shell/document_launcher.h"
+#include "platform/shell/document_launcher.h"
+#include "player/res/dialog_templates.h"
+#include "player/res/maker.h"
 
 const MessageMap<CAboutDlg> CAboutDlg::kMessageMap{
     OnCommandId(IDC_ABOUT_URL, &CAboutDlg::OnUrl),

@@ -3,7 +3,7 @@
 // maker's web page and a new e-mail to the maker. The links leave the box open; OK and Escape
 // close it.
 
-#include "dialog.h"
+#include "platform/dialog.h"
 
 class CAboutDlg : public CDialog {
 public:

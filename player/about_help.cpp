@@ -2,9 +2,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "desktop/working_folder.h"
-#include "window/player_dlg.h"
-#include "shell/document_launcher.h"
+#include "platform/shell/document_launcher.h"
+#include "player/desktop/working_folder.h"
+#include "player/window/player_dlg.h"
 
 void CPlayerDlg::OnAbout() { m_aboutDlg.DoModal(); }
 

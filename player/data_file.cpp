@@ -1,10 +1,10 @@
-#include "data_file.h"
+#include "player/data_file.h"
 
 #include <optional>
 
-#include "app.h"
-#include "text_file.h"
-#include "text_lines.h"
+#include "platform/app.h"
+#include "platform/text_file.h"
+#include "player/text_lines.h"
 
 std::string LoadDataFile(const std::string& name) {
     std::optional<std::string> bytes = ReadFileBytes(name);

@@ -1,6 +1,6 @@
-#include "folder_walk.h"
+#include "player/folder_walk.h"
 
-#include "path_name.h"
+#include "text/path_name.h"
 
 bool IsFolder(const std::string& path) {
     const DWORD attributes = GetFileAttributes(path);

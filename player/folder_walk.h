@@ -6,8 +6,8 @@
 #include <string>
 #include <unordered_set>
 
-#include "drop.h"
-#include "shell/file_find.h"
+#include "platform/drop.h"
+#include "platform/shell/file_find.h"
 
 // A path is a folder when its attributes can be read and say so; anything else counts as a file.
 bool IsFolder(const std::string& path);

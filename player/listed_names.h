@@ -7,8 +7,8 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "ascii_case.h"
-#include "controls/list_box.h"
+#include "platform/controls/list_box.h"
+#include "text/ascii_case.h"
 
 class CListedNames {
 public:

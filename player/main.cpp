@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "player_app.h"
+#include "player/player_app.h"
 
 CPlayerApp theApp;
 

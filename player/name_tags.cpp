@@ -1,4 +1,4 @@
-#include "name_tags.h"
+#include "player/name_tags.h"
 
 #include <algorithm>
 #include <atomic>
@@ -7,9 +7,9 @@
 #include <mutex>
 #include <thread>
 
-#include "four_cc.h"
-#include "wave_file.h"
-#include "wave_info.h"
+#include "wavemeta/four_cc.h"
+#include "wavemeta/wave_file.h"
+#include "wavemeta/wave_info.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "play_order.h"
+#include "player/play_order.h"
 
 #include <cstdint>
 
-#include "random.h"
+#include "platform/random.h"
 
 // floor(r x count / 32768), in 64 bits so that a long album cannot overflow it.
 int RandomTrackIndex(int r, int count) { return int(int64_t(r) * count / (RAND_MAX_15 + 1)); }

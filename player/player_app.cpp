@@ -1,9 +1,9 @@
-#include "player_app.h"
+#include "player/player_app.h"
 
-#include "desktop/working_folder.h"
-#include "media/media_engine.h"
-#include "window/player_dlg.h"
-#include "shell/media_player_service.h"
+#include "platform/media/media_engine.h"
+#include "platform/shell/media_player_service.h"
+#include "player/desktop/working_folder.h"
+#include "player/window/player_dlg.h"
 
 // The profile's application name is the program's own, "Ondelle", whatever the file is called.
 CPlayerApp::CPlayerApp() : CWinApp("Ondelle") {}

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app.h"
-#include "desktop/command_line.h"
+#include "platform/app.h"
+#include "player/desktop/command_line.h"
 
 // The player's application object: names the profile key and runs the skinned main window.
 class CPlayerApp : public CWinApp {

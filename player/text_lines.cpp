@@ -1,4 +1,4 @@
-#include "text_lines.h"
+#include "player/text_lines.h"
 
 namespace {
 // Enough to show which entries they are without a message box taller than the screen.

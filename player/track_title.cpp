@@ -1,6 +1,6 @@
-#include "track_title.h"
+#include "player/track_title.h"
 
-#include "path_name.h"
+#include "text/path_name.h"
 
 TrackTitle TitleOf(const std::string& path, const NameTag& tag, const CDictionaryDlg& dictionary) {
     TrackTitle title;

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "dictionary/dictionary_dlg.h"
-#include "name_tags.h"
+#include "player/dictionary/dictionary_dlg.h"
+#include "player/name_tags.h"
 
 struct TrackTitle {
     std::string text;

@@ -1,5 +1,5 @@
-#include "about_dlg.h"
+#include "tagger/about_dlg.h"
 
-#include "res/tagger_resources.h"
+#include "tagger/res/tagger_resources.h"
 
 CAboutDlg::CAboutDlg(CWnd* parent) : CDialog(kAboutDialogTemplate, parent) {}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialog.h"
+#include "platform/dialog.h"
 
 // The about box: the icon, the version and the maker; OK closes it.
 class CAboutDlg : public CDialog {

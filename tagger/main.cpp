@@ -1,6 +1,6 @@
 #include <string>
 
-#include "tagger_app.h"
+#include "tagger/tagger_app.h"
 
 CTaggerApp theApp;
 

@@ -1,7 +1,7 @@
-#include "tagger_app.h"
+#include "tagger/tagger_app.h"
 
-#include "res/tagger_resources.h"
-#include "tagger_dlg.h"
+#include "tagger/res/tagger_resources.h"
+#include "tagger/tagger_dlg.h"
 
 BOOL CTaggerApp::InitInstance() {
     Enable3dControlsStatic();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app.h"
+#include "platform/app.h"
 
 // The tag editor's application object: runs the main window modally; keeps no settings.
 class CTaggerApp : public CWinApp {

@@ -1,12 +1,12 @@
-#include "tagger_dlg.h"
+#include "tagger/tagger_dlg.h"
 
-#include "about_dlg.h"
-#include "drop.h"
-#include "file_prompt.h"
-#include "menu.h"
-#include "res/tagger_resources.h"
-#include "resources.h"
-#include "tool_tip.h"
+#include "platform/drop.h"
+#include "platform/file_prompt.h"
+#include "platform/menu.h"
+#include "platform/resources.h"
+#include "platform/tool_tip.h"
+#include "tagger/about_dlg.h"
+#include "tagger/res/tagger_resources.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <array>
 #include <string>
 
-#include "dialog.h"
-#include "controls/edit.h"
-#include "controls/static_control.h"
-#include "wave_info.h"
+#include "platform/controls/edit.h"
+#include "platform/controls/static_control.h"
+#include "platform/dialog.h"
+#include "wavemeta/wave_info.h"
 
 class CTaggerDlg : public CDialog {
 public:

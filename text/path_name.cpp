@@ -1,6 +1,6 @@
-#include "path_name.h"
+#include "text/path_name.h"
 
-#include "ascii_case.h"
+#include "text/ascii_case.h"
 
 namespace {
 

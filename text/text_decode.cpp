@@ -1,4 +1,4 @@
-#include "text_decode.h"
+#include "text/text_decode.h"
 
 #include <algorithm>
 #include <cstdint>

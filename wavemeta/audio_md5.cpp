@@ -1,4 +1,4 @@
-#include "audio_md5.h"
+#include "wavemeta/audio_md5.h"
 
 #include <memory>
 
@@ -7,7 +7,7 @@
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/md5.h>
 
-#include "wave_info.h"
+#include "wavemeta/wave_info.h"
 
 namespace {
 

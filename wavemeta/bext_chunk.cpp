@@ -1,11 +1,11 @@
-#include "bext_chunk.h"
+#include "wavemeta/bext_chunk.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
 
-#include "little_endian.h"
+#include "wavemeta/little_endian.h"
 
 namespace {
 

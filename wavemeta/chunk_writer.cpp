@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "save_plan.h"
-#include "wave_info.h"
+#include "wavemeta/save_plan.h"
+#include "wavemeta/wave_info.h"
 
 void WaveInfo::ReadBext() {
     for (const RiffChunk& chunk : m_layout.chunks) {

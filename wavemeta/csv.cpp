@@ -1,4 +1,4 @@
-#include "csv.h"
+#include "wavemeta/csv.h"
 
 std::string CsvLine(const CsvRow& cells) {
     std::string line;

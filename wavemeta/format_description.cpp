@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "wave_info.h"
+#include "wavemeta/wave_info.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "little_endian.h"
+#include "wavemeta/little_endian.h"
 
 constexpr uint32_t FourCC(const char (&id)[5]) { return LoadU32(id); }
 

@@ -1,6 +1,6 @@
-#include "info_list.h"
+#include "wavemeta/info_list.h"
 
-#include "little_endian.h"
+#include "wavemeta/little_endian.h"
 
 namespace {
 

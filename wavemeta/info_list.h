@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-#include "wave_info.h"
+#include "wavemeta/wave_info.h"
 
 // The whole chunk's length, header included.
 uint64_t InfoListSize(std::span<const InfoEntry> rows, std::span<const ExtraInfoEntry> extras);

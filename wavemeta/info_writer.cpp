@@ -4,10 +4,10 @@
 #include <functional>
 #include <string>
 
-#include "info_list.h"
-#include "planned_write.h"
-#include "save_plan.h"
-#include "wave_info.h"
+#include "wavemeta/info_list.h"
+#include "wavemeta/planned_write.h"
+#include "wavemeta/save_plan.h"
+#include "wavemeta/wave_info.h"
 
 bool WaveInfo::Refuse(const std::string& reason) {
     m_lastError = reason;

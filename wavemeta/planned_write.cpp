@@ -1,10 +1,10 @@
 // The writing of a save's plan: a walk of what the file will be, then the writes in their order.
 #include <algorithm>
 
-#include "little_endian.h"
-#include "planned_write.h"
-#include "save_plan.h"
-#include "wave_info.h"
+#include "wavemeta/little_endian.h"
+#include "wavemeta/planned_write.h"
+#include "wavemeta/save_plan.h"
+#include "wavemeta/wave_info.h"
 
 namespace {
 

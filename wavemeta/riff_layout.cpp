@@ -1,9 +1,9 @@
-#include "riff_layout.h"
+#include "wavemeta/riff_layout.h"
 
 #include <algorithm>
 
-#include "four_cc.h"
-#include "wave_file.h"
+#include "wavemeta/four_cc.h"
+#include "wavemeta/wave_file.h"
 
 namespace {
 

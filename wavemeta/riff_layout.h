@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "four_cc.h"
-#include "little_endian.h"
+#include "wavemeta/four_cc.h"
+#include "wavemeta/little_endian.h"
 
 class WaveFile;
 

@@ -1,10 +1,10 @@
-#include "save_plan.h"
+#include "wavemeta/save_plan.h"
 
 #include <algorithm>
 #include <cassert>
 #include <optional>
 
-#include "little_endian.h"
+#include "wavemeta/little_endian.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "planned_write.h"
-#include "riff_layout.h"
+#include "wavemeta/planned_write.h"
+#include "wavemeta/riff_layout.h"
 
 struct SavePlan {
     // Why the save must not be made; empty when it may. A refused plan holds no writes.

@@ -1,4 +1,4 @@
-#include "wave_file.h"
+#include "wavemeta/wave_file.h"
 
 #include <algorithm>
 #include <cerrno>

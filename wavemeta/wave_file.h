@@ -12,7 +12,7 @@
 #include <string_view>
 #include <sys/types.h>
 
-#include "little_endian.h"
+#include "wavemeta/little_endian.h"
 
 
 // What the file layer did, for tests that count system reads and make a write fail part-way

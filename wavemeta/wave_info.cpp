@@ -1,10 +1,10 @@
-#include "wave_info.h"
+#include "wavemeta/wave_info.h"
 
 #include <algorithm>
 #include <type_traits>
 #include <utility>
 
-#include "path_name.h"
+#include "text/path_name.h"
 
 namespace {
 

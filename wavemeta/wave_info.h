@@ -14,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
-#include "bext_chunk.h"
-#include "four_cc.h"
-#include "riff_layout.h"
-#include "wave_file.h"
+#include "wavemeta/bext_chunk.h"
+#include "wavemeta/four_cc.h"
+#include "wavemeta/riff_layout.h"
+#include "wavemeta/wave_file.h"
 
 struct InfoEntry {
     int present = 0;   // a non-empty text is stored

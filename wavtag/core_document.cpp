@@ -1,16 +1,16 @@
-#include "core_document.h"
+#include "wavtag/core_document.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
 
-#include "bext_chunk.h"
-#include "csv.h"
-#include "standard_output.h"
-#include "tag_report.h"
-#include "text_decode.h"
-#include "wave_info.h"
+#include "text/text_decode.h"
+#include "wavemeta/bext_chunk.h"
+#include "wavemeta/csv.h"
+#include "wavemeta/wave_info.h"
+#include "wavtag/standard_output.h"
+#include "wavtag/tag_report.h"
 
 namespace {
 

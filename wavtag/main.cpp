@@ -15,12 +15,12 @@
 #include <utility>
 #include <vector>
 
-#include "standard_output.h"
-#include "audio_md5.h"
-#include "bext_chunk.h"
-#include "core_document.h"
-#include "tag_report.h"
-#include "wave_info.h"
+#include "wavemeta/audio_md5.h"
+#include "wavemeta/bext_chunk.h"
+#include "wavemeta/wave_info.h"
+#include "wavtag/core_document.h"
+#include "wavtag/standard_output.h"
+#include "wavtag/tag_report.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "standard_output.h"
+#include "wavtag/standard_output.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "tag_report.h"
+#include "wavtag/tag_report.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "bext_chunk.h"
-#include "standard_output.h"
-#include "text_decode.h"
-#include "wave_info.h"
+#include "text/text_decode.h"
+#include "wavemeta/bext_chunk.h"
+#include "wavemeta/wave_info.h"
+#include "wavtag/standard_output.h"
 
 namespace {
 

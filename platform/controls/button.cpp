@@ -1,9 +1,9 @@
-#include "controls/button.h"
+#include "platform/controls/button.h"
 
 #include <QAbstractButton>
 
-#include "surface_widgets.h"
-#include "widget_properties.h"
+#include "platform/surface_widgets.h"
+#include "platform/widget_properties.h"
 
 BOOL CButton::Create(const char* text, uint32_t style, const CRect& rect, CWnd* parent, UINT id) {
     if (!parent || !parent->Widget()) return FALSE;

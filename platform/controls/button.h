@@ -5,7 +5,7 @@
 
 struct DRAWITEMSTRUCT;
 
-#include "wnd.h"
+#include "platform/wnd.h"
 
 class CButton : public CWnd {
 public:

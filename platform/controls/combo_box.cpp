@@ -1,8 +1,8 @@
-#include "controls/combo_box.h"
+#include "platform/controls/combo_box.h"
 
 #include <QComboBox>
 
-#include "qt_text.h"
+#include "platform/qt_text.h"
 
 namespace {
 QComboBox* Combo(QWidget* widget) { return qobject_cast<QComboBox*>(widget); }

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "wnd.h"
+#include "platform/wnd.h"
 
 // A drop-down list.
 class CComboBox : public CWnd {

@@ -1,4 +1,4 @@
-#include "controls/combo_box_widget.h"
+#include "platform/controls/combo_box_widget.h"
 
 #include <QAbstractItemView>
 #include <algorithm>

@@ -2,6 +2,6 @@
 // A single-line edit box: its text is the window text.
 
 
-#include "wnd.h"
+#include "platform/wnd.h"
 
 class CEdit : public CWnd {};

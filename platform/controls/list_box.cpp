@@ -1,13 +1,13 @@
-#include "controls/list_box.h"
+#include "platform/controls/list_box.h"
 
 #include <QItemSelectionModel>
 #include <QListWidget>
 #include <algorithm>
 #include <QSignalBlocker>
 
-#include "ascii_case.h"
-#include "controls/list_box_widget.h"
-#include "qt_text.h"
+#include "platform/controls/list_box_widget.h"
+#include "platform/qt_text.h"
+#include "text/ascii_case.h"
 
 namespace {
 

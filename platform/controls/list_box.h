@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "wnd.h"
+#include "platform/wnd.h"
 
 // A list box with the semantics the dialogs rely on: sorted without regard to case (LBS_SORT;
 // equal texts keep the order they came in), extended selection, prefix search from the start.

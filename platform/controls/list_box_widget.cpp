@@ -1,14 +1,14 @@
-#include "controls/list_box_widget.h"
+#include "platform/controls/list_box_widget.h"
 
 #include <QApplication>
 #include <algorithm>
 #include <QKeyEvent>
 #include <QScrollBar>
 
-#include "ascii_case.h"
-#include "controls/list_box.h"
-#include "dialog.h"
-#include "qt_text.h"
+#include "platform/controls/list_box.h"
+#include "platform/dialog.h"
+#include "platform/qt_text.h"
+#include "text/ascii_case.h"
 
 namespace {
 

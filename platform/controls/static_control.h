@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "wnd.h"
+#include "platform/wnd.h"
 
 class CStatic : public CWnd {
 public:

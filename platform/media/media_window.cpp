@@ -1,4 +1,4 @@
-#include "media/media_window.h"
+#include "platform/media/media_window.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
@@ -9,12 +9,12 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "app.h"
-#include "media/media_engine.h"
-#include "media/mpv_engine.h"
-#include "media/mpv_library.h"
-#include "window_painted.h"
-#include "ui_hooks_impl.h"
+#include "platform/app.h"
+#include "platform/media/media_engine.h"
+#include "platform/media/mpv_engine.h"
+#include "platform/media/mpv_library.h"
+#include "platform/ui_hooks_impl.h"
+#include "platform/window_painted.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "wnd.h"
+#include "platform/wnd.h"
 
 // The media window's style flags that the player asks for, with their classic values.
 constexpr uint32_t WS_THICKFRAME = 0x00040000u;

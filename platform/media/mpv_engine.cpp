@@ -1,7 +1,7 @@
-#include "media/mpv_engine.h"
+#include "platform/media/mpv_engine.h"
 
-#include "media/mpv_library.h"
-#include "media/sound_libraries.h"
+#include "platform/media/mpv_library.h"
+#include "platform/media/sound_libraries.h"
 
 #include <QGuiApplication>
 #include <QObject>

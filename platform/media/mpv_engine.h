@@ -8,8 +8,8 @@
 #include <atomic>
 #include <memory>
 
-#include "media/media_engine.h"
-#include "media/mpv_worker.h"
+#include "platform/media/media_engine.h"
+#include "platform/media/mpv_worker.h"
 
 struct mpv_render_context;
 class QObject;

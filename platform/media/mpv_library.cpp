@@ -1,4 +1,4 @@
-#include "media/mpv_library.h"
+#include "platform/media/mpv_library.h"
 
 
 #include <dlfcn.h>

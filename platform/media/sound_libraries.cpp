@@ -1,4 +1,4 @@
-#include "media/sound_libraries.h"
+#include "platform/media/sound_libraries.h"
 
 #include <dlfcn.h>
 

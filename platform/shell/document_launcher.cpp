@@ -1,4 +1,4 @@
-#include "shell/document_launcher.h"
+#include "platform/shell/document_launcher.h"
 
 #include <linux/close_range.h>
 #include <signal.h>

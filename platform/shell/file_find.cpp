@@ -1,11 +1,11 @@
-#include "shell/file_find.h"
+#include "platform/shell/file_find.h"
 
 #include <cstdlib>
 #include <dirent.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
 
-#include "path_name.h"
+#include "text/path_name.h"
 
 struct FindState {
     DIR* folder = nullptr;

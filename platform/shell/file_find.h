@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "win_types.h"
+#include "platform/win_types.h"
 
 using DWORD = uint32_t;
 

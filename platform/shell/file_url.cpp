@@ -1,6 +1,6 @@
-#include "shell/file_url.h"
+#include "platform/shell/file_url.h"
 
-#include "ascii_case.h"
+#include "text/ascii_case.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/media_player_service.h"
+#include "platform/shell/media_player_service.h"
 
 #include <unistd.h>
 
@@ -20,10 +20,10 @@
 #include <QStringList>
 #include <QUrl>
 
-#include "app.h"
-#include "message_map.h"
-#include "window_painted.h"
-#include "wnd.h"
+#include "platform/app.h"
+#include "platform/message_map.h"
+#include "platform/window_painted.h"
+#include "platform/wnd.h"
 
 namespace {
 

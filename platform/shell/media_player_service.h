@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "win_types.h"
+#include "platform/win_types.h"
 
 class CWnd;
 

@@ -1,4 +1,4 @@
-#include "shell/user_folders.h"
+#include "platform/shell/user_folders.h"
 
 #include <QCoreApplication>
 #include <QFile>

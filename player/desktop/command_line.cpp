@@ -1,4 +1,4 @@
-#include "desktop/command_line.h"
+#include "player/desktop/command_line.h"
 
 #include <filesystem>
 #include <system_error>

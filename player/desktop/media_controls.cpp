@@ -2,9 +2,9 @@
 // the chooser's title and the media window's length its track, the options its loop and shuffle.
 #include <sstream>
 
-#include "desktop/entry_mime_types.h"
-#include "window/player_dlg.h"
-#include "res/resource_ids.h"
+#include "player/desktop/entry_mime_types.h"
+#include "player/res/resource_ids.h"
+#include "player/window/player_dlg.h"
 
 const char kPlayerBusName[] = "ondelle";
 

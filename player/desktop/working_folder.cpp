@@ -1,10 +1,10 @@
-#include "desktop/working_folder.h"
+#include "player/desktop/working_folder.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
-#include "shell/user_folders.h"
+#include "platform/shell/user_folders.h"
 
 namespace fs = std::filesystem;
 

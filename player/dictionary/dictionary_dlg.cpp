@@ -1,4 +1,4 @@
-#include "dictionary/dictionary_dlg.h"
+#include "player/dictionary/dictionary_dlg.h"
 
 #include <algorithm>
 #include <cassert>
@@ -6,14 +6,14 @@
 #include <utility>
 #include <vector>
 
-#include "app.h"
-#include "ascii_case.h"
-#include "data_file.h"
-#include "dictionary/edit_entry_dlg.h"
-#include "dictionary/entry_order.h"
-#include "path_name.h"
-#include "res/dialog_templates.h"
-#include "text_lines.h"
+#include "platform/app.h"
+#include "player/data_file.h"
+#include "player/dictionary/edit_entry_dlg.h"
+#include "player/dictionary/entry_order.h"
+#include "player/res/dialog_templates.h"
+#include "player/text_lines.h"
+#include "text/ascii_case.h"
+#include "text/path_name.h"
 
 namespace {
 

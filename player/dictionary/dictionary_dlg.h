@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "controls/list_box.h"
-#include "dialog.h"
-#include "dictionary/name_array.h"
-#include "drop.h"
-#include "folder_walk.h"
-#include "listed_names.h"
+#include "platform/controls/list_box.h"
+#include "platform/dialog.h"
+#include "platform/drop.h"
+#include "player/dictionary/name_array.h"
+#include "player/folder_walk.h"
+#include "player/listed_names.h"
 
 class CDictionaryDlg : public CDialog {
 public:

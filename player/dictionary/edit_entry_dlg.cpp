@@ -1,6 +1,6 @@
-#include "dictionary/edit_entry_dlg.h"
+#include "player/dictionary/edit_entry_dlg.h"
 
-#include "res/dialog_templates.h"
+#include "player/res/dialog_templates.h"
 
 CEditEntryDlg::CEditEntryDlg(CWnd* parent) : CDialog(kEditEntryDialogTemplate, parent) {}
 

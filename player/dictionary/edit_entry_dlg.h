@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "controls/edit.h"
-#include "dialog.h"
+#include "platform/controls/edit.h"
+#include "platform/dialog.h"
 
 class CEditEntryDlg : public CDialog {
 public:

@@ -1,9 +1,9 @@
-#include "dictionary/entry_order.h"
+#include "player/dictionary/entry_order.h"
 
 #include <algorithm>
 #include <numeric>
 
-#include "ascii_case.h"
+#include "text/ascii_case.h"
 
 std::vector<int> SortedEntryOrder(const std::vector<std::string>& fileNames) {
     // Folded once each, not once per comparison.

@@ -1,4 +1,4 @@
-#include "dictionary/name_array.h"
+#include "player/dictionary/name_array.h"
 
 #include <atomic>
 #include <utility>

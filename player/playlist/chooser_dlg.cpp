@@ -1,6 +1,6 @@
-#include "playlist/chooser_dlg.h"
+#include "player/playlist/chooser_dlg.h"
 
-#include "res/dialog_templates.h"
+#include "player/res/dialog_templates.h"
 
 const MessageMap<CChooserDlg> CChooserDlg::kMessageMap{
     OnNotifyCode(IDC_CHOOSER_COMBO, CBN_SELENDOK, &CChooserDlg::OnSelEndOk),

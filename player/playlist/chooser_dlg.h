@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "dialog.h"
-#include "controls/combo_box.h"
+#include "platform/controls/combo_box.h"
+#include "platform/dialog.h"
 
 class CChooserDlg : public CDialog {
 public:

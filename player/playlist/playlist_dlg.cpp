@@ -1,15 +1,15 @@
-#include "playlist/playlist_dlg.h"
+#include "player/playlist/playlist_dlg.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "app.h"
-#include "res/dialog_templates.h"
-#include "data_file.h"
-#include "playlist/playlist_file.h"
-#include "shell/file_find.h"
-#include "text_file.h"
-#include "text_lines.h"
+#include "platform/app.h"
+#include "platform/shell/file_find.h"
+#include "platform/text_file.h"
+#include "player/data_file.h"
+#include "player/playlist/playlist_file.h"
+#include "player/res/dialog_templates.h"
+#include "player/text_lines.h"
 
 namespace {
 

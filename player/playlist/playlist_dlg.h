@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "controls/list_box.h"
-#include "dialog.h"
-#include "drop.h"
-#include "folder_walk.h"
-#include "listed_names.h"
+#include "platform/controls/list_box.h"
+#include "platform/dialog.h"
+#include "platform/drop.h"
+#include "player/folder_walk.h"
+#include "player/listed_names.h"
 
 class CPlaylistDlg : public CDialog {
 public:

@@ -1,12 +1,12 @@
-#include "playlist/playlist_file.h"
+#include "player/playlist/playlist_file.h"
 
 #include <filesystem>
 
-#include "ascii_case.h"
-#include "path_name.h"
-#include "shell/file_url.h"
-#include "text_file.h"
-#include "text_lines.h"
+#include "platform/shell/file_url.h"
+#include "platform/text_file.h"
+#include "player/text_lines.h"
+#include "text/ascii_case.h"
+#include "text/path_name.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "res/dialog_templates.h"
+#include "player/res/dialog_templates.h"
 
 #include <string>
 
-#include "res/maker.h"
+#include "player/res/maker.h"
 
 namespace {
 constexpr uint32_t kEditorStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;

@@ -2,8 +2,8 @@
 // The player's dialog templates: the main window, the track chooser, the two editors and the
 // about box.
 
-#include "dialog_template.h"
-#include "res/resource_ids.h"
+#include "platform/dialog_template.h"
+#include "player/res/resource_ids.h"
 
 extern const DialogTemplate kPlayerDialogTemplate;
 extern const DialogTemplate kChooserDialogTemplate;

@@ -1,10 +1,10 @@
-#include "skin/face_elements.h"
+#include "player/skin/face_elements.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <utility>
 
-#include "skin/skin_layout.h"
+#include "player/skin/skin_layout.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "controls/static_control.h"
-#include "gdi.h"
-#include "res/bitmap_ids.h"
+#include "platform/controls/static_control.h"
+#include "platform/gdi.h"
+#include "player/res/bitmap_ids.h"
 
 // The bitmap at (x, y) of the window; one that did not load draws nothing.
 void BlitBitmap(CWnd& area, CBitmap& bitmap, int x, int y);

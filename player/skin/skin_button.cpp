@@ -1,4 +1,4 @@
-#include "skin/skin_button.h"
+#include "player/skin/skin_button.h"
 
 CSkinButton::~CSkinButton() {
     m_bmpNormal.DeleteObject();

@@ -1,8 +1,8 @@
 #pragma once
 // A push button painted from bitmaps, with a lit flag that shows a state on the button itself.
 
-#include "gdi.h"
-#include "controls/button.h"
+#include "platform/controls/button.h"
+#include "platform/gdi.h"
 
 class CSkinButton : public CButton {
 public:

@@ -1,7 +1,7 @@
-#include "skin/skin_labels.h"
+#include "player/skin/skin_labels.h"
 
-#include "res/dialog_templates.h"
-#include "res/resource_ids.h"
+#include "player/res/dialog_templates.h"
+#include "player/res/resource_ids.h"
 
 namespace {
 

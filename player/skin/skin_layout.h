@@ -3,9 +3,9 @@
 // areas with their bitmaps, and where the digits, the lamps and the knob are drawn inside the
 // areas. The player, the art tool and the tests read them here.
 
-#include "res/bitmap_ids.h"
-#include "res/resource_ids.h"
-#include "win_types.h"
+#include "platform/win_types.h"
+#include "player/res/bitmap_ids.h"
+#include "player/res/resource_ids.h"
 
 inline constexpr int kWindowWidth = 266;
 inline constexpr int kWindowHeight = 114;

@@ -1,9 +1,9 @@
 // The main window's painting: whole-window bitmaps, the text display, the time digits and the
 // position bar, and the window's paint and erase requests.
 
-#include "window/player_dlg.h"
+#include "player/window/player_dlg.h"
 
-#include "skin/skin_layout.h"
+#include "player/skin/skin_layout.h"
 
 void CPlayerDlg::ShowText(const std::string& text) { m_text.Draw(text); }
 

@@ -1,11 +1,11 @@
 // The media window that plays every track: its creation and place, when it shows, and what its
 // position reports do to the display and the play order.
 
-#include "window/player_dlg.h"
+#include "player/window/player_dlg.h"
 
 #include <algorithm>
 
-#include "skin/skin_layout.h"
+#include "player/skin/skin_layout.h"
 
 namespace {
 

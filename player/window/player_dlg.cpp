@@ -1,4 +1,4 @@
-#include "window/player_dlg.h"
+#include "player/window/player_dlg.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,11 +6,11 @@
 #include <ctime>
 #include <limits>
 
-#include "app.h"
-#include "random.h"
-#include "res/dialog_templates.h"
-#include "resources.h"
-#include "skin/skin_layout.h"
+#include "platform/app.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+#include "player/res/dialog_templates.h"
+#include "player/skin/skin_layout.h"
 
 namespace {
 

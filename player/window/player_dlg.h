@@ -8,22 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "about_dlg.h"
-#include "controls/static_control.h"
-#include "dialog.h"
-#include "dictionary/dictionary_dlg.h"
-#include "gdi.h"
-#include "media/media_window.h"
-#include "name_tags.h"
-#include "play_order.h"
-#include "playlist/chooser_dlg.h"
-#include "playlist/playlist_dlg.h"
-#include "shell/media_player_service.h"
-#include "res/bitmap_ids.h"
-#include "skin/face_elements.h"
-#include "skin/skin_button.h"
-#include "skin/skin_layout.h"
-#include "track_title.h"
+#include "platform/controls/static_control.h"
+#include "platform/dialog.h"
+#include "platform/gdi.h"
+#include "platform/media/media_window.h"
+#include "platform/shell/media_player_service.h"
+#include "player/about_dlg.h"
+#include "player/dictionary/dictionary_dlg.h"
+#include "player/name_tags.h"
+#include "player/play_order.h"
+#include "player/playlist/chooser_dlg.h"
+#include "player/playlist/playlist_dlg.h"
+#include "player/res/bitmap_ids.h"
+#include "player/skin/face_elements.h"
+#include "player/skin/skin_button.h"
+#include "player/skin/skin_layout.h"
+#include "player/track_title.h"
 
 // The player's name on the session bus (org.mpris.MediaPlayer2.ondelle) and its desktop entry's.
 extern const char kPlayerBusName[];

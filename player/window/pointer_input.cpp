@@ -1,7 +1,7 @@
 // The pointer on the player's face: dragging the window, dragging the knob to seek, and a click
 // on the text display to choose a track.
 
-#include "window/player_dlg.h"
+#include "player/window/player_dlg.h"
 
 
 int CPlayerDlg::HitTextArea(CPoint point) { return m_text.Hit(point) ? 1 : 0; }

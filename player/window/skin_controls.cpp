@@ -1,9 +1,9 @@
 // Making the skin: its display areas and buttons, and the bitmaps it paints with.
 
-#include "window/player_dlg.h"
-#include "skin/skin_labels.h"
-#include "skin/skin_layout.h"
-#include "tool_tip.h"
+#include "platform/tool_tip.h"
+#include "player/skin/skin_labels.h"
+#include "player/skin/skin_layout.h"
+#include "player/window/player_dlg.h"
 
 void CPlayerDlg::CreateSkinControls() {
     m_bmpBackground.LoadBitmap(IDB_BACKGROUND);

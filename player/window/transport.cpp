@@ -1,15 +1,15 @@
 // The player between start-up and Close: the commands of the skin buttons, the play order, loading
 // a track, the display titles and the one-second wind timer.
 
-#include "window/player_dlg.h"
+#include "player/window/player_dlg.h"
 
-#include "app.h"
-#include "name_tags.h"
-#include "path_name.h"
-#include "random.h"
-#include "res/resource_ids.h"
-#include "skin/skin_layout.h"
-#include "string_compare.h"
+#include "platform/app.h"
+#include "platform/random.h"
+#include "platform/string_compare.h"
+#include "player/name_tags.h"
+#include "player/res/resource_ids.h"
+#include "player/skin/skin_layout.h"
+#include "text/path_name.h"
 
 namespace {
 

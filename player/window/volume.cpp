@@ -2,7 +2,7 @@
 // display says it for a second, and the settings keep it. Only the engine's volume changes: a
 // track's own loudness is never touched.
 
-#include "window/player_dlg.h"
+#include "player/window/player_dlg.h"
 
 #include <algorithm>
 

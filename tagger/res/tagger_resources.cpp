@@ -1,8 +1,8 @@
-#include "tagger_resources.h"
+#include "tagger/res/tagger_resources.h"
 
-#include "resources.h"
+#include "platform/resources.h"
 
-#include "pravik_icon.xpm"
+#include "tagger/res/pravik_icon.xpm"
 
 namespace {
 constexpr uint32_t kEditStyle = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;

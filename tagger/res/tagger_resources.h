@@ -1,7 +1,7 @@
 #pragma once
 // The tag editor's resources: ids, dialog templates, the about string and the icon.
 
-#include "dialog_template.h"
+#include "platform/dialog_template.h"
 
 constexpr int IDD_ABOUTBOX = 100;
 constexpr int IDS_ABOUTBOX = 101;

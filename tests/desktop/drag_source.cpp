@@ -5,7 +5,7 @@
 #include <QMimeData>
 #include <QWidget>
 
-#include "byte_uri_list.h"
+#include "tests/support/byte_uri_list.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <QWheelEvent>
 #include <random>
 
-#include "ascii_case.h"
-#include "dictionary/dictionary_dlg.h"
-#include "dictionary/entry_order.h"
 #include "editor_fixture.h"
-#include "modal_driver.h"
-#include "res/resource_ids.h"
+#include "player/dictionary/dictionary_dlg.h"
+#include "player/dictionary/entry_order.h"
+#include "player/res/resource_ids.h"
+#include "tests/support/modal_driver.h"
+#include "text/ascii_case.h"
 
 namespace {
 

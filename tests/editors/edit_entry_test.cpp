@@ -2,9 +2,9 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "dictionary/edit_entry_dlg.h"
 #include "editor_fixture.h"
-#include "modal_driver.h"
+#include "player/dictionary/edit_entry_dlg.h"
+#include "tests/support/modal_driver.h"
 
 namespace {
 

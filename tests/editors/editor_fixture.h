@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "controls/list_box.h"
-#include "dialog.h"
-#include "drop.h"
-#include "message_box_recorder.h"
-#include "wav_builder.h"
+#include "platform/controls/list_box.h"
+#include "platform/dialog.h"
+#include "platform/drop.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/wav_builder.h"
 
 class EditorTest : public ::testing::Test {
 protected:

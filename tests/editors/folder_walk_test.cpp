@@ -8,9 +8,9 @@
 
 #include <sys/stat.h>
 
-#include "folder_walk.h"
-#include "shell/file_find.h"
-#include "wav_builder.h"
+#include "platform/shell/file_find.h"
+#include "player/folder_walk.h"
+#include "tests/support/wav_builder.h"
 
 namespace {
 

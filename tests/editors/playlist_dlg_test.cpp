@@ -4,11 +4,11 @@
 #include <QTest>
 #include <QUrl>
 
-#include "byte_uri_list.h"
 #include "editor_fixture.h"
-#include "modal_driver.h"
-#include "playlist/playlist_dlg.h"
-#include "res/resource_ids.h"
+#include "player/playlist/playlist_dlg.h"
+#include "player/res/resource_ids.h"
+#include "tests/support/byte_uri_list.h"
+#include "tests/support/modal_driver.h"
 
 namespace {
 

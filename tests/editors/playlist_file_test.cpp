@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "playlist/playlist_file.h"
+#include "player/playlist/playlist_file.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "peers.h"
-#include "wav_builder.h"
-#include "wave_info.h"
+#include "tests/support/wav_builder.h"
+#include "wavemeta/wave_info.h"
 
 using namespace interop;
 

@@ -7,7 +7,7 @@
 #include <taglib/infotag.h>
 #include <taglib/wavfile.h>
 
-#include "wav_builder.h"
+#include "tests/support/wav_builder.h"
 
 namespace interop {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "process.h"
+#include "tests/support/process.h"
 
 namespace interop {
 

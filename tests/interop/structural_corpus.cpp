@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "wav_builder.h"
+#include "tests/support/wav_builder.h"
 
 namespace corpus {
 namespace {

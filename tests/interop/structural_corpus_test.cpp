@@ -8,8 +8,8 @@
 
 #include "peers.h"
 #include "structural_corpus.h"
-#include "wav_builder.h"
-#include "wave_info.h"
+#include "tests/support/wav_builder.h"
+#include "wavemeta/wave_info.h"
 
 namespace interop {
 namespace {

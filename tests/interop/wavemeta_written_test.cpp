@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "peers.h"
-#include "wav_builder.h"
-#include "wave_info.h"
+#include "tests/support/wav_builder.h"
+#include "wavemeta/wave_info.h"
 
 namespace interop {
 namespace {

@@ -1,7 +1,7 @@
 // The media window's tests: the real engine, offscreen, without a sound device.
 #include <cstdlib>
 
-#include "qt_test_main.h"
+#include "tests/support/qt_test_main.h"
 
 const testsupport::QtTestProgram kQtTestProgram{nullptr, [] {
     setenv("ONDELLE_AUDIO_OUT", "null", 0);

@@ -16,11 +16,11 @@
 #include <functional>
 #include <memory>
 
-#include "media/media_window.h"
-#include "process.h"
-#include "recording_media_engine.h"
-#include "message_box_recorder.h"
-#include "wav_builder.h"
+#include "platform/media/media_window.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/process.h"
+#include "tests/support/recording_media_engine.h"
+#include "tests/support/wav_builder.h"
 
 namespace {
 

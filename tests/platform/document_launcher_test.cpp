@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "shell/document_launcher.h"
-#include "process.h"
-#include "stand_in_opener.h"
+#include "platform/shell/document_launcher.h"
+#include "tests/support/process.h"
+#include "tests/support/stand_in_opener.h"
 
 using testsupport::OpenerCall;
 using testsupport::StandInOpener;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/file_url.h"
+#include "platform/shell/file_url.h"
 
 TEST(FileUrl, ThePathIsTheBytesOfThePercentDecodedPath) {
     const struct {

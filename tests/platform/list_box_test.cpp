@@ -7,8 +7,8 @@
 #include <QListWidget>
 #include <QTest>
 
-#include "dialog.h"
-#include "controls/list_box.h"
+#include "platform/controls/list_box.h"
+#include "platform/dialog.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
 // The layer's tests need no application object of a program.
-#include "qt_test_main.h"
+#include "tests/support/qt_test_main.h"
 
 const testsupport::QtTestProgram kQtTestProgram{};

@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app.h"
-#include "dialog.h"
-#include "message_box_recorder.h"
+#include "platform/app.h"
+#include "platform/dialog.h"
+#include "tests/support/message_box_recorder.h"
 
 namespace {
 

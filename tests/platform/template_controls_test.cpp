@@ -5,10 +5,10 @@
 #include <QContextMenuEvent>
 #include <QTest>
 
-#include "controls/button.h"
-#include "controls/static_control.h"
-#include "dialog.h"
-#include "ui_hooks.h"
+#include "platform/controls/button.h"
+#include "platform/controls/static_control.h"
+#include "platform/dialog.h"
+#include "platform/ui_hooks.h"
 
 namespace {
 

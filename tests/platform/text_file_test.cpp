@@ -13,8 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "text_file.h"
-#include "wav_builder.h"
+#include "platform/text_file.h"
+#include "tests/support/wav_builder.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <QTimer>
 #include <QWheelEvent>
 
-#include "drop.h"
+#include "platform/drop.h"
 
-#include "dialog.h"
+#include "platform/dialog.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <functional>
 
+#include "player/res/resource_ids.h"
 #include "player_fixture.h"
-#include "res/resource_ids.h"
-#include "stand_in_opener.h"
+#include "tests/support/stand_in_opener.h"
 
 using testsupport::OpenerCall;
 using testsupport::StandInOpener;

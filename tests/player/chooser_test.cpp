@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "playlist/chooser_dlg.h"
+#include "player/playlist/chooser_dlg.h"
 
 namespace {
 

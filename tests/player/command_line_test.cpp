@@ -13,10 +13,10 @@
 
 #include <sys/wait.h>
 
-#include "desktop/command_line.h"
-#include "desktop/working_folder.h"
+#include "player/desktop/command_line.h"
+#include "player/desktop/working_folder.h"
 #include "player_fixture.h"
-#include "process.h"
+#include "tests/support/process.h"
 
 namespace fs = std::filesystem;
 using testwav::ReadFile;

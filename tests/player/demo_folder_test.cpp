@@ -2,9 +2,9 @@
 // build made, each title from its own source, and every track plays.
 #include <gtest/gtest.h>
 
+#include "player/res/resource_ids.h"
 #include "player_fixture.h"
-#include "process.h"
-#include "res/resource_ids.h"
+#include "tests/support/process.h"
 
 TEST_F(PlayerWindow, TheDemoFolderHoldsPlayableTracksTitledByTagDictionaryAndName) {
     const std::string folder = (m_dir.Path() / "run player").string();

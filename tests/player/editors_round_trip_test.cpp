@@ -9,10 +9,10 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include "modal_driver.h"
+#include "player/res/resource_ids.h"
 #include "player_fixture.h"
-#include "recording_media_engine.h"
-#include "res/resource_ids.h"
+#include "tests/support/modal_driver.h"
+#include "tests/support/recording_media_engine.h"
 
 using namespace testwav;
 

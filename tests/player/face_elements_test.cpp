@@ -2,8 +2,8 @@
 // a window: the knob wherever it stands, the text display, and a drag held by the track's ends.
 #include <gtest/gtest.h>
 
-#include "skin/face_elements.h"
-#include "skin/skin_layout.h"
+#include "player/skin/face_elements.h"
+#include "player/skin/skin_layout.h"
 
 TEST(FaceElements, TheKnobIsHitOnItsImageAndAPixelPastItsRightAndBottomEdges) {
     CStatic bar;

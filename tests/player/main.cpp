@@ -4,9 +4,9 @@
 #include <QSettings>
 #include <unistd.h>
 
-#include "player_app.h"
-#include "private_session_bus.h"
-#include "qt_test_main.h"
+#include "player/player_app.h"
+#include "tests/support/private_session_bus.h"
+#include "tests/support/qt_test_main.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <QDBusConnectionInterface>
 #include <QTest>
 
-#include "modal_driver.h"
+#include "player/res/resource_ids.h"
 #include "player_fixture.h"
-#include "process.h"
-#include "recording_media_engine.h"
-#include "res/resource_ids.h"
+#include "tests/support/modal_driver.h"
+#include "tests/support/process.h"
+#include "tests/support/recording_media_engine.h"
 
 using namespace testwav;
 

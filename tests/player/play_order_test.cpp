@@ -4,8 +4,8 @@
 #include <optional>
 #include <utility>
 
-#include "play_order.h"
-#include "track_title.h"
+#include "player/play_order.h"
+#include "player/track_title.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <QTest>
 #include <functional>
 
+#include "player/res/resource_ids.h"
 #include "player_fixture.h"
-#include "process.h"
-#include "res/resource_ids.h"
+#include "tests/support/process.h"
 
 using namespace testwav;
 using testsupport::Require;

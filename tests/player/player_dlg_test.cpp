@@ -14,13 +14,13 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-#include "app.h"
-#include "window/player_dlg.h"
+#include "platform/app.h"
+#include "platform/ui_hooks.h"
+#include "player/res/dialog_templates.h"
+#include "player/skin/skin_layout.h"
+#include "player/window/player_dlg.h"
 #include "player_fixture.h"
-#include "res/dialog_templates.h"
-#include "skin/skin_layout.h"
-#include "ui_hooks.h"
-#include "wav_builder.h"
+#include "tests/support/wav_builder.h"
 
 using namespace testwav;
 

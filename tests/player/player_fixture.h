@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "window/player_dlg.h"
-#include "skin/skin_layout.h"
-#include "message_box_recorder.h"
-#include "modal_driver.h"
+#include "player/skin/skin_layout.h"
+#include "player/window/player_dlg.h"
 #include "skin_pixels.h"
-#include "wav_builder.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/modal_driver.h"
+#include "tests/support/wav_builder.h"
 
 class PlayerWindow : public ::testing::Test {
 protected:

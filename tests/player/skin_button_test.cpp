@@ -9,8 +9,8 @@
 #include <QWidget>
 #include <vector>
 
-#include "dialog.h"
-#include "skin/skin_button.h"
+#include "platform/dialog.h"
+#include "player/skin/skin_button.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <functional>
 #include <map>
 
+#include "player/res/resource_ids.h"
 #include "player_fixture.h"
-#include "process.h"
-#include "recording_media_engine.h"
-#include "res/resource_ids.h"
 #include "skin_pixels.h"
+#include "tests/support/process.h"
+#include "tests/support/recording_media_engine.h"
 
 using namespace testwav;
 

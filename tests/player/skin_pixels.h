@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "gdi.h"
-#include "wnd.h"
+#include "platform/gdi.h"
+#include "platform/wnd.h"
 
 // What the window's whole-window context holds at (x, y); CLR_INVALID outside it.
 inline COLORREF ShownAt(CWnd& window, int x, int y) {

@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "player_app.h"
-#include "recording_media_engine.h"
-#include "window/player_dlg.h"
+#include "player/player_app.h"
+#include "player/window/player_dlg.h"
+#include "tests/support/recording_media_engine.h"
 
 namespace {
 

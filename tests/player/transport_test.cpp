@@ -6,10 +6,10 @@
 
 #include <QWidget>
 
+#include "platform/random.h"
+#include "player/res/resource_ids.h"
 #include "player_fixture.h"
-#include "random.h"
-#include "recording_media_engine.h"
-#include "res/resource_ids.h"
+#include "tests/support/recording_media_engine.h"
 
 using namespace testwav;
 

@@ -8,9 +8,9 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include "player/res/resource_ids.h"
 #include "player_fixture.h"
-#include "recording_media_engine.h"
-#include "res/resource_ids.h"
+#include "tests/support/recording_media_engine.h"
 
 using namespace testwav;
 

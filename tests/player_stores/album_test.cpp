@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "playlist/playlist_dlg.h"
+#include "player/playlist/playlist_dlg.h"
 #include "store_fixture.h"
 
 namespace {

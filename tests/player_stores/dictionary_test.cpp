@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "dictionary/dictionary_dlg.h"
+#include "player/dictionary/dictionary_dlg.h"
 #include "store_fixture.h"
 
 namespace {

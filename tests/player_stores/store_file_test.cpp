@@ -8,8 +8,8 @@
 #include <tuple>
 #include <vector>
 
-#include "dictionary/dictionary_dlg.h"
-#include "playlist/playlist_dlg.h"
+#include "player/dictionary/dictionary_dlg.h"
+#include "player/playlist/playlist_dlg.h"
 #include "store_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <sys/stat.h>
 
-#include "ui_hooks.h"
+#include "platform/ui_hooks.h"
 
 void StoreTest::SetUp() {
     m_oldCwd = std::filesystem::current_path();

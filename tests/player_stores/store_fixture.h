@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "file_size_limit.h"
-#include "message_box_recorder.h"
-#include "wav_builder.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/wav_builder.h"
 
 class StoreTest : public ::testing::Test {
 protected:

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ui_hooks.h"
+#include "platform/ui_hooks.h"
 
 struct RecordedBox {
     std::string text;

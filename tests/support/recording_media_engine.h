@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "media/media_engine.h"
+#include "platform/media/media_engine.h"
 
 class RecordingMedia {
 public:

@@ -1,6 +1,6 @@
 // The tag editor's application object, named after the started program as for pravik itself.
-#include "qt_test_main.h"
-#include "tagger_app.h"
+#include "tagger/tagger_app.h"
+#include "tests/support/qt_test_main.h"
 
 const testsupport::QtTestProgram kQtTestProgram{"pravik", [] {
     auto tagger = std::make_shared<CTaggerApp>();

@@ -15,12 +15,12 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "about_dlg.h"
-#include "process.h"
-#include "res/tagger_resources.h"
-#include "tagger_dlg.h"
-#include "message_box_recorder.h"
-#include "wav_builder.h"
+#include "tagger/about_dlg.h"
+#include "tagger/res/tagger_resources.h"
+#include "tagger/tagger_dlg.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/process.h"
+#include "tests/support/wav_builder.h"
 
 using namespace testwav;
 

@@ -4,7 +4,7 @@
 #include <random>
 #include <string>
 
-#include "text_decode.h"
+#include "text/text_decode.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // CSV documents as spreadsheets write them.
 #include <gtest/gtest.h>
 
-#include "csv.h"
+#include "wavemeta/csv.h"
 
 TEST(Csv, ReadsWhatSpreadsheetsWrite) {
     struct Case {

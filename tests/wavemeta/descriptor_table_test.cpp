@@ -11,8 +11,8 @@
 #include <thread>
 #include <unistd.h>
 
-#include "wave_file.h"
 #include "wave_test_helpers.h"
+#include "wavemeta/wave_file.h"
 
 using namespace testwav;
 

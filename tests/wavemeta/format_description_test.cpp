@@ -1,8 +1,8 @@
 // The five display texts of the format fields.
 #include <gtest/gtest.h>
 
-#include "wav_builder.h"
-#include "wave_info.h"
+#include "tests/support/wav_builder.h"
+#include "wavemeta/wave_info.h"
 
 using namespace testwav;
 

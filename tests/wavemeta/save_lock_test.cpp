@@ -8,9 +8,9 @@
 #include <vector>
 #include <thread>
 
-#include "wav_builder.h"
-#include "wave_info.h"
+#include "tests/support/wav_builder.h"
 #include "wave_test_helpers.h"
+#include "wavemeta/wave_info.h"
 
 using namespace testwav;
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "info_list.h"
-#include "save_plan.h"
-#include "wav_builder.h"
+#include "tests/support/wav_builder.h"
+#include "wavemeta/info_list.h"
+#include "wavemeta/save_plan.h"
 
 using namespace testwav;
 

@@ -7,9 +7,9 @@
 #include <functional>
 #include <sys/stat.h>
 
-#include "wav_builder.h"
-#include "wave_info.h"
+#include "tests/support/wav_builder.h"
 #include "wave_test_helpers.h"
+#include "wavemeta/wave_info.h"
 
 using namespace testwav;
 

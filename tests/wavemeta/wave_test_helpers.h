@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "file_size_limit.h"
-#include "wav_builder.h"
-#include "wave_info.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/wav_builder.h"
+#include "wavemeta/wave_info.h"
 
 // The id of a four-letter text.
 inline uint32_t IdOf(const std::string& text) {

@@ -1,9 +1,9 @@
 // Writing the tag table back into the file.
 #include <gtest/gtest.h>
 
-#include "wav_builder.h"
-#include "wave_info.h"
+#include "tests/support/wav_builder.h"
 #include "wave_test_helpers.h"
+#include "wavemeta/wave_info.h"
 
 using namespace testwav;
 

@@ -12,9 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "process.h"
-#include "wav_builder.h"
-#include "wave_info.h"
+#include "tests/support/process.h"
+#include "tests/support/wav_builder.h"
+#include "wavemeta/wave_info.h"
 
 using namespace testwav;
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "glyphs.h"
-#include "skin/skin_layout.h"
+#include "player/skin/skin_layout.h"
 
 namespace {
 
