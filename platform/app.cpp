@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/ui_hooks_impl.h"
+#include "platform/internal/ui_hooks_impl.h"
 #include "platform/wnd.h"
 #include "text/path_name.h"
 

@@ -1,4 +1,4 @@
-#include "platform/closing_click.h"
+#include "platform/internal/closing_click.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <map>
 
-#include "platform/bitmap_data.h"
-#include "platform/qt_text.h"
+#include "platform/internal/bitmap_data.h"
+#include "platform/internal/qt_text.h"
 #include "platform/wnd.h"
 
 namespace {

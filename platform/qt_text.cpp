@@ -1,4 +1,4 @@
-#include "platform/qt_text.h"
+#include "platform/internal/qt_text.h"
 
 #include <QAbstractButton>
 #include <QByteArray>

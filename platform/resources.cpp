@@ -4,7 +4,7 @@
 #include <QPixmap>
 #include <map>
 
-#include "platform/icon_pixmap.h"
+#include "platform/internal/icon_pixmap.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
-#include "platform/surface_widgets.h"
+#include "platform/internal/surface_widgets.h"
 
 namespace {
 

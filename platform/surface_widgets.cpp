@@ -1,4 +1,4 @@
-#include "platform/surface_widgets.h"
+#include "platform/internal/surface_widgets.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "platform/qt_text.h"
+#include "platform/internal/qt_text.h"
 #include "platform/wnd.h"
 
 void SetToolTipText(CWnd& control, const std::string& text) {

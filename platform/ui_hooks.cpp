@@ -6,8 +6,8 @@
 #include <QMenu>
 #include <QMessageBox>
 
-#include "platform/qt_text.h"
-#include "platform/ui_hooks_impl.h"
+#include "platform/internal/qt_text.h"
+#include "platform/internal/ui_hooks_impl.h"
 #include "platform/window_painted.h"
 
 namespace {

@@ -11,13 +11,13 @@
 
 #include "platform/app.h"
 #include "platform/gdi.h"
-#include "platform/icon_pixmap.h"
+#include "platform/internal/icon_pixmap.h"
+#include "platform/internal/qt_text.h"
+#include "platform/internal/surface_widgets.h"
+#include "platform/internal/ui_hooks_impl.h"
+#include "platform/internal/widget_properties.h"
 #include "platform/menu.h"
-#include "platform/qt_text.h"
 #include "platform/resources.h"
-#include "platform/surface_widgets.h"
-#include "platform/ui_hooks_impl.h"
-#include "platform/widget_properties.h"
 
 namespace {
 CWnd* g_capture = nullptr;

@@ -2,8 +2,8 @@
 
 #include <QAbstractButton>
 
-#include "platform/surface_widgets.h"
-#include "platform/widget_properties.h"
+#include "platform/internal/surface_widgets.h"
+#include "platform/internal/widget_properties.h"
 
 BOOL CButton::Create(const char* text, uint32_t style, const CRect& rect, CWnd* parent, UINT id) {
     if (!parent || !parent->Widget()) return FALSE;

@@ -2,7 +2,7 @@
 
 #include <QComboBox>
 
-#include "platform/qt_text.h"
+#include "platform/internal/qt_text.h"
 
 namespace {
 QComboBox* Combo(QWidget* widget) { return qobject_cast<QComboBox*>(widget); }

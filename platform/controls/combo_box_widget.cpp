@@ -1,4 +1,4 @@
-#include "platform/controls/combo_box_widget.h"
+#include "platform/internal/controls/combo_box_widget.h"
 
 #include <QAbstractItemView>
 #include <algorithm>

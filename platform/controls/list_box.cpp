@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <QSignalBlocker>
 
-#include "platform/controls/list_box_widget.h"
-#include "platform/qt_text.h"
+#include "platform/internal/controls/list_box_widget.h"
+#include "platform/internal/qt_text.h"
 #include "text/ascii_case.h"
 
 namespace {

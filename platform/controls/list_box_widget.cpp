@@ -1,4 +1,4 @@
-#include "platform/controls/list_box_widget.h"
+#include "platform/internal/controls/list_box_widget.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -7,7 +7,7 @@
 
 #include "platform/controls/list_box.h"
 #include "platform/dialog.h"
-#include "platform/qt_text.h"
+#include "platform/internal/qt_text.h"
 #include "text/ascii_case.h"
 
 namespace {

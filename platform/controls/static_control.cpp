@@ -1,7 +1,7 @@
 #include "platform/controls/static_control.h"
 
-#include "platform/surface_widgets.h"
-#include "platform/widget_properties.h"
+#include "platform/internal/surface_widgets.h"
+#include "platform/internal/widget_properties.h"
 
 BOOL CStatic::Create(const char* text, uint32_t style, const CRect& rect, CWnd* parent, UINT id) {
     if (!parent || !parent->Widget()) return FALSE;

@@ -10,10 +10,10 @@
 #include <algorithm>
 
 #include "platform/app.h"
+#include "platform/internal/media/mpv_engine.h"
+#include "platform/internal/media/mpv_library.h"
+#include "platform/internal/ui_hooks_impl.h"
 #include "platform/media/media_engine.h"
-#include "platform/media/mpv_engine.h"
-#include "platform/media/mpv_library.h"
-#include "platform/ui_hooks_impl.h"
 #include "platform/window_painted.h"
 
 namespace {

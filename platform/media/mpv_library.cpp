@@ -1,4 +1,4 @@
-#include "platform/media/mpv_library.h"
+#include "platform/internal/media/mpv_library.h"
 
 
 #include <dlfcn.h>

@@ -1,6 +1,6 @@
 #include "platform/media/mpv_worker.h"
 
-#include "platform/media/mpv_library.h"
+#include "platform/internal/media/mpv_library.h"
 #include "platform/media/sound_libraries.h"
 
 #include <sys/stat.h>
