@@ -30,3 +30,12 @@ function(ondelle_include_root target scope folder)
     endforeach()
     target_include_directories(${target} ${scope} ${root})
 endfunction()
+
+# The code above the platform layer includes no Qt or mpv header. Qt's are on no path it has (the
+# platform links Qt privately); mpv's are in the system's own folder, so these targets find
+# stand-ins that stop the build first (above_platform/).
+function(ondelle_above_platform)
+    foreach(target ${ARGN})
+        target_include_directories(${target} BEFORE PRIVATE ${PROJECT_SOURCE_DIR}/cmake/above_platform)
+    endforeach()
+endfunction()
