@@ -20,27 +20,12 @@ rounds=${2:-5}
 ondelle=$build/player/ondelle
 editors=$build/bench/bench_editors_on_x
 make_collection=$build/bench/bench_make_collection
-for bin in "$ondelle" "$editors" "$make_collection"; do
-  [ -x "$bin" ] || { echo "editors_on_x.sh: $bin is missing; build $build first" >&2; exit 2; }
-done
-for tool in Xvfb openbox xdotool xdpyinfo xprop dbus-daemon find perl; do
-  command -v "$tool" >/dev/null || { echo "editors_on_x.sh: $tool is missing (scripts/deps.sh bench)" >&2; exit 2; }
-done
-
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/ondelle-editors-XXXXXX")
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-. "$(dirname "$0")/../scripts/x_display.sh"
-start_x_display "$tmp" 1280x800 || { echo "editors_on_x.sh: no X display came up" >&2; exit 2; }
-export ONDELLE_AUDIO_OUT=null XDG_RUNTIME_DIR=$tmp QT_SCALE_FACTOR=1
-dbus-daemon --session --fork --nopidfile --print-address=3 --print-pid=4 3>"$tmp/bus.address" 4>"$tmp/bus.pid"
-pids+=("$(cat "$tmp/bus.pid")")
-DBUS_SESSION_BUS_ADDRESS=$(cat "$tmp/bus.address")
-export DBUS_SESSION_BUS_ADDRESS
+script=editors_on_x.sh
+. "$(dirname "$0")/on_x_session.sh"
+need_built "$ondelle" "$editors" "$make_collection"
+need_tools Xvfb openbox xdotool xdpyinfo xprop dbus-daemon find perl
+start_on_x_session ondelle-editors
+export ONDELLE_AUDIO_OUT=null QT_SCALE_FACTOR=1
 status=0
 
 # 20,000 files in 200 folders, two levels down; named apart from the album's, so that the

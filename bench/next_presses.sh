@@ -7,18 +7,11 @@ set -euo pipefail
 build=$(realpath "${1:?usage: bench/next_presses.sh BUILD_DIR}")
 ondelle=$build/player/ondelle
 client=$build/bench/bench_next_presses
-for bin in "$ondelle" "$client"; do
-  [ -x "$bin" ] || { echo "bench/next_presses.sh: $bin is missing; build $build first" >&2; exit 2; }
-done
-work=$(mktemp -d "${TMPDIR:-/tmp}/ondelle-next-XXXXXX")
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-. "$(dirname "$0")/../scripts/x_display.sh"
-start_x_display "$work" 1280x800 || { echo "bench/next_presses.sh: no X display" >&2; exit 1; }
+script=bench/next_presses.sh
+. "$(dirname "$0")/on_x_session.sh"
+need_built "$ondelle" "$client"
+start_on_x_session ondelle-next
+work=$tmp
 
 cd "$work"
 ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=320x240:rate=25:duration=20 -f lavfi -i sine=duration=20 \
@@ -31,10 +24,7 @@ done
 ls -d "$work"/tracks/* > default.alb
 : > default.dic
 
-export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work ONDELLE_AUDIO_OUT=null
-dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus.pid"
-pids+=("$(cat "$work/bus.pid")")
-export DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus")
+export XDG_CONFIG_HOME=$work/config ONDELLE_AUDIO_OUT=null
 QT_QPA_PLATFORM=xcb "$ondelle" >"$work/log" 2>&1 &
 player=$!
 pids+=("$player")

@@ -19,28 +19,12 @@ ondelle=$build/player/ondelle
 first_click=$build/bench/bench_first_click
 bare=$build/bench/bench_bare_window
 make_collection=$build/bench/bench_make_collection
-for bin in "$ondelle" "$first_click" "$bare" "$make_collection"; do
-  [ -x "$bin" ] || { echo "player_on_x.sh: $bin is missing; build $build first" >&2; exit 2; }
-done
-for tool in Xvfb openbox xdotool xdpyinfo xprop import dbus-daemon mpv sox /usr/bin/time; do
-  command -v "$tool" >/dev/null || { echo "player_on_x.sh: $tool is missing (scripts/deps.sh bench)" >&2; exit 2; }
-done
-
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/ondelle-on-x-XXXXXX")
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-. "$(dirname "$0")/../scripts/x_display.sh"
-start_x_display "$tmp" 1280x800 || { echo "player_on_x.sh: no X display came up" >&2; exit 2; }
-export ONDELLE_AUDIO_OUT=null XDG_RUNTIME_DIR=$tmp
-# A session bus of its own, as a desktop has: each player asks it for one already running.
-dbus-daemon --session --fork --nopidfile --print-address=3 --print-pid=4 3>"$tmp/bus.address" 4>"$tmp/bus.pid"
-pids+=("$(cat "$tmp/bus.pid")")
-DBUS_SESSION_BUS_ADDRESS=$(cat "$tmp/bus.address")
-export DBUS_SESSION_BUS_ADDRESS
+script=player_on_x.sh
+. "$(dirname "$0")/on_x_session.sh"
+need_built "$ondelle" "$first_click" "$bare" "$make_collection"
+need_tools Xvfb openbox xdotool xdpyinfo xprop import dbus-daemon mpv sox /usr/bin/time
+start_on_x_session ondelle-on-x
+export ONDELLE_AUDIO_OUT=null
 status=0
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }  # user + system, in 1/100 s
