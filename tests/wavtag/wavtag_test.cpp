@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
@@ -496,12 +497,18 @@ TEST(Wavtag, FilesOfAnotherOwnerAreReadToo) {
     ::chmod(dir.Path().c_str(), 0755);
     const std::string first = dir.Write("first.wav", TaggedWave()), second = dir.Write("second.wav", TaggedWave());
     const std::string out = (dir.Path() / "out.txt").string();
+    // Readable by all whatever the umask, and the program run from here: the build folder may be
+    // closed to other users.
+    for (const std::string& path : {first, second}) ::chmod(path.c_str(), 0644);
+    const std::string program = (dir.Path() / "wavtag").string();
+    std::filesystem::copy_file(WAVTAG_PATH, program);
+    ::chmod(program.c_str(), 0755);
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int file = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         ::dup2(file, STDOUT_FILENO);
         if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(126);
-        ::execl(WAVTAG_PATH, WAVTAG_PATH, first.c_str(), second.c_str(), static_cast<char*>(nullptr));
+        ::execl(program.c_str(), program.c_str(), first.c_str(), second.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     int status = 0;
