@@ -514,6 +514,8 @@ TEST(Wavtag, FilesOfAnotherOwnerAreReadToo) {
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
+    // A root folder closed to others (a bare chroot) keeps any other user from running anything.
+    if (WEXITSTATUS(status) == 127) GTEST_SKIP() << "another user cannot run a program from " << dir.Path();
     EXPECT_EQ(WEXITSTATUS(status), 0);
     const std::string printed = ReadFile(out);
     EXPECT_NE(printed.find("File: " + first + "\n"), std::string::npos) << printed;
