@@ -82,6 +82,14 @@ protected:
     QDBusMessage Set(const QString& property, const QVariant& value, const QString& interface = kPlayer) {
         return Call("org.freedesktop.DBus.Properties", "Set", {interface, property, QVariant::fromValue(QDBusVariant(value))});
     }
+    // Connects the recorder's Changed slot to the player's PropertiesChanged; the match rule is in
+    // place once this returns.
+    bool Follow(QObject* recorder) {
+        const bool connected = m_client->connect(kName, kPath, "org.freedesktop.DBus.Properties", "PropertiesChanged",
+                                                 recorder, SLOT(Changed(QString, QVariantMap, QStringList)));
+        Call("org.freedesktop.DBus.Peer", "Ping");
+        return connected;
+    }
     QVariantMap Metadata() {
         QVariantMap map;
         Get("Metadata").value<QDBusArgument>() >> map;
@@ -178,9 +186,7 @@ TEST_F(Mpris, ButtonsPressedOnThePlayerAreAnnouncedToTheDesktop) {
     CPlayerDlg dlg;
     ASSERT_TRUE(dlg.Create());
     ChangeRecorder recorder;
-    ASSERT_TRUE(m_client->connect(kName, kPath, "org.freedesktop.DBus.Properties", "PropertiesChanged", &recorder,
-                                  SLOT(Changed(QString, QVariantMap, QStringList))));
-    Call("org.freedesktop.DBus.Peer", "Ping");  // the match rule is in place once this returns
+    ASSERT_TRUE(Follow(&recorder));
     ASSERT_TRUE(WaitForOpen(dlg));
     // The length that came with the open is told first; what the buttons do comes after it.
     const auto toldTheLength = [&] {
@@ -235,9 +241,7 @@ TEST_F(Mpris, AnIdlePlayerRunsNoTimerForTheDesktop) {
     CPlayerDlg dlg;
     ASSERT_TRUE(dlg.Create());
     ChangeRecorder recorder;
-    ASSERT_TRUE(m_client->connect(kName, kPath, "org.freedesktop.DBus.Properties", "PropertiesChanged", &recorder,
-                                  SLOT(Changed(QString, QVariantMap, QStringList))));
-    Call("org.freedesktop.DBus.Peer", "Ping");
+    ASSERT_TRUE(Follow(&recorder));
     for (const bool playing : {false, true}) {
         SCOPED_TRACE(playing ? "paused" : "stopped");
         if (playing) {
@@ -468,9 +472,7 @@ TEST_F(Mpris, LoopStatusAndShuffleFollowAndSetTheOptions) {
     CPlayerDlg dlg;
     ASSERT_TRUE(dlg.Create());
     ChangeRecorder recorder;
-    ASSERT_TRUE(m_client->connect(kName, kPath, "org.freedesktop.DBus.Properties", "PropertiesChanged", &recorder,
-                                  SLOT(Changed(QString, QVariantMap, QStringList))));
-    Call("org.freedesktop.DBus.Peer", "Ping");
+    ASSERT_TRUE(Follow(&recorder));
     EXPECT_EQ(Get("LoopStatus").toString(), "Playlist") << "Continuous alone, the default";
     EXPECT_FALSE(Get("Shuffle").toBool());
     const auto options = [&] {
@@ -587,9 +589,7 @@ TEST_F(Mpris, VolumeIsReadAndWrittenAndItsChangesAreSaid) {
     CPlayerDlg dlg;
     ASSERT_TRUE(dlg.Create());
     ChangeRecorder recorder;
-    ASSERT_TRUE(m_client->connect(kName, kPath, "org.freedesktop.DBus.Properties", "PropertiesChanged", &recorder,
-                                  SLOT(Changed(QString, QVariantMap, QStringList))));
-    Call("org.freedesktop.DBus.Peer", "Ping");
+    ASSERT_TRUE(Follow(&recorder));
     EXPECT_DOUBLE_EQ(Get("Volume").toDouble(), 1.0);
     const struct {
         QVariant value;
