@@ -410,7 +410,9 @@ long PeakMemoryOf(const std::vector<std::string>& args) {
 }  // namespace
 
 // A long text is held about once to print and export, and twice to save (the text and the list
-// written), into one file or several. One byte of it is not UTF-8, so that it is shown decoded.
+// written), into one file or several, wherever the list stands and wherever it goes; a save that
+// removes the long text holds it no more than the read did. One byte of it is not UTF-8, so that
+// it is shown decoded.
 TEST(Wavtag, ALongTextCostsItsSizeToShowAndTwiceToSave) {
     constexpr long kText = 32L << 20;
     const auto longText = [] {
@@ -422,9 +424,18 @@ TEST(Wavtag, ALongTextCostsItsSizeToShowAndTwiceToSave) {
     const std::string tagged = dir.Path() / "tagged.wav", untagged = dir.Path() / "untagged.wav";
     const std::string textFile = dir.Path() / "text.txt";
     const std::string other = dir.Path() / "other.wav", third = dir.Path() / "third.wav";
+    const std::string same = dir.Path() / "same.wav";
+    // The list before the audio: one that outgrows its place moves to the end and leaves JUNK as
+    // long as the text behind, one that shrinks stays with JUNK as long behind it.
+    const std::string moved = dir.Path() / "moved.wav", removed = dir.Path() / "removed.wav";
+    const std::string sameBefore = dir.Path() / "same-before.wav";
     {
         const std::string text = longText();
-        WriteFile(tagged, CommonWave(Audio(400), InfoList({{"INAM", InfoText(text)}})));
+        const std::string list = InfoList({{"INAM", InfoText(text)}});
+        WriteFile(tagged, CommonWave(Audio(400), list));
+        WriteFile(same, CommonWave(Audio(400), list));
+        for (const std::string& path : {moved, removed, sameBefore})
+            WriteFile(path, Riff(FmtChunk() + list + Chunk("data", Audio(400))));
         WriteFile(untagged, CommonWave(Audio(400)));
         WriteFile(other, CommonWave(Audio(400)));
         WriteFile(third, CommonWave(Audio(400)));
@@ -435,30 +446,53 @@ TEST(Wavtag, ALongTextCostsItsSizeToShowAndTwiceToSave) {
     // The program itself, its buffers, the standard output's batch, and this process's pages that
     // the child has until its exec.
     constexpr long kBase = 16L << 20;
+    constexpr long kOnce = kText + kText / 4 + kBase, kTwice = 2 * kText + kText / 4 + kBase;
     const struct {
         std::vector<std::string> args;
         long most;
     } runs[] = {
-        {{tagged}, kText + kText / 4 + kBase},
-        {{"--json", tagged}, kText + kText / 4 + kBase},
-        {{"-s", "IART=x", tagged}, 2 * kText + kText / 4 + kBase},
-        {{"-s", "INAM=@" + textFile, untagged}, 2 * kText + kText / 4 + kBase},
-        {{"-s", "INAM=@" + textFile, other, third}, 2 * kText + kText / 4 + kBase},
+        {{tagged}, kOnce},
+        {{"--json", tagged}, kOnce},
+        {{"-s", "IART=x", tagged}, kTwice},
+        {{"-s", "INAM=@" + textFile, untagged}, kTwice},
+        {{"-s", "INAM=@" + textFile, other, third}, kTwice},
+        {{"-s", "INAM=@" + textFile, same}, kTwice},
+        {{"-s", "IART=x", moved}, kTwice},
+        {{"-d", "INAM", removed}, kOnce},
+        {{"-s", "INAM=@" + textFile, sameBefore}, kTwice},
     };
     for (const auto& run : runs) {
-        SCOPED_TRACE(run.args[0] + " " + run.args.back());
+        std::string shown;
+        for (const std::string& arg : run.args) shown += " " + std::filesystem::path(arg).filename().string();
+        SCOPED_TRACE("wavtag" + shown);
         const long peak = PeakMemoryOf(run.args);
         ASSERT_GT(peak, 0) << "the run failed";
         EXPECT_LE(peak, run.most) << "peak memory in MiB: " << (peak >> 20);
     }
-    for (const std::string& path : {untagged, other, third}) {
+    // Each save did its work: the long text where it was set or kept, gone where it was removed.
+    for (const std::string& path : {tagged, untagged, other, third, same, moved, sameBefore, removed}) {
         WaveInfo w;
         ASSERT_TRUE(w.Open(path));
         w.ParseFields();
         w.Close();
-        std::string saved;
+        std::string saved, artist;
         w.GetTag(FourCC("INAM"), saved);
+        w.GetTag(FourCC("IART"), artist);
+        // Those before the audio left a long JUNK chunk where the text was.
+        const RiffLayout& layout = w.Layout();
+        if (path == moved || path == removed) {
+            ASSERT_GE(layout.chunks.size(), 3u) << path;
+            const RiffChunk& junk = layout.chunks[path == moved ? 1 : 2];
+            EXPECT_TRUE(IsJunkId(junk.id) && junk.size > kText) << path;
+        }
+        if (path == removed) {
+            EXPECT_EQ(saved, "") << path;
+            continue;
+        }
         EXPECT_TRUE(saved == longText()) << path << ": the saved text, " << saved.size() << " bytes";
+        if (path == tagged || path == moved) {
+            EXPECT_EQ(artist, "x") << path;
+        }
     }
 }
 
