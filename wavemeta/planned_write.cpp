@@ -63,12 +63,14 @@ bool WalksAsPlanned(WaveFile& file, const RiffLayout& before, const SavePlan& pl
 
 // A write's bytes, its run of zeros among them from a block of zeros that is never written to.
 bool Put(WaveFile& file, const PlannedWrite& w) {
-    static const char kZeroBlock[1 << 20] = {};
+    // Not const: a const block would be a megabyte of the program file, whose pages count in the
+    // memory of every save that reads them; this one is the system's zero page.
+    static char zeroBlock[1 << 20];
     if (!w.zeros) return file.WriteAt(w.pos, w.bytes.data(), w.bytes.size());
     if (w.zerosAt && !file.WriteAt(w.pos, w.bytes.data(), w.zerosAt)) return false;
     for (uint64_t done = 0; done < w.zeros;) {
-        const size_t n = size_t(std::min<uint64_t>(sizeof kZeroBlock, w.zeros - done));
-        if (!file.WriteAt(w.pos + w.zerosAt + done, kZeroBlock, n)) return false;
+        const size_t n = size_t(std::min<uint64_t>(sizeof zeroBlock, w.zeros - done));
+        if (!file.WriteAt(w.pos + w.zerosAt + done, zeroBlock, n)) return false;
         done += n;
     }
     const size_t rest = w.bytes.size() - w.zerosAt;
