@@ -7,6 +7,7 @@
 // readably, and a text that mixes both (a tool that appended UTF-8 to a Windows tag) keeps both
 // parts readable instead of turning the UTF-8 part into pairs of accented letters.
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -16,3 +17,24 @@ std::string DecodeText(std::string_view bytes);
 // Length of the well-formed UTF-8 sequence at bytes[i], or 0 when none starts there (overlong
 // forms, surrogates and code points past U+10FFFF are not well formed).
 size_t Utf8SequenceLength(std::string_view bytes, size_t i);
+
+// The text decoded by that rule a piece at a time, each piece handed to emit as a std::string, so
+// that a long text is not held again whole. Each piece ends before a byte that is no UTF-8
+// continuation, which no well-formed sequence can span, or, where the last four bytes all are,
+// after them: the pieces decode as the whole does.
+template <typename Emit>
+void ForEachDecodedPiece(std::string_view bytes, Emit emit) {
+    constexpr size_t kPiece = 64 * 1024;
+    const auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+    while (!bytes.empty()) {
+        size_t cut = std::min(bytes.size(), kPiece);
+        if (cut < bytes.size())
+            for (size_t at = cut; at + 3 >= cut; --at)
+                if (!continuation(bytes[at])) {
+                    cut = at;
+                    break;
+                }
+        emit(DecodeText(bytes.substr(0, cut)));
+        bytes.remove_prefix(cut);
+    }
+}

@@ -85,27 +85,6 @@ bool IsPlain(std::string_view bytes) {
     return !HasOther(Load8(p + n - 8));
 }
 
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// A text decoded by the one rule a piece at a time, so that a long one is not held again whole.
-// Each piece ends before a byte that is no UTF-8 continuation, which no well-formed sequence can
-// span, or, where the last four bytes all are, after them: the pieces decode as the whole does.
-template <typename Emit>
-void ForEachDecodedPiece(std::string_view bytes, Emit emit) {
-    constexpr size_t kPiece = 64 * 1024;
-    while (!bytes.empty()) {
-        size_t cut = std::min(bytes.size(), kPiece);
-        if (cut < bytes.size())
-            for (size_t at = cut; at + 3 >= cut; --at)
-                if (!IsContinuation(bytes[at])) {
-                    cut = at;
-                    break;
-                }
-        emit(DecodeText(bytes.substr(0, cut)));
-        bytes.remove_prefix(cut);
-    }
-}
-
 // Decoded by the one rule, then printable.
 void AppendText(StandardOutput& out, std::string_view bytes) {
     if (IsPlain(bytes)) {
