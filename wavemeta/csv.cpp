@@ -1,24 +1,35 @@
 #include "wavemeta/csv.h"
 
+#include <algorithm>
+
+bool CsvNeedsQuotes(std::string_view cell) {
+    return cell.find_first_of(",\"\r\n") != std::string_view::npos ||
+           (!cell.empty() && (cell.front() == ' ' || cell.back() == ' '));
+}
+
+void AppendCsvQuoted(std::string& out, std::string_view part) {
+    for (size_t quote; (quote = part.find('"')) != std::string_view::npos; part.remove_prefix(quote + 1)) {
+        out.append(part.substr(0, quote + 1));
+        out += '"';
+    }
+    out.append(part);
+}
+
 std::string CsvLine(const CsvRow& cells) {
     std::string line;
     for (size_t i = 0; i < cells.size(); ++i) {
         if (i) line += ',';
         const std::string& cell = cells[i];
-        const bool quote = cell.find_first_of(",\"\r\n") != std::string::npos ||
-                           (!cell.empty() && (cell.front() == ' ' || cell.back() == ' '));
-        if (!quote) {
+        if (!CsvNeedsQuotes(cell)) {
             line += cell;
             continue;
         }
         line += '"';
-        for (const char c : cell) {
-            if (c == '"') line += '"';
-            line += c;
-        }
+        AppendCsvQuoted(line, cell);
         line += '"';
     }
-    return line + "\r\n";
+    line += "\r\n";
+    return line;
 }
 
 bool ParseCsv(std::string_view text, std::vector<CsvRow>& rows, std::string& reason) {
@@ -33,29 +44,43 @@ bool ParseCsv(std::string_view text, std::vector<CsvRow>& rows, std::string& rea
             std::string cell;
             if (i < text.size() && text[i] == '"') {
                 ++i;
+                // The closing quote first, and the cell's length: a long cell is copied once,
+                // into a string of its size.
+                size_t end = i, length = 0;
                 for (;;) {
-                    if (i >= text.size()) {
+                    const size_t quote = text.find('"', end);
+                    if (quote == std::string_view::npos) {
                         reason = "a quote opened on line " + std::to_string(rowLine) + " is never closed";
                         return false;
                     }
-                    if (text[i] == '"') {
-                        if (i + 1 < text.size() && text[i + 1] == '"') {
-                            cell += '"';
-                            i += 2;
-                            continue;
-                        }
-                        ++i;
-                        break;
+                    length += quote - end;
+                    if (quote + 1 < text.size() && text[quote + 1] == '"') {
+                        ++length;
+                        end = quote + 2;
+                        continue;
                     }
-                    if (text[i] == '\n') ++line;
-                    cell += text[i++];
+                    end = quote;
+                    break;
                 }
+                cell.reserve(length);
+                const std::string_view quoted = text.substr(i, end - i);
+                line += size_t(std::count(quoted.begin(), quoted.end(), '\n'));
+                for (size_t at = 0; at < quoted.size();) {
+                    const size_t quote = std::min(quoted.find('"', at), quoted.size());
+                    cell.append(quoted.substr(at, quote - at));
+                    if (quote == quoted.size()) break;
+                    cell += '"';
+                    at = quote + 2;
+                }
+                i = end + 1;
                 if (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n') {
                     reason = "text after a closing quote on line " + std::to_string(line);
                     return false;
                 }
             } else {
-                while (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n') cell += text[i++];
+                const size_t end = std::min(text.find_first_of(",\r\n", i), text.size());
+                cell.assign(text.substr(i, end - i));
+                i = end;
             }
             row.push_back(std::move(cell));
             if (i < text.size() && text[i] == ',') {

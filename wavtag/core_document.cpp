@@ -41,26 +41,68 @@ bool IsLoudness(BextChunk::Field field) {
     return field >= BextChunk::kLoudnessValue && field <= BextChunk::kMaxShortTermLoudness;
 }
 
-// A field as the document shows it: empty for a file without the chunk, and for loudness values
-// before version 2, which first holds them.
-std::string CellOf(const std::optional<BextChunk>& bext, BextChunk::Field field) {
+// A field's text for the document, before it is decoded: empty for a file without the chunk, and
+// for loudness values before version 2, which first holds them.
+std::string FieldText(const std::optional<BextChunk>& bext, BextChunk::Field field) {
     if (!bext || (IsLoudness(field) && bext->Version() < 2)) return {};
-    return DecodeText(bext->Text(field));
+    return bext->Text(field);
 }
 
 bool IsTableId(uint32_t id) {
     return std::find(WaveInfo::kTagIds.begin(), WaveInfo::kTagIds.end(), id) != WaveInfo::kTagIds.end();
 }
 
-// The INFO texts of a file, each up to its first zero, the table's rows first.
-std::vector<std::pair<uint32_t, std::string>> InfoTexts(const WaveInfo& wave) {
-    std::vector<std::pair<uint32_t, std::string>> texts;
+// The INFO text of the id that the document shows for the file, up to its first zero: the table's
+// row, else the first other sub-chunk of the id; empty when there is none.
+std::string_view InfoText(const WaveInfo& wave, uint32_t id) {
     for (const InfoEntry& row : wave.m_tags)
-        if (row.present) texts.emplace_back(row.id, row.text);
+        if (row.present && row.id == id) return row.text;
     for (const ExtraInfoEntry& extra : wave.m_extraTags)
-        if (std::none_of(texts.begin(), texts.end(), [&](const auto& t) { return t.first == extra.id; }))
-            texts.emplace_back(extra.id, extra.data.substr(0, extra.data.find('\0')));
+        if (extra.id == id) return std::string_view(extra.data).substr(0, extra.data.find('\0'));
+    return {};
+}
+
+// The INFO texts of a file, the table's rows first, taken out of the record (which the next Open
+// clears anyway): a long text is not held twice.
+std::vector<std::pair<uint32_t, std::string>> TakeInfoTexts(WaveInfo& wave) {
+    std::vector<std::pair<uint32_t, std::string>> texts;
+    for (InfoEntry& row : wave.m_tags)
+        if (row.present) texts.emplace_back(row.id, std::move(row.text));
+    for (ExtraInfoEntry& extra : wave.m_extraTags) {
+        if (std::any_of(texts.begin(), texts.end(), [&](const auto& t) { return t.first == extra.id; })) continue;
+        extra.data.resize(std::min(extra.data.size(), extra.data.find('\0')));
+        texts.emplace_back(extra.id, std::move(extra.data));
+    }
     return texts;
+}
+
+// A cell straight into the output, decoded a piece at a time when `decode`, quoted when it must
+// be. Decoding keeps every ASCII byte and makes none, so the bytes tell whether it must be.
+void AppendCell(StandardOutput& out, std::string_view bytes, bool decode = true) {
+    const bool quoted = CsvNeedsQuotes(bytes);
+    if (quoted) out.Append('"');
+    std::string part;
+    const auto put = [&](std::string_view piece) {
+        if (!quoted) return out.Append(piece);
+        part.clear();
+        AppendCsvQuoted(part, piece);
+        out.Append(part);
+    };
+    if (decode)
+        ForEachDecodedPiece(bytes, put);
+    else
+        put(bytes);
+    if (quoted) out.Append('"');
+}
+
+// Whether the bytes show as this text by the one rule, compared a piece at a time.
+bool DecodesTo(std::string_view bytes, std::string_view text) {
+    bool same = true;
+    ForEachDecodedPiece(bytes, [&](const std::string& piece) {
+        same = same && text.starts_with(piece);
+        if (same) text.remove_prefix(piece.size());
+    });
+    return same && text.empty();
 }
 
 }  // namespace
@@ -68,7 +110,7 @@ std::vector<std::pair<uint32_t, std::string>> InfoTexts(const WaveInfo& wave) {
 bool ExportCore(const std::vector<std::string>& files, StandardOutput& out, const FailureReport& report) {
     struct Row {
         std::string path;
-        std::vector<std::string> bext;
+        std::optional<BextChunk> bext;
         std::vector<std::pair<uint32_t, std::string>> info;
     };
     std::vector<Row> rows;
@@ -91,8 +133,7 @@ bool ExportCore(const std::vector<std::string>& files, StandardOutput& out, cons
             allGood = false;
             continue;
         }
-        Row row{path, {}, InfoTexts(wave)};
-        for (const CoreColumn& column : kBextColumns) row.bext.push_back(CellOf(wave.m_bext, column.field));
+        Row row{path, std::move(wave.m_bext), TakeInfoTexts(wave)};
         for (const auto& [id, text] : row.info)
             if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
         rows.push_back(std::move(row));
@@ -108,14 +149,20 @@ bool ExportCore(const std::vector<std::string>& files, StandardOutput& out, cons
     for (const CoreColumn& column : kBextColumns) header.push_back(column.name);
     for (const uint32_t id : ids) header.push_back(DecodeText(FourCCText(id)));
     out.Append(CsvLine(header));
-    for (const Row& row : rows) {
-        CsvRow cells = {row.path};
-        cells.insert(cells.end(), row.bext.begin(), row.bext.end());
-        for (const uint32_t id : ids) {
-            const auto at = std::find_if(row.info.begin(), row.info.end(), [&](const auto& t) { return t.first == id; });
-            cells.push_back(at == row.info.end() ? std::string() : DecodeText(at->second));
+    for (Row& row : rows) {
+        AppendCell(out, row.path, false);
+        for (const CoreColumn& column : kBextColumns) {
+            out.Append(',');
+            AppendCell(out, FieldText(row.bext, column.field));
         }
-        out.Append(CsvLine(cells));
+        for (const uint32_t id : ids) {
+            out.Append(',');
+            const auto at = std::find_if(row.info.begin(), row.info.end(), [&](const auto& t) { return t.first == id; });
+            if (at != row.info.end()) AppendCell(out, at->second);
+        }
+        out.Append("\r\n");
+        // Written: its texts go.
+        row = Row();
     }
     return allGood;
 }
@@ -137,10 +184,12 @@ struct Change {
 
 }  // namespace
 
-int ImportCore(const std::string& document, bool dryRun, std::chrono::milliseconds lockWait, StandardOutput& out,
+int ImportCore(std::string document, bool dryRun, std::chrono::milliseconds lockWait, StandardOutput& out,
                const FailureReport& report, std::string& usage) {
     std::vector<CsvRow> rows;
     if (!ParseCsv(document, rows, usage)) return 2;
+    // Its cells are copies now: a long text is not held a second time through the saves.
+    std::string().swap(document);
     if (rows.empty()) return usage = "the document is empty", 2;
     std::vector<Column> columns;
     int fileColumn = -1;
@@ -220,26 +269,28 @@ int ImportCore(const std::string& document, bool dryRun, std::chrono::millisecon
             if (cell.empty()) continue;
             const Column& column = columns[c];
             if (column.kind == Column::kBext) {
-                const std::string was = CellOf(wave.m_bext, column.field);
+                const std::string was = FieldText(wave.m_bext, column.field);
                 // A cell as the file shows it is no change: the text keeps its bytes.
-                if (cell == was) continue;
+                if (DecodesTo(was, cell)) continue;
+                if (dryRun) changes.push_back({"bext." + std::string(BextChunk::NameOf(column.field)), DecodeText(was), cell});
                 if (!wave.m_bext) wave.m_bext.emplace();
                 std::string reason;
                 wave.m_bext->Set(column.field, cell, reason);
-                changes.push_back({"bext." + std::string(BextChunk::NameOf(column.field)), was, cell});
                 bextChanged = true;
             } else if (column.kind == Column::kInfo) {
-                std::string current;
-                for (const auto& [id, text] : InfoTexts(wave))
-                    if (id == column.id) current = text;
-                const std::string was = DecodeText(current);
-                if (cell == was) continue;
+                const std::string_view current = InfoText(wave, column.id);
+                if (DecodesTo(current, cell)) continue;
                 if (!IsTableId(column.id)) {
                     reasons.push_back("'" + Printable(column.name) + "' is not an INFO id that wavtag writes");
                     continue;
                 }
-                wave.SetTag(column.id, cell);
-                changes.push_back({column.name, was, cell});
+                // Only a dry run shows the change; a save moves the cell into the record.
+                if (dryRun) {
+                    changes.push_back({column.name, DecodeText(current), cell});
+                    wave.SetTag(column.id, cell);
+                } else {
+                    wave.SetTag(column.id, std::move(row[c]));
+                }
                 infoChanged = true;
             }
         }

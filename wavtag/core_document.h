@@ -22,5 +22,5 @@ bool ExportCore(const std::vector<std::string>& files, StandardOutput& out, cons
 // saved once, under the save lock (waiting at most lockWait for another writer); with dryRun,
 // what would change is printed and nothing is saved. Returns 0 when every row was done, 1 when any failed (each reported with its row
 // number and every reason), 2 for a document that cannot be read (said in `usage`).
-int ImportCore(const std::string& document, bool dryRun, std::chrono::milliseconds lockWait, StandardOutput& out,
+int ImportCore(std::string document, bool dryRun, std::chrono::milliseconds lockWait, StandardOutput& out,
                const FailureReport& report, std::string& usage);

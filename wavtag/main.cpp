@@ -411,7 +411,7 @@ int main(int argc, char** argv) {
         std::string document, reason;
         if (!ReadTextFile(options.importDocument, document, reason))
             return Finish(UsageError("cannot read " + Printable(options.importDocument) + ": " + reason));
-        const int status = ImportCore(document, options.dryRun, options.lockWait, Out(), report, reason);
+        const int status = ImportCore(std::move(document), options.dryRun, options.lockWait, Out(), report, reason);
         if (status == kExitUsage) return Finish(UsageError(Printable(options.importDocument) + ": " + reason));
         return Finish(status);
     }

@@ -409,10 +409,10 @@ long PeakMemoryOf(const std::vector<std::string>& args) {
 
 }  // namespace
 
-// A long text is held about once to print and export, and twice to save (the text and the list
-// written), into one file or several, wherever the list stands and wherever it goes; a save that
-// removes the long text holds it no more than the read did. One byte of it is not UTF-8, so that
-// it is shown decoded.
+// A long text is held about once to print and export (plain, JSON, CSV), and twice to save (the
+// text and the list written), into one file or several, wherever the list stands and wherever it
+// goes, from the command line or a document; a save that removes the long text holds it no more
+// than the read did. One byte of it is not UTF-8, so that it is shown decoded.
 TEST(Wavtag, ALongTextCostsItsSizeToShowAndTwiceToSave) {
     constexpr long kText = 32L << 20;
     const auto longText = [] {
@@ -429,6 +429,8 @@ TEST(Wavtag, ALongTextCostsItsSizeToShowAndTwiceToSave) {
     // long as the text behind, one that shrinks stays with JUNK as long behind it.
     const std::string moved = dir.Path() / "moved.wav", removed = dir.Path() / "removed.wav";
     const std::string sameBefore = dir.Path() / "same-before.wav";
+    // A CORE document whose one cell is the text, quoted, for a file without tags.
+    const std::string imported = dir.Path() / "imported.wav", document = dir.Path() / "batch.csv";
     {
         const std::string text = longText();
         const std::string list = InfoList({{"INAM", InfoText(text)}});
@@ -440,6 +442,8 @@ TEST(Wavtag, ALongTextCostsItsSizeToShowAndTwiceToSave) {
         WriteFile(other, CommonWave(Audio(400)));
         WriteFile(third, CommonWave(Audio(400)));
         WriteFile(textFile, text);
+        WriteFile(imported, CommonWave(Audio(400)));
+        WriteFile(document, "FileName,INAM\r\n" + imported + ",\"" + text + "\"\r\n");
     }
     // Not to count the texts this process made as the child's: they go back to the system.
     ::malloc_trim(0);
@@ -453,6 +457,8 @@ TEST(Wavtag, ALongTextCostsItsSizeToShowAndTwiceToSave) {
     } runs[] = {
         {{tagged}, kOnce},
         {{"--json", tagged}, kOnce},
+        {{"--csv", tagged}, kOnce},
+        {{"--import", document}, kTwice},
         {{"-s", "IART=x", tagged}, kTwice},
         {{"-s", "INAM=@" + textFile, untagged}, kTwice},
         {{"-s", "INAM=@" + textFile, other, third}, kTwice},
@@ -470,7 +476,7 @@ TEST(Wavtag, ALongTextCostsItsSizeToShowAndTwiceToSave) {
         EXPECT_LE(peak, run.most) << "peak memory in MiB: " << (peak >> 20);
     }
     // Each save did its work: the long text where it was set or kept, gone where it was removed.
-    for (const std::string& path : {tagged, untagged, other, third, same, moved, sameBefore, removed}) {
+    for (const std::string& path : {tagged, untagged, other, third, same, moved, sameBefore, removed, imported}) {
         WaveInfo w;
         ASSERT_TRUE(w.Open(path));
         w.ParseFields();
