@@ -15,6 +15,7 @@ TEST(Csv, ReadsWhatSpreadsheetsWrite) {
         {"quoted commas, quotes and line ends", "\"x, y\",\"say \"\"hi\"\"\",\"two\r\nlines\"\r\n",
          {{"x, y", "say \"hi\"", "two\r\nlines"}}},
         {"empty cells, quoted or not", ",\"\",\r\n", {{"", "", ""}}},
+        {"doubled quotes first, last and alone", "\"\"\"a\"\"\",\"\"\"\"\n\"b\"\"\"", {{"\"a\"", "\""}, {"b\""}}},
         {"bytes that are no UTF-8 pass as they are", "caf\xe9\r\n", {{"caf\xe9"}}},
     };
     for (const Case& c : cases) {
@@ -27,11 +28,20 @@ TEST(Csv, ReadsWhatSpreadsheetsWrite) {
 }
 
 TEST(Csv, RefusesAQuoteNeverClosedOrTextAfterOne) {
-    for (const std::string text : {"a,\"open\r\nstill open", "\"closed\"x,b\r\n"}) {
+    const struct {
+        std::string text;
+        std::string reason;
+    } cases[] = {
+        {"a\r\nb,\"open\r\nstill \"\"open", "a quote opened on line 2 is never closed"},
+        {"\"closed\"x,b\r\n", "text after a closing quote on line 1"},
+        // The line of the closing quote, after the line ends inside the cell.
+        {"a\n\"two\nlines\"x", "text after a closing quote on line 3"},
+    };
+    for (const auto& c : cases) {
         std::vector<CsvRow> rows;
         std::string reason;
-        EXPECT_FALSE(ParseCsv(text, rows, reason)) << text;
-        EXPECT_NE(reason.find("line"), std::string::npos) << reason;
+        EXPECT_FALSE(ParseCsv(c.text, rows, reason)) << c.text;
+        EXPECT_EQ(reason, c.reason);
     }
 }
 
