@@ -18,14 +18,14 @@ void WaveInfo::ReadBext() {
 }
 
 bool WaveInfo::WriteBext() {
-    return WriteChunk(FourCC("bext"), m_bext ? std::optional<std::string>(m_bext->Bytes()) : std::nullopt);
+    return WriteChunk(FourCC("bext"), m_bext ? std::optional<std::string_view>(m_bext->Bytes()) : std::nullopt);
 }
 
-bool WaveInfo::WriteChunk(uint32_t id, const std::optional<std::string>& payload) {
+bool WaveInfo::WriteChunk(uint32_t id, const std::optional<std::string_view>& payload) {
     return SaveLocked([&] { return SaveChunk(id, payload); });
 }
 
-bool WaveInfo::SaveChunk(uint32_t id, const std::optional<std::string>& payload) {
+bool WaveInfo::SaveChunk(uint32_t id, const std::optional<std::string_view>& payload) {
     if (!WalkForSave()) return false;
     const SavePlan plan = PlanChunkSave(m_layout, id, payload);
     if (plan.Refused()) return Refuse(plan.refusal);

@@ -345,7 +345,7 @@ SavePlan PlanInfoSave(const RiffLayout& layout, uint64_t listSize, uint8_t lastP
     return plan;
 }
 
-SavePlan PlanChunkSave(const RiffLayout& layout, uint32_t id, const std::optional<std::string>& newPayload) {
+SavePlan PlanChunkSave(const RiffLayout& layout, uint32_t id, const std::optional<std::string_view>& newPayload) {
     const std::vector<RiffChunk>& chunks = layout.chunks;
     const uint64_t oldEnd = layout.contentEnd;
 
@@ -371,7 +371,12 @@ SavePlan PlanChunkSave(const RiffLayout& layout, uint32_t id, const std::optiona
             plan.junked.push_back(int(i));
         }
     } else {
-        std::string payload = *newPayload;
+        // Its one copy, with room for the old chunk's size or what a new chunk puts around it: a
+        // long coding history is not copied again.
+        std::string payload;
+        payload.reserve(size_t(std::max<uint64_t>(newPayload->size() + 10 + layout.tailZeros + layout.trailer.size(),
+                                                  old >= 0 ? chunks[size_t(old)].size : 0)));
+        payload.assign(*newPayload);
         const uint64_t payloadSize = payload.size();
         if (payloadSize > kMaxRiffSize - 12) return Refusal("the " + idText + " chunk is too long for a RIFF file");
         if (old >= 0 && payload.size() <= chunks[size_t(old)].size) {
@@ -424,10 +429,11 @@ SavePlan PlanChunkSave(const RiffLayout& layout, uint32_t id, const std::optiona
                 if (last && last->runsToEnd) return Refusal("its audio has no size: it runs to the end of the file");
                 if (last && IsEmptyData(*last))
                     return Refusal("its data chunk is sized 0: a chunk behind it would read as audio");
-                std::string bytes;
-                if (last && IsOdd(*last) && last->end == last->payloadEnd) bytes.push_back('\0');
-                bytes += idText + U32Bytes(uint32_t(payloadSize));
-                bytes += payload;
+                std::string head;
+                if (last && IsOdd(*last) && last->end == last->payloadEnd) head.push_back('\0');
+                head += idText + U32Bytes(uint32_t(payloadSize));
+                std::string bytes = std::move(payload);
+                bytes.insert(0, head);
                 plan.newEnd = oldEnd + bytes.size();
                 if (!layout.ds64 && plan.newEnd - 8 > kMaxRiffSize)
                     return Refusal("the file would grow past the RIFF limit of 4 GiB");

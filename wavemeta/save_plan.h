@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "wavemeta/planned_write.h"
@@ -55,4 +56,4 @@ SavePlan PlanInfoSave(const RiffLayout& layout, uint64_t listSize, uint8_t lastP
 
 // A save of the top-level chunk `id` with this payload, or every chunk of the id turned into JUNK
 // for nullopt; no writes at all when there is nothing to change.
-SavePlan PlanChunkSave(const RiffLayout& layout, uint32_t id, const std::optional<std::string>& payload);
+SavePlan PlanChunkSave(const RiffLayout& layout, uint32_t id, const std::optional<std::string_view>& payload);

@@ -138,7 +138,7 @@ public:
     bool WriteBext();
     // The same for any top-level chunk of this id of which a file holds one: its payload, or
     // nullopt to turn it into JUNK.
-    bool WriteChunk(uint32_t id, const std::optional<std::string>& payload);
+    bool WriteChunk(uint32_t id, const std::optional<std::string_view>& payload);
 
     // The reason of a save refused because the file it would leave walks otherwise than planned
     // (a file whose pad bytes must be guessed, made ambiguous by the save).
@@ -199,7 +199,7 @@ private:
     static int RowOf(uint32_t id);
     bool Save();
     void ReadBext();
-    bool SaveChunk(uint32_t id, const std::optional<std::string>& payload);
+    bool SaveChunk(uint32_t id, const std::optional<std::string_view>& payload);
     // A save's checks of the mode and the file, then save() under the save lock (taken here unless
     // the caller holds it).
     bool SaveLocked(const std::function<bool()>& save);

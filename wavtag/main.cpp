@@ -290,12 +290,18 @@ bool EditOne(WaveInfo& wave, const std::string& path, Options& options) {
     if (options.EditingBext() && wave.IsRiffWave() && wave.LastError().empty()) {
         const bool had = wave.m_bext.has_value();
         if (options.removeBext) wave.m_bext.reset();
-        for (const auto& [field, text] : options.bextSets) {
+        std::string* history = nullptr;  // the coding history that wins, held by the record alone
+        for (auto& [field, text] : options.bextSets) {
             if (!wave.m_bext) wave.m_bext.emplace();
             std::string reason;
-            wave.m_bext->Set(field, text, reason);
+            const bool set = wave.m_bext->Set(field, text, reason);
+            if (field == BextChunk::kCodingHistory) history = set ? &text : nullptr;
         }
-        if ((had || wave.m_bext) && !wave.WriteBext()) {
+        if (history) std::string().swap(*history);
+        const bool saved = !(had || wave.m_bext) || wave.WriteBext();
+        // Given back for the next file: the record holds it as it was set (it holds no zero byte).
+        if (history) *history = wave.m_bext->Text(BextChunk::kCodingHistory);
+        if (!saved) {
             const std::string reason = wave.LastError();
             wave.Close();
             return Report(path, reason.empty() ? "cannot save" : reason, false, unused);

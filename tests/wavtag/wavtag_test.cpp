@@ -431,6 +431,8 @@ TEST(Wavtag, ALongTextCostsItsSizeToShowAndTwiceToSave) {
     const std::string sameBefore = dir.Path() / "same-before.wav";
     // A CORE document whose one cell is the text, quoted, for a file without tags.
     const std::string imported = dir.Path() / "imported.wav", document = dir.Path() / "batch.csv";
+    // The text as the coding history of a broadcast WAVE chunk, new in two files.
+    const std::string historyA = dir.Path() / "history-a.wav", historyB = dir.Path() / "history-b.wav";
     {
         const std::string text = longText();
         const std::string list = InfoList({{"INAM", InfoText(text)}});
@@ -443,6 +445,8 @@ TEST(Wavtag, ALongTextCostsItsSizeToShowAndTwiceToSave) {
         WriteFile(third, CommonWave(Audio(400)));
         WriteFile(textFile, text);
         WriteFile(imported, CommonWave(Audio(400)));
+        WriteFile(historyA, CommonWave(Audio(400)));
+        WriteFile(historyB, CommonWave(Audio(400)));
         WriteFile(document, "FileName,INAM\r\n" + imported + ",\"" + text + "\"\r\n");
     }
     // Not to count the texts this process made as the child's: they go back to the system.
@@ -466,10 +470,15 @@ TEST(Wavtag, ALongTextCostsItsSizeToShowAndTwiceToSave) {
         {{"-s", "IART=x", moved}, kTwice},
         {{"-d", "INAM", removed}, kOnce},
         {{"-s", "INAM=@" + textFile, sameBefore}, kTwice},
+        {{"-s", "bext.CodingHistory=@" + textFile, historyA, historyB}, kTwice},
     };
     for (const auto& run : runs) {
         std::string shown;
-        for (const std::string& arg : run.args) shown += " " + std::filesystem::path(arg).filename().string();
+        for (std::string arg : run.args) {
+            if (const size_t at = arg.find(dir.Path().string() + "/"); at != std::string::npos)
+                arg.erase(at, dir.Path().string().size() + 1);
+            shown += " " + arg;
+        }
         SCOPED_TRACE("wavtag" + shown);
         const long peak = PeakMemoryOf(run.args);
         ASSERT_GT(peak, 0) << "the run failed";
@@ -499,6 +508,15 @@ TEST(Wavtag, ALongTextCostsItsSizeToShowAndTwiceToSave) {
         if (path == tagged || path == moved) {
             EXPECT_EQ(artist, "x") << path;
         }
+    }
+    for (const std::string& path : {historyA, historyB}) {
+        WaveInfo w;
+        w.m_readBext = true;
+        ASSERT_TRUE(w.Open(path));
+        w.ParseFields();
+        w.Close();
+        ASSERT_TRUE(w.m_bext.has_value()) << path;
+        EXPECT_TRUE(w.m_bext->Text(BextChunk::kCodingHistory) == longText()) << path << ": the saved coding history";
     }
 }
 
