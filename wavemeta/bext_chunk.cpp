@@ -96,7 +96,7 @@ BextChunk::Field BextChunk::FieldNamed(std::string_view name) {
     return kFieldCount;
 }
 
-BextChunk::BextChunk(std::string_view payload) : m_bytes(payload) {
+BextChunk::BextChunk(std::string payload) : m_bytes(std::move(payload)) {
     if (m_bytes.size() < kFixedSize) m_bytes.resize(kFixedSize, '\0');
 }
 
@@ -135,6 +135,11 @@ std::string BextChunk::Text(Field field) const {
     const size_t width = place.width ? place.width : m_bytes.size() - place.offset;
     const std::string_view bytes(m_bytes.data() + place.offset, width);
     return std::string(bytes.substr(0, bytes.find('\0')));
+}
+
+std::string_view BextChunk::CodingHistory() const {
+    const std::string_view bytes = std::string_view(m_bytes).substr(kFixedSize);
+    return bytes.substr(0, bytes.find('\0'));
 }
 
 void BextChunk::PutU16(size_t at, uint16_t value) {

@@ -42,11 +42,13 @@ public:
     BextChunk() : m_bytes(kFixedSize, '\0') {}
     // The chunk's payload as read; a chunk shorter than its fixed fields reads as if zeros
     // followed it (and is written back with them).
-    explicit BextChunk(std::string_view payload);
+    explicit BextChunk(std::string payload);
 
     // The field as text: a text field up to its first zero, a number in decimal, a loudness
     // value in LU or dB with two decimals, the UMID in hex (empty when all zeros).
     std::string Text(Field field) const;
+    // The coding history's text, as Text gives it, without a copy: it can be long.
+    std::string_view CodingHistory() const;
     uint64_t TimeReference() const;
     uint16_t Version() const;
 

@@ -12,7 +12,10 @@ void WaveInfo::ReadBext() {
         if (chunk.id != FourCC("bext")) continue;
         const uint64_t start = chunk.pos + 8;
         const uint64_t end = std::max(start, std::min(chunk.payloadEnd, m_file.Size()));
-        m_bext.emplace(m_file.View(start, size_t(end - start)));
+        // Read into the chunk's own string: a long coding history is held once.
+        std::string payload(size_t(end - start), '\0');
+        payload.resize(m_file.ReadAt(start, payload.data(), payload.size()));
+        m_bext.emplace(std::move(payload));
         return;
     }
 }

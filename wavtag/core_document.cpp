@@ -42,10 +42,12 @@ bool IsLoudness(BextChunk::Field field) {
 }
 
 // A field's text for the document, before it is decoded: empty for a file without the chunk, and
-// for loudness values before version 2, which first holds them.
-std::string FieldText(const std::optional<BextChunk>& bext, BextChunk::Field field) {
+// for loudness values before version 2, which first holds them. The coding history, which can be
+// long, is a view of the chunk; the other fields are made in `owned`.
+std::string_view FieldText(const std::optional<BextChunk>& bext, BextChunk::Field field, std::string& owned) {
     if (!bext || (IsLoudness(field) && bext->Version() < 2)) return {};
-    return bext->Text(field);
+    if (field == BextChunk::kCodingHistory) return bext->CodingHistory();
+    return owned = bext->Text(field);
 }
 
 bool IsTableId(uint32_t id) {
@@ -153,7 +155,8 @@ bool ExportCore(const std::vector<std::string>& files, StandardOutput& out, cons
         AppendCell(out, row.path, false);
         for (const CoreColumn& column : kBextColumns) {
             out.Append(',');
-            AppendCell(out, FieldText(row.bext, column.field));
+            std::string owned;
+            AppendCell(out, FieldText(row.bext, column.field, owned));
         }
         for (const uint32_t id : ids) {
             out.Append(',');
@@ -269,7 +272,8 @@ int ImportCore(std::string document, bool dryRun, std::chrono::milliseconds lock
             if (cell.empty()) continue;
             const Column& column = columns[c];
             if (column.kind == Column::kBext) {
-                const std::string was = FieldText(wave.m_bext, column.field);
+                std::string owned;
+                const std::string_view was = FieldText(wave.m_bext, column.field, owned);
                 // A cell as the file shows it is no change: the text keeps its bytes.
                 if (DecodesTo(was, cell)) continue;
                 if (dryRun) changes.push_back({"bext." + std::string(BextChunk::NameOf(column.field)), DecodeText(was), cell});

@@ -213,15 +213,18 @@ namespace {
 
 // The fields a bext chunk shows: its texts when not empty, its numbers always, the UMID when it
 // has one, the loudness values from version 2 on, which first holds them.
+// The coding history, which can be long, is a view of the chunk.
 template <typename Visit>
 void ForEachBextField(const BextChunk& bext, Visit visit) {
+    std::string owned;
     for (int i = 0; i < BextChunk::kFieldCount; ++i) {
         const auto field = BextChunk::Field(i);
         const bool loudness = field >= BextChunk::kLoudnessValue && field <= BextChunk::kMaxShortTermLoudness;
         if (loudness && bext.Version() < 2) continue;
-        std::string text = bext.Text(field);
+        const std::string_view text =
+            field == BextChunk::kCodingHistory ? bext.CodingHistory() : std::string_view(owned = bext.Text(field));
         if (text.empty() && field != BextChunk::kTimeReference && field != BextChunk::kVersion) continue;
-        visit(field, std::move(text), loudness);
+        visit(field, text, loudness);
     }
 }
 
@@ -259,7 +262,7 @@ void AppendPlainReport(StandardOutput& out, const std::string& path, WaveInfo& w
         out.Append('\n');
     });
     if (!wave.m_bext) return;
-    ForEachBextField(*wave.m_bext, [&](BextChunk::Field field, const std::string& text, bool) {
+    ForEachBextField(*wave.m_bext, [&](BextChunk::Field field, std::string_view text, bool) {
         out.Append("bext.");
         out.Append(std::string_view(BextChunk::NameOf(field)));
         out.Append('=');
@@ -334,21 +337,25 @@ void AppendJsonReport(StandardOutput& out, const std::string& path, const WaveIn
     }
     out.Append("}");
     if (wave.m_bext) {
-        // The numbers as JSON numbers; the texts by the one decoding rule.
-        std::string bext = ", \"bext\": {";
+        // The numbers as JSON numbers; the texts by the one decoding rule, straight into the output.
+        out.Append(", \"bext\": {");
         bool first = true;
-        ForEachBextField(*wave.m_bext, [&](BextChunk::Field field, const std::string& text, bool loudness) {
-            bext += first ? "\"" : ", \"";
+        ForEachBextField(*wave.m_bext, [&](BextChunk::Field field, std::string_view text, bool loudness) {
+            out.Append(first ? "\"" : ", \"");
             first = false;
-            bext += BextChunk::NameOf(field);
-            bext += "\": ";
+            out.Append(std::string_view(BextChunk::NameOf(field)));
+            out.Append("\": ");
             const bool number = loudness || field == BextChunk::kTimeReference || field == BextChunk::kVersion;
-            bext += number ? text : JsonString(text);
-            if (field == BextChunk::kTimeReference && wave.m_samplesPerSec)
-                bext += ", \"TimeReferenceTime\": " +
-                        JsonString(SampleTime(wave.m_bext->TimeReference(), wave.m_samplesPerSec));
+            if (number)
+                out.Append(text);
+            else
+                AppendJsonText(out, text);
+            if (field == BextChunk::kTimeReference && wave.m_samplesPerSec) {
+                out.Append(", \"TimeReferenceTime\": ");
+                out.Append(JsonString(SampleTime(wave.m_bext->TimeReference(), wave.m_samplesPerSec)));
+            }
         });
-        out.Append(bext + "}");
+        out.Append("}");
     }
     out.Append("}");
 }

@@ -431,7 +431,7 @@ TEST(Wavtag, ALongTextCostsItsSizeToShowAndTwiceToSave) {
     const std::string sameBefore = dir.Path() / "same-before.wav";
     // A CORE document whose one cell is the text, quoted, for a file without tags.
     const std::string imported = dir.Path() / "imported.wav", document = dir.Path() / "batch.csv";
-    // The text as the coding history of a broadcast WAVE chunk, new in two files.
+    // The text as the coding history of a broadcast WAVE chunk, new in two files, then read.
     const std::string historyA = dir.Path() / "history-a.wav", historyB = dir.Path() / "history-b.wav";
     {
         const std::string text = longText();
@@ -471,6 +471,11 @@ TEST(Wavtag, ALongTextCostsItsSizeToShowAndTwiceToSave) {
         {{"-d", "INAM", removed}, kOnce},
         {{"-s", "INAM=@" + textFile, sameBefore}, kTwice},
         {{"-s", "bext.CodingHistory=@" + textFile, historyA, historyB}, kTwice},
+        // Shown, and kept through a save of another field.
+        {{historyA}, kOnce},
+        {{"--json", historyA}, kOnce},
+        {{"--csv", historyA}, kOnce},
+        {{"-s", "bext.Description=x", historyB}, kTwice},
     };
     for (const auto& run : runs) {
         std::string shown;
@@ -517,6 +522,7 @@ TEST(Wavtag, ALongTextCostsItsSizeToShowAndTwiceToSave) {
         w.Close();
         ASSERT_TRUE(w.m_bext.has_value()) << path;
         EXPECT_TRUE(w.m_bext->Text(BextChunk::kCodingHistory) == longText()) << path << ": the saved coding history";
+        EXPECT_EQ(w.m_bext->Text(BextChunk::kDescription), path == historyB ? "x" : "") << path;
     }
 }
 
