@@ -91,13 +91,16 @@ bool WaveInfo::WritePlan(const SavePlan& plan) {
         m_lastError = m_file.LastError();
         if (i == 0 && plan.firstIsBeyond) {
             // Nothing of the file's chunks was touched yet: it gets its old length back, and its old
-            // tail (zeros and the trailer, both known) where it was.
+            // tail (zeros and the trailer, both known) where it was. Cut back to the chunks and grown
+            // again, the file reads as zeros there, however many.
             const std::string error = m_lastError;
-            if (m_file.Truncate(oldSize) && oldSize > before.contentEnd) {
-                std::string tail(size_t(before.tailZeros), '\0');
-                tail += before.trailer;
-                tail.resize(size_t(std::min<uint64_t>(tail.size(), oldSize - before.contentEnd)));
-                m_file.WriteAt(before.contentEnd, tail.data(), tail.size());
+            if (oldSize > before.contentEnd && m_file.Truncate(before.contentEnd) && m_file.Truncate(oldSize)) {
+                const uint64_t trailerPos = before.contentEnd + before.tailZeros;
+                if (!before.trailer.empty() && trailerPos < oldSize)
+                    m_file.WriteAt(trailerPos, before.trailer.data(),
+                                   size_t(std::min<uint64_t>(before.trailer.size(), oldSize - trailerPos)));
+            } else {
+                m_file.Truncate(oldSize);
             }
             m_lastError = error;
         }

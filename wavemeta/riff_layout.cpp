@@ -7,9 +7,28 @@
 
 namespace {
 
+// Whether only zeros lie from pos to the end of the file, looked at up to a bound (holes skipped,
+// as they cost nothing to pass): past it, the tail counts as unknown.
+bool ZerosRunToTheEnd(WaveFile& file, uint64_t pos) {
+    constexpr uint64_t kMaxZerosLookedAt = 256 << 20;
+    constexpr size_t kPiece = 1 << 20;
+    std::string piece;
+    uint64_t looked = 0;
+    while ((pos = file.DataFrom(pos)) < file.Size()) {
+        if (looked >= kMaxZerosLookedAt) return false;
+        piece.resize(size_t(std::min<uint64_t>(kPiece, file.Size() - pos)));
+        const size_t got = file.ReadAt(pos, piece.data(), piece.size());
+        if (got == 0 || std::any_of(piece.begin(), piece.begin() + ptrdiff_t(got), [](char c) { return c != 0; }))
+            return false;
+        pos += got;
+        looked += got;
+    }
+    return true;
+}
+
 // What follows the chunks. One read of at most kMaxMovedTail bytes, whatever the file's size: a
 // save needs to know whether the room it writes into is free and what it must move, not what lies
-// far beyond.
+// far beyond. Only zeros that fill that read are followed further.
 // False when bytes that are no chunk lie inside the declared RIFF data.
 bool ExamineTail(WaveFile& file, RiffLayout& layout) {
     const uint64_t start = layout.contentEnd;
@@ -28,12 +47,17 @@ bool ExamineTail(WaveFile& file, RiffLayout& layout) {
     const uint64_t tailSize = layout.fileSize - start;
     std::string window(size_t(std::min(tailSize, kMaxMovedTail)), '\0');
     window.resize(file.ReadAt(start, window.data(), window.size()));
-    const uint64_t lead = std::find_if(window.begin(), window.end(), [](char c) { return c != 0; }) - window.begin();
+    uint64_t lead = std::find_if(window.begin(), window.end(), [](char c) { return c != 0; }) - window.begin();
     layout.tailKnown = tailSize <= kMaxMovedTail && window.size() == tailSize;
+    if (!layout.tailKnown && lead == window.size() && ZerosRunToTheEnd(file, start + lead)) {
+        // The room a long list left when its text was removed: all of it free.
+        layout.tailKnown = true;
+        lead = tailSize;
+    }
     layout.tailZeros = lead;
-    if (layout.tailKnown) layout.trailer = window.substr(size_t(lead));
+    if (layout.tailKnown) layout.trailer = window.substr(size_t(std::min<uint64_t>(lead, window.size())));
     // Zeros are free wherever they stand; other bytes inside the declared RIFF data are damage.
-    return lead == window.size() || start + lead >= layout.riffEnd;
+    return lead >= window.size() || start + lead >= layout.riffEnd;
 }
 
 }  // namespace

@@ -374,7 +374,7 @@ SavePlan PlanChunkSave(const RiffLayout& layout, uint32_t id, const std::optiona
         // Its one copy, with room for the old chunk's size or what a new chunk puts around it: a
         // long coding history is not copied again.
         std::string payload;
-        payload.reserve(size_t(std::max<uint64_t>(newPayload->size() + 10 + layout.tailZeros + layout.trailer.size(),
+        payload.reserve(size_t(std::max<uint64_t>(newPayload->size() + 10 + (layout.trailer.empty() ? 0 : layout.tailZeros) + layout.trailer.size(),
                                                   old >= 0 ? chunks[size_t(old)].size : 0)));
         payload.assign(*newPayload);
         const uint64_t payloadSize = payload.size();

@@ -99,6 +99,14 @@ bool WaveFile::Open(const std::string& path, bool readWrite) {
     return true;
 }
 
+uint64_t WaveFile::DataFrom(uint64_t pos) const {
+    if (pos >= m_size) return m_size;
+    // Every read of ours is a pread: the offset this moves is never used.
+    const off_t at = ::lseek(m_fd, off_t(pos), SEEK_DATA);
+    if (at >= 0) return std::min(uint64_t(at), m_size);
+    return errno == ENXIO ? m_size : pos;
+}
+
 void WaveFile::FitCacheToSize() {
     // Blocks read before the size was known hold nothing past it (a file that shrank meanwhile).
     for (CachedBlock* block : {&m_head, &m_block})

@@ -52,6 +52,9 @@ public:
     // Reads up to n bytes at pos; returns how many were read (fewer at the end of the file).
     // An I/O error other than the end of the file sets Failed().
     size_t ReadAt(uint64_t pos, void* buffer, size_t n);
+    // The first place from pos on that may hold bytes other than zeros: holes are skipped; the end
+    // of the file when only a hole follows, pos itself where the file system cannot tell.
+    uint64_t DataFrom(uint64_t pos) const;
     // The bytes at pos, up to n (fewer at the end of the file), without a copy when a block read
     // already holds them. Valid until the next read of this file.
     std::string_view View(uint64_t pos, size_t n) {

@@ -155,6 +155,36 @@ TEST(SaveRules, BytesAfterTheRiffDataFollowTheList) {
     }
 }
 
+// A long text removed from a list at the end leaves its room as zeros behind the RIFF data, more
+// than a trailer can be: the text saved again goes into that room, not refused as bytes to move.
+TEST(SaveRules, TheRoomALongTextLeftTakesItBack) {
+    const std::string text(3 * kMaxMovedTail, 'x');
+    TempDir dir;
+    const std::string path = dir.Write("long.wav", CommonWave(Audio(100), InfoList({{"INAM", InfoText("Short")}})));
+    ASSERT_TRUE(Save(path, {{"INAM", text}}));
+    {
+        WaveInfo w;
+        w.SetMode(WaveInfo::kReadWrite);
+        ASSERT_TRUE(w.Open(path));
+        w.Parse();
+        ASSERT_TRUE(w.RemoveTag(FourCC("INAM")));
+        ASSERT_TRUE(w.WriteInfo()) << w.LastError();
+        ASSERT_TRUE(w.Close());
+    }
+    const std::string removed = ReadFile(path);
+    ASSERT_GT(removed.size(), RiffSize(removed) + 8 + text.size()) << "the room is left behind the RIFF data";
+    for (const char* again : {"the text again", "a second time"}) {
+        SCOPED_TRACE(again);
+        ASSERT_TRUE(Save(path, {{"INAM", text}}));
+        const std::string after = ReadFile(path);
+        EXPECT_EQ(after.size(), removed.size()) << "the text went into its room";
+        EXPECT_TRUE(WalksToTheRiffEnd(after));
+        WaveInfo w;
+        Load(w, path);
+        EXPECT_EQ(Tag(w, "INAM"), text);
+    }
+}
+
 // Every refusal comes before the first write, whatever the file needed mending.
 TEST(SaveRules, ARefusedSaveLeavesTheFileByteForByte) {
     const std::string piped =
@@ -305,6 +335,12 @@ TEST(SaveRules, ReadingAndSavingALargeFileCostAHandfulOfReads) {
         {"a header never filled in, over zeros", "RIFF" + U32(36) + "WAVE" + fmt + "data" + U32(0), ""},
         {"sized to the end of the file", "RIFF" + U32(0xFFFFFFFF) + "WAVE" + fmt + "data" + U32(0xFFFFFFFF),
          std::string(1, '\x01')},
+        // The hole lies behind the RIFF data here: zeros that a save may write into.
+        {"tagged, then a hole", [&] {
+             const std::string list = InfoList({{"INAM", InfoText("Far")}});
+             return "RIFF" + U32(uint32_t(4 + fmt.size() + 12 + list.size())) + "WAVE" + fmt + "data" + U32(4) + "abcd" + list;
+         }(),
+         ""},
     };
     TempDir dir;
     for (const auto& c : cases) {
