@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <linux/close_range.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <thread>
@@ -281,12 +282,9 @@ bool WaveFile::IsNamedBy(const std::string& path, std::string& why) const {
 }
 
 void WaveFile::ShareWithReaders() {
-    struct flock lock {};
-    lock.l_type = F_RDLCK;
-    lock.l_whence = SEEK_SET;
     // Taken, not only asked about: a writer that came between the question and the reads would
     // not be waited for. It costs one call, and its release comes with the close.
-    if (::fcntl(m_fd, F_OFD_SETLK, &lock) == 0) {
+    if (::flock(m_fd, LOCK_SH | LOCK_NB) == 0) {
         m_readLocked = true;
         return;
     }
@@ -296,29 +294,23 @@ void WaveFile::ShareWithReaders() {
     // system has no locks, the file is read as it is.
     for (;;) {
         if (errno != EINTR) {
-            if ((errno != EAGAIN && errno != EACCES) || std::chrono::steady_clock::now() >= deadline) return;
+            if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) return;
             std::this_thread::sleep_for(kPause);
         }
-        if (::fcntl(m_fd, F_OFD_SETLK, &lock) == 0) break;
+        if (::flock(m_fd, LOCK_SH | LOCK_NB) == 0) break;
     }
     m_readLocked = true;
 }
 
 void WaveFile::EndRead() {
     if (m_fd < 0 || !m_readLocked) return;
-    struct flock lock {};
-    lock.l_type = F_UNLCK;
-    lock.l_whence = SEEK_SET;
-    ::fcntl(m_fd, F_OFD_SETLK, &lock);
+    ::flock(m_fd, LOCK_UN);
     m_readLocked = false;
 }
 
 bool WaveFile::Lock(std::chrono::milliseconds wait) {
     if (m_fd < 0 || !m_writable) return false;
     if (m_locked) return true;
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;  // start 0, length 0: the whole file, however far it grows
     // There is no timed wait for a lock: try, and sleep a little between tries. A save takes
     // milliseconds, so a waiter loses little; a reader's parse takes microseconds, so a writer that
     // meets only readers tries again soon.
@@ -326,11 +318,13 @@ bool WaveFile::Lock(std::chrono::milliseconds wait) {
     constexpr auto kReaderPause = std::chrono::microseconds(100);
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
-        // A lock of the open file description, not of the process: two records of one process
-        // exclude each other too, and closing another descriptor of the file does not drop it.
-        if (::fcntl(m_fd, F_OFD_SETLK, &lock) == 0) break;
+        // flock, the lock of the open file description, not of the process: two records of one
+        // process exclude each other too, and closing another descriptor of the file does not drop
+        // it. Readers take it too, shared: a cheaper call than a byte-range lock, for them and at
+        // their close.
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) break;
         if (errno == EINTR) continue;
-        if (errno != EAGAIN && errno != EACCES) {
+        if (errno != EWOULDBLOCK) {
             NoteError("cannot lock the file");
             return false;
         }
@@ -341,12 +335,15 @@ bool WaveFile::Lock(std::chrono::milliseconds wait) {
             m_lastError = text;
             return false;
         }
-        struct flock holder = lock;
-        const bool readers = ::fcntl(m_fd, F_OFD_GETLK, &holder) == 0 && holder.l_type == F_RDLCK;
-        if (readers)
+        // Whether only readers hold it: then a shared lock is had, and turned into the writer's at
+        // once. Where that fails the shared one goes too, so that a waiting writer holds nothing.
+        if (::flock(m_fd, LOCK_SH | LOCK_NB) == 0) {
+            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) break;
+            ::flock(m_fd, LOCK_UN);
             std::this_thread::sleep_for(kReaderPause);
-        else
+        } else {
             std::this_thread::sleep_for(kPause);
+        }
     }
     m_locked = true;
     struct stat st {};
@@ -362,10 +359,7 @@ bool WaveFile::Lock(std::chrono::milliseconds wait) {
 
 void WaveFile::Unlock() {
     if (m_fd < 0 || !m_locked) return;
-    struct flock lock {};
-    lock.l_type = F_UNLCK;
-    lock.l_whence = SEEK_SET;
-    ::fcntl(m_fd, F_OFD_SETLK, &lock);
+    ::flock(m_fd, LOCK_UN);
     m_locked = false;
 }
 
