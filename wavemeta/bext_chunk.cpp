@@ -209,9 +209,23 @@ bool BextChunk::Set(Field field, const std::string& text, std::string& reason) {
 std::string SampleTime(uint64_t samples, uint32_t samplesPerSec) {
     if (samplesPerSec == 0) return {};
     const uint64_t ms = samples / samplesPerSec * 1000 + samples % samplesPerSec * 1000 / samplesPerSec;
+    // hh:mm:ss.mmm built by hand: a formatted print costs more than the rest of a file's report.
     char text[40];
-    std::snprintf(text, sizeof text, "%02llu:%02llu:%02llu.%03llu", (unsigned long long)(ms / 3600000),
-                  (unsigned long long)(ms / 60000 % 60), (unsigned long long)(ms / 1000 % 60),
-                  (unsigned long long)(ms % 1000));
-    return text;
+    char* end = text;
+    const uint64_t hours = ms / 3600000;
+    if (hours < 10) *end++ = '0';
+    end = std::to_chars(end, text + sizeof text, hours).ptr;
+    auto twoDigits = [&end](unsigned value) {
+        *end++ = char('0' + value / 10);
+        *end++ = char('0' + value % 10);
+    };
+    *end++ = ':';
+    twoDigits(unsigned(ms / 60000 % 60));
+    *end++ = ':';
+    twoDigits(unsigned(ms / 1000 % 60));
+    *end++ = '.';
+    const unsigned milliseconds = unsigned(ms % 1000);
+    *end++ = char('0' + milliseconds / 100);
+    twoDigits(milliseconds % 100);
+    return std::string(text, end);
 }

@@ -42,18 +42,30 @@ bool IsControl(char c) {
     return u < 0x20 || u == 0x7F;
 }
 
-void AppendPrintable(std::string& out, std::string_view bytes) {
+// A std::string taking the pieces, for the short texts.
+struct StringOut {
+    std::string& s;
+    void Append(std::string_view bytes) { s.append(bytes); }
+};
+
+// Control characters as \xNN, the rest as it is.
+template <typename Out>
+void AppendEscaped(Out& out, std::string_view bytes) {
     for (auto it = bytes.begin(); it != bytes.end();) {
         const auto control = std::find_if(it, bytes.end(), IsControl);
-        out.append(it, control);
+        out.Append(std::string_view(&*it, size_t(control - it)));
         if (control == bytes.end()) break;
         static constexpr char kHex[] = "0123456789ABCDEF";
         const unsigned char u = static_cast<unsigned char>(*control);
-        out += "\\x";
-        out.push_back(kHex[u >> 4]);
-        out.push_back(kHex[u & 0xF]);
+        const char escape[4] = {'\\', 'x', kHex[u >> 4], kHex[u & 0xF]};
+        out.Append(std::string_view(escape, 4));
         it = control + 1;
     }
+}
+
+void AppendPrintable(std::string& out, std::string_view bytes) {
+    StringOut sink{out};
+    AppendEscaped(sink, bytes);
 }
 
 constexpr uint64_t kEveryByte = 0x0101010101010101u;
@@ -85,10 +97,24 @@ bool IsPlain(std::string_view bytes) {
     return !HasOther(Load8(p + n - 8));
 }
 
+// ASCII, control characters and all, decodes to itself: only the escapes are left to make.
+bool IsAscii(std::string_view bytes) {
+    size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8)
+        if (Load8(bytes.data() + i) & kEveryByte * 0x80) return false;
+    for (; i < bytes.size(); ++i)
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80) return false;
+    return true;
+}
+
 // Decoded by the one rule, then printable.
 void AppendText(StandardOutput& out, std::string_view bytes) {
     if (IsPlain(bytes)) {
         out.Append(bytes);
+        return;
+    }
+    if (IsAscii(bytes)) {
+        AppendEscaped(out, bytes);
         return;
     }
     std::string shown;
@@ -133,12 +159,6 @@ void AppendJsonEscaped(Out& out, std::string_view text) {
         it = special + 1;
     }
 }
-
-// A std::string taking the pieces, for the short texts.
-struct StringOut {
-    std::string& s;
-    void Append(std::string_view bytes) { s.append(bytes); }
-};
 
 // A text as a JSON string straight into the output: a long tag is not copied on its way, unless
 // it must be decoded.
