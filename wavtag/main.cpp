@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -27,6 +28,10 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitFileFailed = 1;
 constexpr int kExitUsage = 2;
+
+// Files read a few at a time: their opens and reads one after another, then their parses and
+// reports, so that each runs with what it needs still at hand.
+constexpr size_t kReadBatch = 8;
 
 const char kUsage[] =
     "usage: wavtag [--json] FILE...\n"
@@ -244,16 +249,52 @@ bool Report(const std::string& path, const std::string& reason, bool json, std::
     return false;
 }
 
-bool ReadOne(WaveInfo& wave, const std::string& path, const Options& options, std::string& jsonOut) {
+// Reading a file is in steps, each taken for a few files in turn: the open, which takes the
+// readers' lock and reads the file's head and end; the parse; the close; the report.
+struct Read {
+    bool opened = false;
+    bool riffWave = false;
+    std::string error;
+};
+
+void StartRead(WaveInfo& wave, const std::string& path, Read& read) {
     wave.SetMode(WaveInfo::kReadOnly);
     wave.m_readBext = true;
-    if (!wave.Open(path)) return Report(path, Reason(wave, "cannot open"), options.json, jsonOut);
+    read.opened = wave.Open(path) != nullptr;
+    read.error.clear();
+    if (!read.opened) read.error = Reason(wave, "cannot open");
+}
+
+void ParseRead(WaveInfo& wave, Read& read) {
+    if (!read.opened) return;
     wave.ParseFields();
-    const bool riffWave = wave.IsRiffWave();
-    const std::string readError = wave.LastError();
-    wave.Close();
-    if (!readError.empty()) return Report(path, readError, options.json, jsonOut);
-    if (!riffWave) return Report(path, "not a RIFF WAVE file", options.json, jsonOut);
+    read.riffWave = wave.IsRiffWave();
+    read.error = wave.LastError();
+}
+
+// Lists and a bext chunk of this size in all hold texts too long to keep several files' at once.
+constexpr uint64_t kLongTexts = uint64_t(1) << 20;
+
+bool HoldsLongTexts(const WaveInfo& wave) {
+    uint64_t size = 0;
+    for (const RiffChunk& chunk : wave.Layout().chunks)
+        if (chunk.id == FourCC("LIST") || chunk.id == FourCC("bext")) size += chunk.size;
+    return size >= kLongTexts;
+}
+
+// Once reported, a record's long texts go, not only when it takes its next file.
+void DropTexts(WaveInfo& wave) {
+    for (InfoEntry& row : wave.m_tags) std::string().swap(row.text);
+    wave.m_extraTags.clear();
+    wave.m_repeatedTags.clear();
+    if (wave.m_bext) wave.m_bext.reset();
+}
+
+// `separate`: a report was printed before this one.
+bool FinishRead(WaveInfo& wave, const Read& read, const std::string& path, const Options& options, bool separate,
+                std::string& jsonOut) {
+    if (!read.error.empty()) return Report(path, read.error, options.json, jsonOut);
+    if (!read.riffWave) return Report(path, "not a RIFF WAVE file", options.json, jsonOut);
     if (options.json) {
         wave.DescribeAll();
         // Straight into the output: a long text is not held twice more on its way.
@@ -262,6 +303,8 @@ bool ReadOne(WaveInfo& wave, const std::string& path, const Options& options, st
         AppendJsonReport(Out(), path, wave);
         return true;
     }
+    // A blank line between the reports of two files, and none for a file that failed.
+    if (separate) Out().Append('\n');
     AppendPlainReport(Out(), path, wave);
     Out().EndPiece();
     return true;
@@ -422,26 +465,45 @@ int main(int argc, char** argv) {
         return Finish(status);
     }
 
-    WaveInfo wave;
     bool allGood = true;
+    if (options.Editing()) {
+        WaveInfo wave;
+        for (const std::string& path : options.files) allGood = EditOne(wave, path, options) && allGood;
+        return Finish(allGood ? kExitOk : kExitFileFailed);
+    }
     std::string json = "{\"files\": [";
     bool printedOne = false;
-    for (size_t i = 0; i < options.files.size(); ++i) {
-        const std::string& path = options.files[i];
-        if (options.Editing()) {
-            allGood = EditOne(wave, path, options) && allGood;
-            continue;
-        }
-        if (options.json && i > 0) json += ", ";
-        // A blank line between the reports of two files.
-        if (!options.json && printedOne) Out().Append('\n');
-        const bool read = ReadOne(wave, path, options, json);
-        printedOne = printedOne || read;
-        allGood = read && allGood;
-        if (options.json) {
-            Out().Append(json);
-            json.clear();
-            Out().EndPiece();
+    const size_t count = options.files.size();
+    const size_t batch = std::min(count, kReadBatch);
+    const auto waves = std::make_unique<WaveInfo[]>(batch);
+    Read reads[kReadBatch];
+    for (size_t first = 0; first < count; first += batch) {
+        const size_t n = std::min(batch, count - first);
+        for (size_t k = 0; k < n; ++k) StartRead(waves[k], options.files[first + k], reads[k]);
+        for (size_t done = 0; done < n;) {
+            // A file of long texts ends its part of the batch: the texts of several files are
+            // not held at once.
+            size_t end = done;
+            while (end < n) {
+                ParseRead(waves[end], reads[end]);
+                if (HoldsLongTexts(waves[end++])) break;
+            }
+            for (size_t k = done; k < end; ++k) waves[k].Close();
+            for (; done < end; ++done) {
+                const size_t k = done;
+                const size_t i = first + k;
+                const std::string& path = options.files[i];
+                if (options.json && i > 0) json += ", ";
+                const bool read = FinishRead(waves[k], reads[k], path, options, printedOne, json);
+                if (HoldsLongTexts(waves[k])) DropTexts(waves[k]);
+                printedOne = printedOne || read;
+                allGood = read && allGood;
+                if (options.json) {
+                    Out().Append(json);
+                    json.clear();
+                    Out().EndPiece();
+                }
+            }
         }
     }
     if (options.json) Out().Append("]}\n");

@@ -242,6 +242,75 @@ TEST(Wavtag, FilesThatFailAreNamedWithTheReasonAndTheOthersStillSaved) {
     EXPECT_EQ(read.out.substr(0, 6 + good.size()), "File: " + good);
 }
 
+// Files are read a few at a time; the reports and the failures still come one per file, in the
+// order given, whether a failure is the first, the last or any between, and however many files.
+TEST(Wavtag, ManyFilesAreReportedInTheirOrderWithTheFailuresAmongThem) {
+    TempDir dir;
+    for (const size_t count : {1u, 7u, 8u, 9u, 17u, 40u}) {
+        SCOPED_TRACE(count);
+        std::vector<std::string> paths;
+        std::string expectedOut, expectedErr;
+        for (size_t i = 0; i < count; ++i) {
+            const std::string n = std::to_string(i);
+            const bool fails = i % 3 == 2 || i + 1 == count;
+            std::string path;
+            if (i % 6 == 5)
+                path = (dir.Path() / ("missing-" + n + ".wav")).string();
+            else if (fails)
+                path = dir.Write("text-" + n + ".wav", "not audio " + n);
+            else
+                path = dir.Write("song-" + n + ".wav", CommonWave(Audio(40), InfoList({{"INAM", InfoText("Title " + n)}})));
+            paths.push_back(path);
+            if (i % 6 == 5) {
+                expectedErr += "wavtag: " + path + ": cannot open: No such file or directory\n";
+            } else if (fails) {
+                expectedErr += "wavtag: " + path + ": not a RIFF WAVE file\n";
+            } else {
+                if (!expectedOut.empty()) expectedOut += "\n";
+                expectedOut += "File: " + path + "\nFormat: PCM\nChannels: Stereo\nSamples/sec: 44100\n"
+                               "Data rate: 172 KB/s\nBits/sample: 16\nINAM=Title " + n + "\n";
+            }
+        }
+        const Outcome run = Wavtag(paths);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, expectedOut);
+        EXPECT_EQ(run.err, expectedErr);
+        const Json json = ParseOutput(Wavtag([&] {
+                                          std::vector<std::string> args = {"--json"};
+                                          args.insert(args.end(), paths.begin(), paths.end());
+                                          return args;
+                                      }())
+                                          .out);
+        ASSERT_EQ(json["files"].size(), count);
+        for (size_t i = 0; i < count; ++i) {
+            EXPECT_EQ(json["files"][i]["path"], paths[i]);
+            EXPECT_EQ(json["files"][i].contains("error"), i % 3 == 2 || i + 1 == count || i % 6 == 5) << i;
+        }
+    }
+}
+
+// Control characters are shown as \xNN in texts of plain ASCII and in texts that must be decoded
+// alike, short or long.
+TEST(Wavtag, ControlCharactersAreEscapedInAnyText) {
+    const struct {
+        std::string text, shown;
+    } cases[] = {
+        {"tab\there, CR LF\r\n", "tab\\x09here, CR LF\\x0D\\x0A"},
+        {"\x1B[31mred\x7F", "\\x1B[31mred\\x7F"},
+        {"caf\xE9\tbar", "caf\xC3\xA9\\x09bar"},
+        {"\xC3\xA9t\xC3\xA9\n", "\xC3\xA9t\xC3\xA9\\x0A"},
+        {std::string(70000, 'x') + "\r\n", std::string(70000, 'x') + "\\x0D\\x0A"},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown.substr(0, 40));
+        const std::string path = dir.Write("escaped.wav", CommonWave(Audio(40), InfoList({{"ICMT", InfoText(c.text)}})));
+        const Outcome run = Wavtag({path});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.out.find("\nICMT=" + c.shown + "\n"), std::string::npos) << run.out.substr(0, 300);
+    }
+}
+
 // Two runs at once on one file, as "wavtag -s A f & wavtag -s B f" starts them: each holds the
 // file from its read to its save, so neither update is lost and the file always walks.
 TEST(Wavtag, TwoWritersAtOnceLoseNoUpdate) {
@@ -425,6 +494,8 @@ TEST(Wavtag, ALongTextCostsItsSizeToShowAndTwiceToSave) {
     const std::string textFile = dir.Path() / "text.txt";
     const std::string other = dir.Path() / "other.wav", third = dir.Path() / "third.wav";
     const std::string same = dir.Path() / "same.wav";
+    // Read one after another: each file's text goes before the next one's comes.
+    const std::string tagged2 = dir.Path() / "tagged2.wav", tagged3 = dir.Path() / "tagged3.wav";
     // The list before the audio: one that outgrows its place moves to the end and leaves JUNK as
     // long as the text behind, one that shrinks stays with JUNK as long behind it.
     const std::string moved = dir.Path() / "moved.wav", removed = dir.Path() / "removed.wav";
@@ -438,6 +509,8 @@ TEST(Wavtag, ALongTextCostsItsSizeToShowAndTwiceToSave) {
         const std::string list = InfoList({{"INAM", InfoText(text)}});
         WriteFile(tagged, CommonWave(Audio(400), list));
         WriteFile(same, CommonWave(Audio(400), list));
+        WriteFile(tagged2, CommonWave(Audio(400), InfoList({{"ICMT", InfoText(text)}})));
+        WriteFile(tagged3, CommonWave(Audio(300), InfoList({{"IART", InfoText(text)}})));
         for (const std::string& path : {moved, removed, sameBefore})
             WriteFile(path, Riff(FmtChunk() + list + Chunk("data", Audio(400))));
         WriteFile(untagged, CommonWave(Audio(400)));
@@ -461,6 +534,8 @@ TEST(Wavtag, ALongTextCostsItsSizeToShowAndTwiceToSave) {
     } runs[] = {
         {{tagged}, kOnce},
         {{"--json", tagged}, kOnce},
+        {{tagged, untagged, tagged2, tagged3}, kOnce},
+        {{"--json", tagged, tagged2, untagged, tagged3}, kOnce},
         {{"--csv", tagged}, kOnce},
         {{"--import", document}, kTwice},
         {{"-s", "IART=x", tagged}, kTwice},
