@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <linux/close_range.h>
+#include <span>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -32,13 +33,16 @@ bool UseOwnDescriptorTable() {
     return syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_UNSHARE) == 0;
 }
 
-bool WaveFile::Open(const std::string& path, bool readWrite) {
+void WaveFile::BeginOpen() {
     if (m_fd >= 0) Close();
     m_readLocked = false;
     m_failed = false;
     m_lastError.clear();
     m_size = 0;
     DropCache();
+}
+
+int WaveFile::OpenDescriptor(const std::string& path, bool readWrite) {
     // O_NONBLOCK only so that opening a FIFO cannot hang; it is cleared once we know it is a file.
     const int flags = (readWrite ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC;
     // Reading the tags is not using the file: its access time stays, and each read is spared
@@ -54,23 +58,63 @@ bool WaveFile::Open(const std::string& path, bool readWrite) {
     } else {
         fd = ::open(path.c_str(), flags);
     }
-    if (fd < 0) {
-        NoteError("cannot open");
-        return false;
-    }
+    if (fd < 0) NoteError("cannot open");
+    return fd;
+}
+
+bool WaveFile::Open(const std::string& path, bool readWrite) {
     if (!readWrite) {
-        m_fd = fd;
-        ShareWithReaders();
-        const SizeFound found = FindSizeByReading();
-        if (found == SizeFound::kFailed) {
-            ::close(fd);
-            m_fd = -1;
-            DropCache();
-            return false;
-        }
-        if (found == SizeFound::kKnown) return true;
-        m_fd = -1;
+        WaveFile* const file = this;
+        const std::string* const named = &path;
+        OpenForReading({&file, 1}, {&named, 1});
+        return IsOpen();
     }
+    BeginOpen();
+    const int fd = OpenDescriptor(path, true);
+    return fd >= 0 && Examine(fd, true);
+}
+
+size_t WaveFile::OpenForReading(std::span<WaveFile* const> files, std::span<const std::string* const> paths) {
+    for (size_t i = 0; i < files.size(); ++i) {
+        files[i]->BeginOpen();
+        files[i]->m_fd = files[i]->OpenDescriptor(*paths[i], false);
+    }
+    // Only a file before which none is held waits for a save under way: a file's wait must not
+    // keep the writers of the others waiting. A later one that is being saved ends the batch.
+    size_t count = files.size();
+    bool holding = false;
+    for (size_t i = 0; i < files.size(); ++i) {
+        WaveFile* file = files[i];
+        if (file->m_fd < 0) continue;
+        if (holding && !file->TryShareWithReaders()) {
+            count = i;
+            break;
+        }
+        if (!holding) file->ShareWithReaders();
+        holding = holding || file->m_readLocked;
+    }
+    for (size_t i = count; i < files.size(); ++i) files[i]->Close();
+    files = files.first(count);
+    for (WaveFile* file : files)
+        if (file->m_fd >= 0) file->m_found = file->ReadHeadForSize();
+    for (WaveFile* file : files)
+        if (file->m_fd >= 0 && file->m_found == SizeFound::kAtTheEnd) file->m_found = file->ReadEndForSize();
+    for (WaveFile* file : files) {
+        if (file->m_fd < 0) continue;
+        const int fd = file->m_fd;
+        if (file->m_found == SizeFound::kFailed) {
+            ::close(fd);
+            file->m_fd = -1;
+            file->DropCache();
+        } else if (file->m_found != SizeFound::kKnown) {
+            file->m_fd = -1;
+            file->Examine(fd, false);
+        }
+    }
+    return count;
+}
+
+bool WaveFile::Examine(int fd, bool readWrite) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         NoteError("cannot examine");
@@ -127,7 +171,7 @@ ssize_t WaveFile::ReadOnce(uint64_t pos, size_t n, CachedBlock& block) {
     return got;
 }
 
-WaveFile::SizeFound WaveFile::FindSizeByReading() {
+WaveFile::SizeFound WaveFile::ReadHeadForSize() {
     // The head, which every parse reads first: the headers of the common layouts (a format, a
     // bext chunk, the audio's header) lie in its first kHeadRead bytes, and copying more is most
     // of the read's cost; the rest of the block is read when a header beyond them is. A folder or
@@ -157,7 +201,11 @@ WaveFile::SizeFound WaveFile::FindSizeByReading() {
         m_size = m_head.size;
         return SizeFound::kKnown;
     }
-    const uint64_t start = declaredEnd - kEndReadBefore;
+    return SizeFound::kAtTheEnd;
+}
+
+WaveFile::SizeFound WaveFile::ReadEndForSize() {
+    const uint64_t start = uint64_t(LoadU32(m_head.bytes.get() + 4)) + 8 - kEndReadBefore;
     const ssize_t got = ReadOnce(start, kEndRead, m_block);
     if (got > 0 && size_t(got) < kEndRead) {
         m_size = start + uint64_t(got);
@@ -281,13 +329,15 @@ bool WaveFile::IsNamedBy(const std::string& path, std::string& why) const {
     return true;
 }
 
-void WaveFile::ShareWithReaders() {
+bool WaveFile::TryShareWithReaders() {
     // Taken, not only asked about: a writer that came between the question and the reads would
     // not be waited for. It costs one call, and its release comes with the close.
-    if (::flock(m_fd, LOCK_SH | LOCK_NB) == 0) {
-        m_readLocked = true;
-        return;
-    }
+    m_readLocked = ::flock(m_fd, LOCK_SH | LOCK_NB) == 0;
+    return m_readLocked;
+}
+
+void WaveFile::ShareWithReaders() {
+    if (TryShareWithReaders()) return;
     constexpr auto kPause = std::chrono::milliseconds(1);
     const auto deadline = std::chrono::steady_clock::now() + kReadLockWait;
     // Not a lock to refuse a file for: where a writer keeps the file past the wait, or the file

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <atomic>
 #include <string>
 #include <string_view>
@@ -45,6 +46,12 @@ public:
     // (whose writer holds the file's lock alone) is seen whole or not at all, then reads the
     // file's head; Close releases it.
     bool Open(const std::string& path, bool readWrite);
+    // Opens several files for reading, each as Open(paths[i], false) would, but each step (the
+    // open, the readers' lock, the read of the head, the read at the end) made for all of them in
+    // turn: a reader of many files then finds each step's code still at hand. Returns how many
+    // of them, from the first, it took: a file under a save ends the batch unless it is the first,
+    // so that its wait holds no other file. IsOpen tells which opened.
+    static size_t OpenForReading(std::span<WaveFile* const> files, std::span<const std::string* const> paths);
     bool IsOpen() const { return m_fd >= 0; }
     bool IsWritable() const { return m_writable; }
     uint64_t Size() const { return m_size; }
@@ -118,6 +125,7 @@ public:
 private:
     void NoteError(const char* what);
     void ShareWithReaders();
+    bool TryShareWithReaders();
     size_t ReadUncached(uint64_t pos, char* out, size_t n);
     std::string_view ViewUncached(uint64_t pos, size_t n);
     // The n bytes at pos when a cached block holds them all, else null.
@@ -142,8 +150,17 @@ private:
     // A file open for reading learns its size from the reads a parse makes first, where they
     // show it, instead of asking the system: on a run over many files that call is a fifth of
     // the cost.
-    enum class SizeFound { kKnown, kUnknown, kFailed };
-    SizeFound FindSizeByReading();
+    // kAtTheEnd: the head could not tell it, the bytes at the declared end may.
+    enum class SizeFound { kKnown, kUnknown, kFailed, kAtTheEnd };
+    SizeFound ReadHeadForSize();
+    SizeFound ReadEndForSize();
+    SizeFound m_found = SizeFound::kUnknown;  // between the steps of OpenForReading
+    void BeginOpen();
+    // The descriptor, or -1 with the reason noted.
+    int OpenDescriptor(const std::string& path, bool readWrite);
+    // Takes fd as this file's once the system says it is a regular file (and, for writing, not
+    // marked read-only), learning its size; else closes it and says why.
+    bool Examine(int fd, bool readWrite);
     void FitCacheToSize();
     // One read of n <= kBlock bytes at pos into `block`, a short one taken as the file's end.
     ssize_t ReadOnce(uint64_t pos, size_t n, CachedBlock& block);

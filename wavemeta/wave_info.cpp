@@ -94,21 +94,45 @@ WaveInfo::~WaveInfo() {
 
 void WaveInfo::SetMode(int mode) { m_mode = mode; }
 
-WaveFile* WaveInfo::Open(const std::string& path) {
+bool WaveInfo::BeginOpen(const std::string& path) {
     Clear();
     if (m_file.IsOpen()) m_file.Close();
     if (!HasWaveName(path)) {
         m_lastError = "not a WAVE file name (it must end in \"wav\")";
-        return nullptr;
+        return false;
     }
     m_path = path;
-    const bool opened = m_file.Open(path, m_mode != 1);
+    return true;
+}
+
+WaveFile* WaveInfo::EndOpen(const std::string& path, bool opened) {
     m_fileName.assign(FileNamePartOf(path));
     if (!opened) {
         m_lastError = m_file.LastError();
         return nullptr;
     }
     return &m_file;
+}
+
+WaveFile* WaveInfo::Open(const std::string& path) {
+    if (!BeginOpen(path)) return nullptr;
+    return EndOpen(path, m_file.Open(path, m_mode != kReadOnly));
+}
+
+size_t WaveInfo::OpenForReading(std::span<WaveInfo> records, std::span<const std::string> paths) {
+    std::vector<size_t> named;
+    std::vector<WaveFile*> files;
+    std::vector<const std::string*> filePaths;
+    for (size_t i = 0; i < records.size(); ++i) {
+        records[i].m_mode = kReadOnly;
+        if (!records[i].BeginOpen(paths[i])) continue;
+        named.push_back(i);
+        files.push_back(&records[i].m_file);
+        filePaths.push_back(&paths[i]);
+    }
+    const size_t taken = WaveFile::OpenForReading(files, filePaths);
+    for (size_t k = 0; k < taken; ++k) records[named[k]].EndOpen(paths[named[k]], records[named[k]].m_file.IsOpen());
+    return taken == named.size() ? records.size() : named[taken];
 }
 
 void WaveInfo::Parse() {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,6 +96,11 @@ public:
     // Opened for reading, the file holds a lock shared with other readers until Close (or
     // m_file.EndRead()), for which a writer waits: close it once parsed.
     WaveFile* Open(const std::string& path);
+    // Opens several files for reading, each into its record as Open would in read-only mode (the
+    // records are put into it), the steps made for all of them in turn (WaveFile::OpenForReading):
+    // for a reader of many files. Returns how many records, from the first, it took; the others
+    // are to be opened again. m_file.IsOpen() tells which opened.
+    static size_t OpenForReading(std::span<WaveInfo> records, std::span<const std::string> paths);
 
     // Reads the format fields, the chunk layout and the INFO tags of the open file, then builds
     // the five format texts.
@@ -181,6 +187,9 @@ public:
 
 private:
     std::string m_path;  // as opened
+    // Open in two halves, around the file's own: false (and why) for a name that is no WAVE file's.
+    bool BeginOpen(const std::string& path);
+    WaveFile* EndOpen(const std::string& path, bool opened);
     void ReadFormatFields();
     void ReadInfoLists();
     uint64_t TruncatedListEnd(uint64_t start, uint64_t end);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <thread>
 #include <utility>
@@ -29,8 +30,9 @@ constexpr int kExitOk = 0;
 constexpr int kExitFileFailed = 1;
 constexpr int kExitUsage = 2;
 
-// Files read a few at a time: their opens and reads one after another, then their parses and
-// reports, so that each runs with what it needs still at hand.
+// Files read a few at a time, each step for all of them in turn (the opens, the locks and the
+// reads, then the parses, the closes and the reports), so that each finds its code and data still
+// at hand from the file before: about a seventh of a run over many files.
 constexpr size_t kReadBatch = 8;
 
 const char kUsage[] =
@@ -257,12 +259,17 @@ struct Read {
     std::string error;
 };
 
-void StartRead(WaveInfo& wave, const std::string& path, Read& read) {
-    wave.SetMode(WaveInfo::kReadOnly);
-    wave.m_readBext = true;
-    read.opened = wave.Open(path) != nullptr;
-    read.error.clear();
-    if (!read.opened) read.error = Reason(wave, "cannot open");
+// Returns how many of the files it took (WaveInfo::OpenForReading).
+size_t StartReads(std::span<WaveInfo> waves, std::span<const std::string> paths, Read* reads) {
+    for (WaveInfo& wave : waves) wave.m_readBext = true;
+    const size_t taken = WaveInfo::OpenForReading(waves, paths);
+    for (size_t k = 0; k < taken; ++k) {
+        reads[k].opened = waves[k].m_file.IsOpen();
+        reads[k].riffWave = false;
+        reads[k].error.clear();
+        if (!reads[k].opened) reads[k].error = Reason(waves[k], "cannot open");
+    }
+    return taken;
 }
 
 void ParseRead(WaveInfo& wave, Read& read) {
@@ -477,9 +484,9 @@ int main(int argc, char** argv) {
     const size_t batch = std::min(count, kReadBatch);
     const auto waves = std::make_unique<WaveInfo[]>(batch);
     Read reads[kReadBatch];
-    for (size_t first = 0; first < count; first += batch) {
-        const size_t n = std::min(batch, count - first);
-        for (size_t k = 0; k < n; ++k) StartRead(waves[k], options.files[first + k], reads[k]);
+    for (size_t first = 0; first < count;) {
+        const size_t n = StartReads({waves.get(), std::min(batch, count - first)},
+                                    {options.files.data() + first, std::min(batch, count - first)}, reads);
         for (size_t done = 0; done < n;) {
             // A file of long texts ends its part of the batch: the texts of several files are
             // not held at once.
@@ -505,6 +512,7 @@ int main(int argc, char** argv) {
                 }
             }
         }
+        first += n;
     }
     if (options.json) Out().Append("]}\n");
     return Finish(allGood ? kExitOk : kExitFileFailed);

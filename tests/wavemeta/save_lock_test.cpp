@@ -207,3 +207,45 @@ TEST(SaveLock, AReaderDuringSavesSeesOneSaveWhole) {
     EXPECT_GT(saves, 20);
     EXPECT_GT(reads, 1000);
 }
+
+// Files opened for reading together: a file under a save ends the batch, unless it is the first,
+// so that the wait for it keeps no other file from its writers; the files before it are read.
+TEST(SaveLock, ABatchOfReadsStopsBeforeAFileUnderASave) {
+    TempDir dir;
+    std::vector<std::string> paths;
+    for (const char* name : {"a.wav", "b.mp3", "c.wav", "d.wav", "e.wav"})
+        paths.push_back(dir.Write(name, CommonWave(Audio(40), InfoList({{"INAM", InfoText(name)}}))));
+    WaveInfo writer;
+    OpenForWriting(writer, paths[3]);
+    ASSERT_TRUE(writer.Lock());
+
+    WaveInfo records[5];
+    EXPECT_EQ(WaveInfo::OpenForReading(records, paths), 3u) << "a, b (no WAVE name) and c; not d, under a save";
+    EXPECT_TRUE(records[0].m_file.IsOpen());
+    EXPECT_FALSE(records[1].m_file.IsOpen());
+    EXPECT_NE(records[1].LastError().find("not a WAVE file name"), std::string::npos) << records[1].LastError();
+    EXPECT_TRUE(records[2].m_file.IsOpen());
+    EXPECT_FALSE(records[3].m_file.IsOpen()) << "left to be opened again";
+    for (const int i : {0, 2}) {
+        records[i].ParseFields();
+        EXPECT_EQ(Tag(records[i], "INAM"), std::string(1, char('a' + i)) + ".wav");
+        ASSERT_TRUE(records[i].Close());
+    }
+
+    // First in its batch, the file is waited for, as a single open waits.
+    std::thread save([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        writer.SetTag(FourCC("INAM"), "saved");
+        writer.WriteInfo();
+        writer.Close();
+    });
+    EXPECT_EQ(WaveInfo::OpenForReading({records + 3, 2}, {paths.data() + 3, 2}), 2u);
+    save.join();
+    for (const int i : {3, 4}) {
+        ASSERT_TRUE(records[i].m_file.IsOpen());
+        records[i].ParseFields();
+        ASSERT_TRUE(records[i].Close());
+    }
+    EXPECT_EQ(Tag(records[3], "INAM"), "saved");
+    EXPECT_EQ(Tag(records[4], "INAM"), "e.wav");
+}
