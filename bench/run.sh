@@ -65,12 +65,14 @@ if [ "$titles" -eq 0 ] || ! cmp -s "$tmp/taglib.titles" "$tmp/wavtag.titles"; th
 fi
 
 # Run by run in turn: on a shared machine the load drifts between one batch of runs and the next.
-"$interleaved" 200 "$tmp/process.csv" \
+"$interleaved" 300 "$tmp/process.csv" \
   floor "$read_floor" "${files[@]}" -- \
   wavtag "$wavtag" "${files[@]}" -- \
   taglib_tags "$taglib_tags" "${files[@]}" || status=1
 floor_ratio=$(awk -F, 'NR > 1 { median[$1] = $4 } END { printf "%.2f", median["wavtag"] / median["floor"] }' "$tmp/process.csv")
 taglib_ratio=$(awk -F, 'NR > 1 { median[$1] = $4 } END { printf "%.2f", median["wavtag"] / median["taglib_tags"] }' "$tmp/process.csv")
+# The ratios are what the targets are about; the load says how busy the machine was meanwhile.
+echo "wavtag: ${floor_ratio}x the floor (target 1.25x), ${taglib_ratio}x the TagLib program; load average $(cut -d' ' -f1-3 /proc/loadavg)"
 if awk -v r="$floor_ratio" 'BEGIN { exit !(r > 1.25) }'; then
   echo "bench/run.sh: wavtag takes ${floor_ratio}x the floor of open, two reads and close (target 1.25x)" >&2; status=1
 fi
