@@ -120,19 +120,21 @@ WaveFile* WaveInfo::Open(const std::string& path) {
 }
 
 size_t WaveInfo::OpenForReading(std::span<WaveInfo> records, std::span<const std::string> paths) {
-    std::vector<size_t> named;
-    std::vector<WaveFile*> files;
-    std::vector<const std::string*> filePaths;
+    records = records.first(std::min(records.size(), kMostOpenedAtOnce));
+    std::array<size_t, kMostOpenedAtOnce> named;
+    std::array<WaveFile*, kMostOpenedAtOnce> files;
+    std::array<const std::string*, kMostOpenedAtOnce> filePaths;
+    size_t count = 0;
     for (size_t i = 0; i < records.size(); ++i) {
         records[i].m_mode = kReadOnly;
         if (!records[i].BeginOpen(paths[i])) continue;
-        named.push_back(i);
-        files.push_back(&records[i].m_file);
-        filePaths.push_back(&paths[i]);
+        named[count] = i;
+        files[count] = &records[i].m_file;
+        filePaths[count++] = &paths[i];
     }
-    const size_t taken = WaveFile::OpenForReading(files, filePaths);
+    const size_t taken = WaveFile::OpenForReading({files.data(), count}, {filePaths.data(), count});
     for (size_t k = 0; k < taken; ++k) records[named[k]].EndOpen(paths[named[k]], records[named[k]].m_file.IsOpen());
-    return taken == named.size() ? records.size() : named[taken];
+    return taken == count ? records.size() : named[taken];
 }
 
 void WaveInfo::Parse() {

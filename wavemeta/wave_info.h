@@ -98,9 +98,10 @@ public:
     WaveFile* Open(const std::string& path);
     // Opens several files for reading, each into its record as Open would in read-only mode (the
     // records are put into it), the steps made for all of them in turn (WaveFile::OpenForReading):
-    // for a reader of many files. Returns how many records, from the first, it took; the others
-    // are to be opened again. m_file.IsOpen() tells which opened.
+    // for a reader of many files. Returns how many records, from the first, it took (at most
+    // kMostOpenedAtOnce); the others are to be opened again. m_file.IsOpen() tells which opened.
     static size_t OpenForReading(std::span<WaveInfo> records, std::span<const std::string> paths);
+    static constexpr size_t kMostOpenedAtOnce = 16;
 
     // Reads the format fields, the chunk layout and the INFO tags of the open file, then builds
     // the five format texts.
