@@ -146,11 +146,15 @@ int ParseOptions(int argc, char** argv, Options& options) {
     if (!LockWaitFromEnvironment(options.lockWait))
         return UsageError("WAVTAG_LOCK_WAIT is no number of seconds: " + Printable(std::getenv("WAVTAG_LOCK_WAIT")));
     bool filesOnly = false;
+    options.files.reserve(size_t(argc));
     for (int i = 1; i < argc; ++i) {
+        // A file's name, as most arguments are, is copied once.
+        if (filesOnly || argv[i][0] != '-' || argv[i][1] == '\0') {
+            options.files.emplace_back(argv[i]);
+            continue;
+        }
         const std::string arg = argv[i];
-        if (filesOnly || arg.empty() || arg[0] != '-' || arg == "-") {
-            options.files.push_back(arg);
-        } else if (arg == "--") {
+        if (arg == "--") {
             filesOnly = true;
         } else if (arg == "-h" || arg == "--help") {
             Out().Append(kUsage);
