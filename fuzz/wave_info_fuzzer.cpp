@@ -176,6 +176,24 @@ void CheckSavedWalk(const std::string& bytes) {
     CHECK(pos == riffEnd, "the saved RIFF size is not the end of the last chunk");
 }
 
+// Bytes that followed the RIFF data stay where they were (or one byte further) or follow the new
+// RIFF data, with the zeros that were in front of them; only zeros lie between, and they keep peers
+// that walk through zeros from reading the trailer as chunks, as before the save. Either writer.
+void CheckTrailerKept(const RiffLayout& layout, const std::string& after) {
+    if (!layout.tailKnown || layout.trailer.empty()) return;
+    const uint64_t trailerPos = layout.contentEnd + layout.tailZeros;
+    // An RF64 file's RIFF size stands in its ds64 chunk.
+    const uint64_t newEnd = layout.ds64 ? (uint64_t(U32At(after, layout.ds64 + 8)) | uint64_t(U32At(after, layout.ds64 + 12)) << 32) + 8
+                                        : uint64_t(U32At(after, 4)) + 8;
+    const uint64_t moved = newEnd + ZerosBeforeTrailer(layout.tailZeros);
+    uint64_t at = 0;
+    for (const uint64_t pos : {trailerPos, trailerPos + 1, moved})
+        if (!at && pos >= newEnd && Range(after, pos, pos + layout.trailer.size()) == layout.trailer) at = pos;
+    CHECK(at, "the bytes after the RIFF data were not kept");
+    CHECK(Range(after, newEnd, at) == std::string(size_t(at - newEnd), '\0'), "bytes other than zeros before the trailer");
+    CHECK(ZerosHideTrailer(at - newEnd) || (at == newEnd && !layout.tailZeros), "a trailer left where peers walk into it");
+}
+
 enum class Edit { Grow, Shrink };
 
 // One save on a fresh copy of the input, and what must hold after it.
@@ -257,20 +275,7 @@ void SaveAndCheck(const std::string& input, const Reading& before, const RiffLay
         CHECK(Range(after, data->pos + 8, data->payloadEnd) == Range(input, data->pos + 8, data->payloadEnd),
               "the audio bytes changed");
     }
-    // Bytes that followed the RIFF data stay where they were (or one byte further) or follow the
-    // new RIFF data, with the zeros that were in front of them; only zeros lie between, and they
-    // keep peers that walk through zeros from reading the trailer as chunks, as before the save.
-    if (layout.tailKnown && !layout.trailer.empty()) {
-        const uint64_t trailerPos = layout.contentEnd + layout.tailZeros;
-        const uint64_t newEnd = uint64_t(U32At(after, 4)) + 8;
-        const uint64_t moved = newEnd + ZerosBeforeTrailer(layout.tailZeros);
-        uint64_t at = 0;
-        for (const uint64_t pos : {trailerPos, trailerPos + 1, moved})
-            if (!at && pos >= newEnd && Range(after, pos, pos + layout.trailer.size()) == layout.trailer) at = pos;
-        CHECK(at, "the bytes after the RIFF data were not kept");
-        CHECK(Range(after, newEnd, at) == std::string(size_t(at - newEnd), '\0'), "bytes other than zeros before the trailer");
-        CHECK(ZerosHideTrailer(at - newEnd) || (at == newEnd && !layout.tailZeros), "a trailer left where peers walk into it");
-    }
+    CheckTrailerKept(layout, after);
 
     const Reading saved = ReadOnly();
     for (size_t row = 0; row < WaveInfo::kTagIds.size(); ++row) {
@@ -344,6 +349,7 @@ void SaveChunkAndCheck(const std::string& input, const Reading& before, const Ri
         if (IsJunkId(c.id) || c.id == FourCC("bext")) continue;
         CHECK(Range(after, c.pos, c.payloadEnd) == Range(input, c.pos, c.payloadEnd), "a chunk beside bext changed");
     }
+    CheckTrailerKept(layout, after);
     const Reading saved = ReadOnly();
     CHECK(SameTags(saved, before), "the tags changed with a bext save");
     if (layout.fmt >= 0) CHECK(SameFormat(saved, before), "the format fields changed with a bext save");

@@ -96,6 +96,31 @@ PlannedWrite EmptyDataAtTheEnd(uint64_t start, uint64_t fileEnd, uint64_t oldEnd
     return tail;
 }
 
+// What follows the chunks (zeros, then a trailer) once they end at `end`: it stays where it is
+// when the chunks end before it and the zeros left between keep peers from walking into it, else
+// it moves behind them when it is small enough to move. It moves with the zeros in front of it:
+// they are what keeps a walk from taking it for a chunk (an old list hidden behind them must not
+// come back), and one more where their number would not.
+struct TrailerRule {
+    const RiffLayout& layout;
+
+    bool Present() const { return !(layout.tailKnown && layout.trailer.empty()); }
+    uint64_t Pos() const { return layout.contentEnd + layout.tailZeros; }
+    bool Stays(uint64_t end) const {
+        return !Present() || (end < Pos() && (!layout.tailKnown || ZerosHideTrailer(Pos() - end))) ||
+               (end == Pos() && !layout.tailZeros);
+    }
+    // Appends it to the bytes that end the chunks at `end` where it cannot stay; false when it
+    // must move but is too long to be known.
+    bool Follow(PlannedWrite& bytes, uint64_t end) const {
+        if (Stays(end)) return true;
+        if (!layout.tailKnown) return false;
+        bytes.AppendZeros(ZerosBeforeTrailer(layout.tailZeros));
+        bytes.Append(layout.trailer);
+        return true;
+    }
+};
+
 void PushListWrite(SavePlan& plan, uint64_t pos, ListWrite bytes) {
     plan.listWrite = int(plan.writes.size());
     plan.listOffset = bytes.head.size();
@@ -151,28 +176,14 @@ SavePlan PlanInfoSave(const RiffLayout& layout, uint64_t listSize, uint8_t lastP
 
     const size_t run = RewritableRunStart(layout);
 
-    // Bytes after the chunks: zeros are room; what follows them (a trailer) stays where it is when
-    // the chunks end before it and the zeros left between keep peers from walking into it, else it
-    // moves behind them when it is small enough to move. It moves with the zeros in front of it:
-    // they are what keeps a walk from taking it for a chunk (an old list hidden behind them must
-    // not come back).
-    const bool trailer = !(layout.tailKnown && layout.trailer.empty());
-    const uint64_t trailerPos = oldEnd + layout.tailZeros;
-    auto trailerStays = [&](uint64_t end) {
-        return !trailer || (end < trailerPos && (!layout.tailKnown || ZerosHideTrailer(trailerPos - end))) ||
-               (end == trailerPos && !layout.tailZeros);
-    };
-    auto withTrailer = [&](PlannedWrite& bytes, uint64_t end) {
-        if (trailerStays(end)) return true;
-        if (!layout.tailKnown) return false;
-        bytes.AppendZeros(ZerosBeforeTrailer(layout.tailZeros));
-        bytes.Append(layout.trailer);
-        return true;
-    };
-    // A trailer that stays, but that the chunks ending earlier would leave in reach of such a walk,
-    // moves one byte further.
+    // Bytes after the chunks: zeros are room; what follows them is the trailer.
+    const TrailerRule tail{layout};
+    const bool trailer = tail.Present();
+    auto withTrailer = [&](PlannedWrite& bytes, uint64_t end) { return tail.Follow(bytes, end); };
+    // A trailer that stays, but that the chunks ending earlier would leave in reach of a walk
+    // through zeros, moves one byte further.
     auto hideTrailer = [&](uint64_t end) {
-        if (trailerStays(end) || !layout.tailKnown || !trailer) return;
+        if (tail.Stays(end) || !layout.tailKnown || !trailer) return;
         PlannedWrite shifted{oldEnd, {}};
         shifted.AppendZeros(layout.tailZeros + 1);
         shifted.Append(layout.trailer);
@@ -437,15 +448,11 @@ SavePlan PlanChunkSave(const RiffLayout& layout, uint32_t id, const std::optiona
                 plan.newEnd = oldEnd + bytes.size();
                 if (!layout.ds64 && plan.newEnd - 8 > kMaxRiffSize)
                     return Refusal("the file would grow past the RIFF limit of 4 GiB");
-                // Bytes that follow the chunks move behind the new one, with the zeros before them.
-                const uint64_t trailerPos = oldEnd + layout.tailZeros;
-                if (!layout.tailKnown && plan.newEnd >= trailerPos)
+                // Bytes that follow the chunks move behind the new one as they would behind a list.
+                PlannedWrite appended{oldEnd, std::move(bytes)};
+                if (!TrailerRule{layout}.Follow(appended, plan.newEnd))
                     return Refusal("too many bytes follow the RIFF data to move them behind the " + idText + " chunk");
-                if (!layout.trailer.empty() && plan.newEnd >= trailerPos) {
-                    bytes.append(size_t(layout.tailZeros), '\0');
-                    bytes += layout.trailer;
-                }
-                writes.push_back({oldEnd, std::move(bytes)});
+                writes.push_back(std::move(appended));
                 plan.firstIsBeyond = true;
                 Finish(plan, layout);
                 plan.rewrittenFrom = plan.rewrittenTo = chunks.size();

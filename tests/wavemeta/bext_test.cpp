@@ -303,17 +303,37 @@ TEST(BextSave, ASecondBextChunkIsNeverTakenForTheOneSaved) {
     }
 }
 
+// A trailer moves behind the appended chunk with the zeros before it, and is never left a multiple
+// of 8 zeros behind the chunks: peers walk through 8 zeros as an empty chunk, and an old list
+// there would read to them as the file's tags.
 TEST(BextSave, AChunkAppendedAfterATrailerMovesTheTrailerBehindIt) {
     TempDir dir;
-    const std::string trailer = "TAG" + std::string(125, 'x');
-    const std::string original = Riff(FmtChunk() + Chunk("data", Audio(64))) + trailer;
-    const std::string path = dir.Write("take.wav", original);
-    ASSERT_TRUE(SaveBext(path, {{BextChunk::kDescription, "With trailer"}}).written);
-    const std::string bytes = ReadFile(path);
-    EXPECT_EQ(bytes.substr(bytes.size() - trailer.size()), trailer);
-    EXPECT_EQ(bytes.size(), original.size() + 610);
-    EXPECT_EQ(RiffSize(bytes) + 8, bytes.size() - trailer.size());
-    EXPECT_EQ(ReadBext(path)->Text(BextChunk::kDescription), "With trailer");
+    const std::string stale = InfoList({{"INAM", InfoText("Stale title")}});
+    const struct {
+        const char* name;
+        std::string trailer;  // the bytes after the RIFF data, zeros first
+        size_t zerosAfter;    // zeros before the trailer's first other byte after the save
+    } cases[] = {
+        {"an ID3v1 tag right behind", "TAG" + std::string(125, 'x'), 0},
+        {"a list hidden by 3 zeros", std::string(3, '\0') + stale, 3},
+        {"a list behind 8 zeros gets one more", std::string(8, '\0') + stale, 9},
+        {"... and behind 16", std::string(16, '\0') + stale, 17},
+        {"a list behind 700 zeros, which the chunk grows into", std::string(700, '\0') + stale, 90},
+        {"... and one it would leave 8 zeros behind it", std::string(618, '\0') + stale, 618},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string original = Riff(FmtChunk() + Chunk("data", Audio(64))) + c.trailer;
+        const std::string path = dir.Write("take.wav", original);
+        ASSERT_TRUE(SaveBext(path, {{BextChunk::kDescription, "With trailer"}}).written);
+        const std::string bytes = ReadFile(path);
+        const size_t riffEnd = RiffSize(bytes) + 8;
+        const std::string rest = c.trailer.substr(c.trailer.find_first_not_of('\0'));
+        EXPECT_EQ(bytes.substr(riffEnd), std::string(c.zerosAfter, '\0') + rest);
+        EXPECT_EQ(ReadBext(path)->Text(BextChunk::kDescription), "With trailer");
+        ASSERT_TRUE(SaveBext(path, {{BextChunk::kDescription, "With trailer"}}).written);
+        EXPECT_EQ(ReadFile(path), bytes) << "a second identical save changed the file";
+    }
 }
 
 TEST(BextSave, RefusalsAndAFullDiskLeaveTheFileAsItWas) {
