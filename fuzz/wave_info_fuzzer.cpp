@@ -17,6 +17,7 @@
 
 #include "wavemeta/little_endian.h"
 #include "wavemeta/riff_layout.h"
+#include "wavemeta/save_plan.h"
 #include "wavemeta/wave_info.h"
 
 namespace {
@@ -194,6 +195,13 @@ void CheckTrailerKept(const RiffLayout& layout, const std::string& after) {
     CHECK(ZerosHideTrailer(at - newEnd) || (at == newEnd && !layout.tailZeros), "a trailer left where peers walk into it");
 }
 
+// A saved file's bytes, walked as the file is.
+struct HeldFile {
+    HeldBytes held;
+    uint64_t Size() const { return held.bytes.size(); }
+    uint32_t ReadU32At(uint64_t pos) const { return held.ReadU32At(pos); }
+};
+
 enum class Edit { Grow, Shrink };
 
 // One save on a fresh copy of the input, and what must hold after it.
@@ -259,17 +267,32 @@ void SaveAndCheck(const std::string& input, const Reading& before, const RiffLay
     // "to the end" may get its real size. (Further INFO lists are read into the first, so a save
     // may junk them; JUNK is room that the list may take, all but a first one of 28 bytes, which
     // an RF64 conversion needs.) The chunks at the end that a save rewrites (INFO lists, JUNK, an
-    // empty data chunk, which goes behind the list) may change too.
+    // empty data chunk, which goes behind the list) may change too. The chunks that stand behind
+    // audio without its pad byte may be taken along behind the list: then they are found whole
+    // among the saved file's chunks.
     const size_t run = RewritableRunStart(layout);
+    const ChunkSpan along = ChunksBehindUnpaddedAudio(layout);
+    RiffLayout savedLayout;
+    const HeldFile held{{0, after}};
+    WalkChunks(held, savedLayout);
+    auto foundWhole = [&](const RiffChunk& c) {
+        for (const RiffChunk& s : savedLayout.chunks)
+            if (s.id == c.id && Range(after, s.pos, s.payloadEnd) == Range(input, c.pos, c.payloadEnd)) return true;
+        return false;
+    };
     for (size_t i = 0; i < layout.chunks.size(); ++i) {
         if (i >= run) continue;
         const RiffChunk& c = layout.chunks[i];
         if (IsJunkId(c.id) && !(i == 0 && c.size == 28)) continue;
         if (c.id == FourCC("LIST") && c.size >= 4 && U32At(input, c.pos + 8) == FourCC("INFO")) continue;
         const uint64_t sizeFrom = c.runsToEnd ? c.pos + 4 : c.pos + 8;
-        CHECK(Range(after, c.pos, sizeFrom) == Range(input, c.pos, sizeFrom) &&
-                  Range(after, c.pos + 8, c.payloadEnd) == Range(input, c.pos + 8, c.payloadEnd),
-              "a chunk outside the INFO list changed");
+        const bool inPlace = Range(after, c.pos, sizeFrom) == Range(input, c.pos, sizeFrom) &&
+                             Range(after, c.pos + 8, c.payloadEnd) == Range(input, c.pos + 8, c.payloadEnd);
+        if (!inPlace && i >= along.from && i < along.to) {
+            CHECK(foundWhole(c), "a chunk taken along behind the list was lost");
+            continue;
+        }
+        CHECK(inPlace, "a chunk outside the INFO list changed");
     }
     if (const RiffChunk* data = layout.Chunk(layout.data)) {
         CHECK(Range(after, data->pos + 8, data->payloadEnd) == Range(input, data->pos + 8, data->payloadEnd),

@@ -55,7 +55,14 @@ bool WaveInfo::Save() {
         const RiffChunk& last = m_layout.chunks.back();
         if (last.end != last.payloadEnd && m_file.ReadAt(last.payloadEnd, &lastPad, 1) != 1) lastPad = 0;
     }
-    SavePlan plan = PlanInfoSave(m_layout, InfoListSize(m_tags, m_extraTags), lastPad, CanPadInfoList(m_tags));
+    // And the chunks that a list behind unpadded audio takes along, when the file has such.
+    std::string behindAudio;
+    if (const ChunkSpan span = ChunksBehindUnpaddedAudio(m_layout); !span.Empty()) {
+        behindAudio.resize(size_t(span.end - span.pos));
+        if (m_file.ReadAt(span.pos, behindAudio.data(), behindAudio.size()) != behindAudio.size()) behindAudio.clear();
+    }
+    SavePlan plan =
+        PlanInfoSave(m_layout, InfoListSize(m_tags, m_extraTags), lastPad, CanPadInfoList(m_tags), behindAudio);
     if (plan.Refused()) return Refuse(plan.refusal);
     const uint64_t padding = plan.listPadding;
     plan.PlaceList([this, padding](std::string& out) { RenderInfoList(m_tags, m_extraTags, out, padding); });

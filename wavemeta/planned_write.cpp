@@ -58,6 +58,13 @@ bool WalksAsPlanned(WaveFile& file, const RiffLayout& before, const SavePlan& pl
                 // chunks, written with the new bytes
                 ((i + 1 == chunks.size() || i + 1 == plan.rewrittenFrom) && at->end == old.payloadEnd + 1));
     }
+    // Chunks written again elsewhere stand there whole.
+    for (size_t m = 0; same && m < plan.moved.size(); ++m) {
+        const RiffChunk& old = chunks[size_t(plan.moved[m].first)];
+        const auto at = std::find_if(after.chunks.begin(), after.chunks.end(),
+                                     [&](const RiffChunk& c) { return c.pos == plan.moved[m].second; });
+        same = at != after.chunks.end() && at->id == old.id && at->size == old.size;
+    }
     return same;
 }
 

@@ -151,7 +151,22 @@ void SavePlan::PlaceList(const std::function<void(std::string&)>& render) {
     listWrite = -1;
 }
 
-SavePlan PlanInfoSave(const RiffLayout& layout, uint64_t listSize, uint8_t lastPad, bool paddable) {
+ChunkSpan ChunksBehindUnpaddedAudio(const RiffLayout& layout) {
+    const std::vector<RiffChunk>& chunks = layout.chunks;
+    if (layout.data < 0) return {};
+    const size_t data = size_t(layout.data);
+    const RiffChunk& audio = chunks[data];
+    const size_t run = RewritableRunStart(layout);
+    if (!IsOdd(audio) || audio.end != audio.payloadEnd || audio.runsToEnd || data + 1 >= run) return {};
+    // Bytes behind an empty data chunk, or audio that runs to the end, are no chunks to move.
+    for (size_t i = data + 1; i < chunks.size(); ++i)
+        if (IsEmptyData(chunks[i]) || chunks[i].runsToEnd) return {};
+    ChunkSpan span{data + 1, run, chunks[data + 1].pos, chunks[run - 1].payloadEnd};
+    return span.end - span.pos <= kMaxMovedChunks ? span : ChunkSpan{};
+}
+
+SavePlan PlanInfoSave(const RiffLayout& layout, uint64_t listSize, uint8_t lastPad, bool paddable,
+                      std::string_view behindAudio) {
     const std::vector<RiffChunk>& chunks = layout.chunks;
     const uint64_t oldSize = layout.fileSize;
     const uint64_t oldEnd = layout.contentEnd;
@@ -257,7 +272,49 @@ SavePlan PlanInfoSave(const RiffLayout& layout, uint64_t listSize, uint8_t lastP
     }
 
     std::vector<PlannedWrite> clear;  // zeros over what ends up past the new RIFF end
-    if (kept < 0) {
+    // The first of the old chunks that the new ones take the place of: the lists among them need no JUNK.
+    size_t covered = run;
+    bool alongside = false;  // the list went behind such copies
+    // Where the list would go behind chunks that stand behind audio without its pad byte, they go
+    // too: copies of them behind the old end, then the list. The audio gets its pad byte, and a JUNK
+    // chunk right behind it covers the old ones, so that a walk by the pad rule finds them all. A
+    // move of one byte would be shorter, but would write over the chunks it moves: this way every
+    // step leaves a file that walks (the copies first, beyond the old chunks; then the JUNK header
+    // that links them in).
+    const ChunkSpan span = kept < 0 ? ChunksBehindUnpaddedAudio(layout) : ChunkSpan{};
+    if (!span.Empty() && behindAudio.size() == span.end - span.pos) {
+        const uint64_t pad = chunks[size_t(layout.data)].payloadEnd;
+        uint64_t copies = std::max(oldEnd, pad + 9);
+        if ((copies - pad - 9) % 2) ++copies;  // the JUNK's payload even: no pad byte of its own
+        ListWrite body{std::string(size_t(copies - oldEnd), '\0'), {0, {}}, listSize};
+        std::vector<std::pair<int, uint64_t>> moved;
+        for (size_t i = span.from; i < span.to; ++i) {
+            const RiffChunk& c = chunks[i];
+            // The lists are read into the new one; JUNK is room.
+            if (IsJunkId(c.id) || std::find(layout.infoLists.begin(), layout.infoLists.end(), int(i)) != layout.infoLists.end())
+                continue;
+            moved.emplace_back(int(i), oldEnd + body.head.size());
+            body.head += behindAudio.substr(size_t(c.pos - span.pos), size_t(c.payloadEnd - c.pos));
+            if (IsOdd(c)) body.head.push_back('\0');
+        }
+        const uint64_t newEnd = oldEnd + body.Size();
+        if (TrailerRule{layout}.Follow(body.tail, newEnd)) {
+            plan.newEnd = newEnd;
+            plan.moved = std::move(moved);
+            PushListWrite(plan, oldEnd, std::move(body));
+            plan.firstIsBeyond = true;
+            // The JUNK header alone links the copies in; the pad byte and the zeros over the old
+            // chunks follow it.
+            writes.push_back({pad + 1, Header("JUNK", copies - pad - 9), true});
+            writes.push_back({pad, std::string(1, '\0')});
+            PlannedWrite zeros{pad + 9, {}};
+            zeros.AppendZeros(copies - pad - 9);
+            if (zeros.Size()) writes.push_back(std::move(zeros));
+            alongside = true;
+            covered = span.from;
+        }
+    }
+    if (kept < 0 && !alongside) {
         bool emptyData = false;
         for (size_t i = run; i < chunks.size(); ++i) emptyData = emptyData || IsEmptyData(chunks[i]);
         // Bytes right behind an empty data chunk read as the audio of a header never filled in, so
@@ -341,7 +398,7 @@ SavePlan PlanInfoSave(const RiffLayout& layout, uint64_t listSize, uint8_t lastP
     // the run at the end were written over, unless the list stayed where it was).
     bool syncFirst = true;
     for (const int index : layout.infoLists) {
-        if (kept >= 0 ? index >= kept && size_t(index) < roomEnd : size_t(index) >= run) continue;
+        if (kept >= 0 ? index >= kept && size_t(index) < roomEnd : size_t(index) >= covered) continue;
         writes.push_back(JunkOver(chunks[size_t(index)], FollowsUnpadded(chunks, size_t(index)), syncFirst));
         plan.junked.push_back(index);
         syncFirst = false;
@@ -350,7 +407,7 @@ SavePlan PlanInfoSave(const RiffLayout& layout, uint64_t listSize, uint8_t lastP
     FindNewSize(plan, layout);
 
     // The chunks that stay: all but the room of a list rewritten in place, or the run at the end.
-    plan.rewrittenFrom = kept >= 0 ? size_t(kept) : run;
+    plan.rewrittenFrom = kept >= 0 ? size_t(kept) : covered;
     plan.rewrittenTo = kept >= 0 ? roomEnd : chunks.size();
     plan.infoLists = 1;
     return plan;

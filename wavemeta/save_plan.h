@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "wavemeta/planned_write.h"
@@ -41,6 +42,8 @@ struct SavePlan {
     size_t rewrittenTo = 0;
     std::vector<int> junked;
     size_t infoLists = 0;
+    // Chunks written again at a new place: their index, and where they stand once written.
+    std::vector<std::pair<int, uint64_t>> moved;
 
     bool Refused() const { return !refusal.empty(); }
     // The bytes of writes[i] once the list is in it.
@@ -49,10 +52,25 @@ struct SavePlan {
     void PlaceList(const std::function<void(std::string&)>& render);
 };
 
+// The chunks behind odd audio whose writer left out its pad byte, up to the run at the end that a
+// save rewrites: peers look for the next chunk one byte later and never reach them, nor a list
+// behind them. A list that goes behind them takes them along. Chunks [from, to), their bytes
+// [pos, end) in the file; none when they are more than a save moves.
+struct ChunkSpan {
+    size_t from = 0, to = 0;
+    uint64_t pos = 0, end = 0;
+    bool Empty() const { return from >= to; }
+};
+ChunkSpan ChunksBehindUnpaddedAudio(const RiffLayout& layout);
+// Chunks behind the audio are a handful of small ones (id3, cue, a marker list); larger ones stay.
+inline constexpr uint64_t kMaxMovedChunks = 1 << 20;
+
 // A save of an INFO list of listSize bytes into the file walked as `layout` (a walk for saving).
 // lastPad: the byte that follows the payload of an odd last chunk, when the file holds one.
 // paddable: the list can be made a few bytes longer to fill its room (it holds a row of the table).
-SavePlan PlanInfoSave(const RiffLayout& layout, uint64_t listSize, uint8_t lastPad = 0, bool paddable = false);
+// behindAudio: the bytes of ChunksBehindUnpaddedAudio(layout), when it names any.
+SavePlan PlanInfoSave(const RiffLayout& layout, uint64_t listSize, uint8_t lastPad = 0, bool paddable = false,
+                      std::string_view behindAudio = {});
 
 // A save of the top-level chunk `id` with this payload, or every chunk of the id turned into JUNK
 // for nullopt; no writes at all when there is nothing to change.

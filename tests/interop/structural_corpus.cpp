@@ -351,6 +351,25 @@ void AddPeerShapes(std::vector<Case>& out) {
     unpaddedSaves("unpadded-data-junk-apart-before-the-data",
                   Info(kBeforeTags).bytes + Chunk("abcd", "hello") + Chunk("JUNK", std::string(100, '\0')), kBeforeTags,
                   {});
+    // ... and where the new list fits nowhere before the audio, the chunks behind it are taken along
+    // behind the list, each with its pad byte: peers, which look one byte off there, find them all.
+    const std::map<std::string, std::string> longer = {{"ICMT", std::string(100, 'c')}};
+    unpaddedSaves("unpadded-data-list-grows-past-every-room", Info(kBeforeTags).bytes, kBeforeTags, longer);
+    unpaddedSaves("unpadded-data-junk-before-a-list-that-grows", Chunk("JUNK", std::string(40, '\0')) + Info(kBeforeTags).bytes,
+                  kBeforeTags, longer);
+    unpaddedSaves("unpadded-data-a-short-list-that-grows", Info(title).bytes, title, {{"IART", "A"}});
+    saves("unpadded-data-unpadded-chunks-behind-it",
+          pcm.chunk + Info(kBeforeTags).bytes + Chunk("data", odd, false) + Chunk("id3 ", "ID3\x03" + std::string(5, '\x01'), false) +
+              Chunk("abcd", "hello", false) + Chunk("JUNK", std::string(20, '\0')),
+          "", kBeforeTags, odd);
+    out.back().padded = false;
+    out.back().peersFindTags = true;
+    out.back().edit = longer;
+    saves("unpadded-data-chunks-and-a-trailer-behind-it", pcm.chunk + Info(kBeforeTags).bytes + unpadded,
+          "TAG" + std::string(125, 't'), kBeforeTags, odd);
+    out.back().padded = false;
+    out.back().peersFindTags = true;
+    out.back().edit = longer;
     // ffmpeg's list before the audio and another one at the end.
     saves("several-lists", pcm.chunk + Info(kBeforeTags).bytes + Chunk("data", audio) + Info(kAfterTags).bytes, "",
           [] {

@@ -371,3 +371,51 @@ TEST(SavePlan, AListBehindAudioWithoutItsPadByteGivesItOne) {
     EXPECT_EQ(plan.writes[2].bytes.substr(0, 1), std::string(1, '\0'));
     EXPECT_EQ(plan.newEnd, 184u);
 }
+
+// Where the list goes behind chunks that stand behind audio without its pad byte, they go too:
+// copies of them behind the old end, the list behind those, and a JUNK chunk over the old ones
+// that the pad byte puts where peers look. Each write leaves a file that walks, for a save cut
+// short after any of them.
+TEST(SavePlan, ChunksBehindAudioWithoutItsPadByteAreTakenAlongBehindTheList) {
+    const std::string id3 = Chunk("id3 ", "ID3\x03" + std::string(7, '\x01'));  // odd, padded: 167 to 187
+    const std::string file = Riff(kFmt + kOldInfo + Chunk("data", Audio(99), false) + id3);
+    const RiffLayout layout = LayoutOf(file);
+    const ChunkSpan span = ChunksBehindUnpaddedAudio(layout);
+    ASSERT_FALSE(span.Empty());
+    EXPECT_EQ(span.pos, 167u);
+    EXPECT_EQ(span.end, 186u);
+    SavePlan plan = PlanInfoSave(layout, 40, 0, false, std::string_view(file).substr(167, 19));
+    ASSERT_FALSE(plan.Refused()) << plan.refusal;
+    // The copies first, beyond the old end; the JUNK header that links them in once they are on
+    // disk; the pad byte and the zeros over the old chunk; the RIFF size; the old list last.
+    EXPECT_EQ(Writes(plan), "187:L61 168:8s 167:1 176:12 4:4 36:24s");
+    ASSERT_EQ(plan.moved.size(), 1u);
+    EXPECT_EQ(plan.moved[0], (std::pair<int, uint64_t>{3, 188}));
+    EXPECT_EQ(plan.newEnd, 248u);
+    plan.PlaceList([](std::string& out) { out += "LIST" + U32(32) + "INFO" + std::string(28, 'x'); });
+
+    std::string bytes = file;
+    for (const PlannedWrite& w : plan.writes) {
+        bytes.resize(std::max<size_t>(bytes.size(), size_t(w.pos + w.Size())), '\0');
+        for (uint64_t i = 0; i < w.Size(); ++i) bytes[size_t(w.pos + i)] = w.At(i);
+        MemoryFile held{{0, bytes}};
+        RiffLayout walked;
+        EXPECT_TRUE(WalkChunks(held, walked)) << "after the write at " << w.pos;
+        // Its chunks fill the file, or what follows them lies past the RIFF data (a trailer).
+        EXPECT_TRUE(walked.contentEnd == bytes.size() || walked.riffEnd <= walked.contentEnd) << "after the write at " << w.pos;
+    }
+    // The pad rule alone now finds every chunk, the list last.
+    std::string ids;
+    for (size_t pos = 12; pos + 8 <= bytes.size();) {
+        const uint32_t size = ReadU32(bytes, pos + 4);
+        ids += bytes.substr(pos, 4) + ",";
+        pos += 8 + size + size % 2;
+    }
+    EXPECT_EQ(ids, "fmt ,JUNK,data,JUNK,id3 ,LIST,");
+    EXPECT_EQ(bytes.substr(188, 20), id3);
+
+    // Chunks larger than a save moves stay where they are, and the list goes behind them as before.
+    const std::string large = Riff(kFmt + kOldInfo + Chunk("data", Audio(99), false) + Chunk("id3 ", std::string(kMaxMovedChunks, 'i')));
+    EXPECT_TRUE(ChunksBehindUnpaddedAudio(LayoutOf(large)).Empty());
+    EXPECT_TRUE(PlanInfoSave(LayoutOf(large), 40).moved.empty());
+}
