@@ -158,9 +158,10 @@ ChunkSpan ChunksBehindUnpaddedAudio(const RiffLayout& layout) {
     const RiffChunk& audio = chunks[data];
     const size_t run = RewritableRunStart(layout);
     if (!IsOdd(audio) || audio.end != audio.payloadEnd || audio.runsToEnd || data + 1 >= run) return {};
-    // Bytes behind an empty data chunk, or audio that runs to the end, are no chunks to move.
+    // Audio never moves: behind another data chunk (an empty one too, or one whose audio runs to
+    // the end, which a first save gives its size) everything stays where it is.
     for (size_t i = data + 1; i < chunks.size(); ++i)
-        if (IsEmptyData(chunks[i]) || chunks[i].runsToEnd) return {};
+        if (chunks[i].id == FourCC("data")) return {};
     ChunkSpan span{data + 1, run, chunks[data + 1].pos, chunks[run - 1].payloadEnd};
     return span.end - span.pos <= kMaxMovedChunks ? span : ChunkSpan{};
 }
