@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string_view>
 #include <utility>
+#include <variant>
 
 #include "text/text_decode.h"
 #include "wavemeta/bext_chunk.h"
@@ -179,10 +181,17 @@ struct Column {
     std::string name;
 };
 
+// A change that a dry run shows. The cell stays in its row and an INFO text in the record, which a
+// dry run leaves as the file holds it; a bext field is set for the next column's comparison, so
+// its old text is kept here.
 struct Change {
     std::string name;
-    std::string was;
-    std::string now;
+    std::variant<std::string_view, std::string> was;
+    std::string_view now;
+
+    std::string_view Was() const {
+        return std::visit([](const auto& text) { return std::string_view(text); }, was);
+    }
 };
 
 }  // namespace
@@ -266,6 +275,8 @@ int ImportCore(std::string document, bool dryRun, std::chrono::milliseconds lock
             continue;
         }
         std::vector<Change> changes;
+        // A dry run's INFO cells by id, for a later column of the same id to be compared with.
+        std::vector<std::pair<uint32_t, std::string_view>> pending;
         bool bextChanged = false, infoChanged = false;
         for (size_t c = 0; c < columns.size(); ++c) {
             const std::string& cell = row[c];
@@ -276,22 +287,24 @@ int ImportCore(std::string document, bool dryRun, std::chrono::milliseconds lock
                 const std::string_view was = FieldText(wave.m_bext, column.field, owned);
                 // A cell as the file shows it is no change: the text keeps its bytes.
                 if (DecodesTo(was, cell)) continue;
-                if (dryRun) changes.push_back({"bext." + std::string(BextChunk::NameOf(column.field)), DecodeText(was), cell});
+                if (dryRun) changes.push_back({"bext." + std::string(BextChunk::NameOf(column.field)), std::string(was), cell});
                 if (!wave.m_bext) wave.m_bext.emplace();
                 std::string reason;
                 wave.m_bext->Set(column.field, cell, reason);
                 bextChanged = true;
             } else if (column.kind == Column::kInfo) {
-                const std::string_view current = InfoText(wave, column.id);
+                const auto earlier = std::find_if(pending.rbegin(), pending.rend(),
+                                                  [&](const auto& p) { return p.first == column.id; });
+                const std::string_view current = earlier != pending.rend() ? earlier->second : InfoText(wave, column.id);
                 if (DecodesTo(current, cell)) continue;
                 if (!IsTableId(column.id)) {
                     reasons.push_back("'" + Printable(column.name) + "' is not an INFO id that wavtag writes");
                     continue;
                 }
-                // Only a dry run shows the change; a save moves the cell into the record.
+                // A save moves the cell into the record; a dry run only shows it.
                 if (dryRun) {
-                    changes.push_back({column.name, DecodeText(current), cell});
-                    wave.SetTag(column.id, cell);
+                    changes.push_back({column.name, current, cell});
+                    pending.emplace_back(column.id, cell);
                 } else {
                     wave.SetTag(column.id, std::move(row[c]));
                 }
@@ -304,11 +317,25 @@ int ImportCore(std::string document, bool dryRun, std::chrono::milliseconds lock
             continue;
         }
         if (dryRun) {
+            // Shown before the record goes: the old texts are still in it.
+            if (changes.empty()) {
+                AppendPrintable(out, path);
+                out.Append(": no change\n");
+            }
+            for (const Change& change : changes) {
+                AppendPrintable(out, path);
+                out.Append(": ");
+                out.Append(change.name);
+                out.Append('=');
+                AppendPrintable(out, change.now);
+                out.Append(" (was ");
+                if (change.Was().empty())
+                    out.Append("none");
+                else
+                    AppendShownText(out, change.Was());
+                out.Append(")\n");
+            }
             wave.Close();
-            if (changes.empty()) out.Append(Printable(path) + ": no change\n");
-            for (const Change& change : changes)
-                out.Append(Printable(path) + ": " + change.name + "=" + Printable(change.now) + " (was " +
-                           (change.was.empty() ? std::string("none") : Printable(change.was)) + ")\n");
             continue;
         }
         const bool written = (!bextChanged || wave.WriteBext()) && (!infoChanged || wave.WriteInfo());

@@ -133,6 +133,10 @@ std::string Printable(const std::string& bytes) {
     return out;
 }
 
+void AppendPrintable(StandardOutput& out, std::string_view bytes) { AppendEscaped(out, bytes); }
+
+void AppendShownText(StandardOutput& out, std::string_view bytes) { AppendText(out, bytes); }
+
 namespace {
 
 // Escapes decoded text for JSON into `out`: a quote and a backslash get a backslash, control

@@ -2,6 +2,7 @@
 // What wavtag prints for a file: the format texts and the tags, as lines or as JSON.
 
 #include <string>
+#include <string_view>
 
 class StandardOutput;
 class WaveInfo;
@@ -13,6 +14,10 @@ void AppendPlainReport(StandardOutput& out, const std::string& path, WaveInfo& w
 
 // Control bytes as \xNN, everything else as it is: a path or a text stays one line.
 std::string Printable(const std::string& bytes);
+// The same straight into the output, and a text decoded by the one rule first, as the report
+// shows it: a long text is not held again to be shown.
+void AppendPrintable(StandardOutput& out, std::string_view bytes);
+void AppendShownText(StandardOutput& out, std::string_view bytes);
 
 // One JSON object for the file. Texts are decoded by the one rule of text_decode.h, so the output
 // is always valid JSON and every text stays readable. A tag is "ID": "text", or "ID": [texts]

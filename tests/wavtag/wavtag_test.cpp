@@ -502,6 +502,8 @@ TEST(Wavtag, ALongTextCostsItsSizeToShowAndTwiceToSave) {
     const std::string sameBefore = dir.Path() / "same-before.wav";
     // A CORE document whose one cell is the text, quoted, for a file without tags.
     const std::string imported = dir.Path() / "imported.wav", document = dir.Path() / "batch.csv";
+    // ... and one that would change the long text a file holds, shown by a dry run.
+    const std::string retitle = dir.Path() / "retitle.csv";
     // The text as the coding history of a broadcast WAVE chunk, new in two files, then read.
     const std::string historyA = dir.Path() / "history-a.wav", historyB = dir.Path() / "history-b.wav";
     {
@@ -521,6 +523,9 @@ TEST(Wavtag, ALongTextCostsItsSizeToShowAndTwiceToSave) {
         WriteFile(historyA, CommonWave(Audio(400)));
         WriteFile(historyB, CommonWave(Audio(400)));
         WriteFile(document, "FileName,INAM\r\n" + imported + ",\"" + text + "\"\r\n");
+        std::string changed = text;
+        changed.back() = '!';
+        WriteFile(retitle, "FileName,INAM\r\n" + tagged + ",\"" + changed + "\"\r\n");
     }
     // Not to count the texts this process made as the child's: they go back to the system.
     ::malloc_trim(0);
@@ -537,6 +542,8 @@ TEST(Wavtag, ALongTextCostsItsSizeToShowAndTwiceToSave) {
         {{tagged, untagged, tagged2, tagged3}, kOnce},
         {{"--json", tagged, tagged2, untagged, tagged3}, kOnce},
         {{"--csv", tagged}, kOnce},
+        {{"--import", document, "--dry-run"}, kTwice},
+        {{"--import", retitle, "--dry-run"}, kTwice},
         {{"--import", document}, kTwice},
         {{"-s", "IART=x", tagged}, kTwice},
         {{"-s", "INAM=@" + textFile, untagged}, kTwice},
