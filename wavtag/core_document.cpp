@@ -275,8 +275,6 @@ int ImportCore(std::string document, bool dryRun, std::chrono::milliseconds lock
             continue;
         }
         std::vector<Change> changes;
-        // A dry run's INFO cells by id, for a later column of the same id to be compared with.
-        std::vector<std::pair<uint32_t, std::string_view>> pending;
         bool bextChanged = false, infoChanged = false;
         for (size_t c = 0; c < columns.size(); ++c) {
             const std::string& cell = row[c];
@@ -293,9 +291,10 @@ int ImportCore(std::string document, bool dryRun, std::chrono::milliseconds lock
                 wave.m_bext->Set(column.field, cell, reason);
                 bextChanged = true;
             } else if (column.kind == Column::kInfo) {
-                const auto earlier = std::find_if(pending.rbegin(), pending.rend(),
-                                                  [&](const auto& p) { return p.first == column.id; });
-                const std::string_view current = earlier != pending.rend() ? earlier->second : InfoText(wave, column.id);
+                // A dry run leaves the record alone: a later column of the id meets the earlier cell.
+                const auto earlier = std::find_if(changes.rbegin(), changes.rend(),
+                                                  [&](const Change& change) { return change.name == column.name; });
+                const std::string_view current = earlier != changes.rend() ? earlier->now : InfoText(wave, column.id);
                 if (DecodesTo(current, cell)) continue;
                 if (!IsTableId(column.id)) {
                     reasons.push_back("'" + Printable(column.name) + "' is not an INFO id that wavtag writes");
@@ -304,7 +303,6 @@ int ImportCore(std::string document, bool dryRun, std::chrono::milliseconds lock
                 // A save moves the cell into the record; a dry run only shows it.
                 if (dryRun) {
                     changes.push_back({column.name, current, cell});
-                    pending.emplace_back(column.id, cell);
                 } else {
                     wave.SetTag(column.id, std::move(row[c]));
                 }

@@ -107,8 +107,17 @@ bool IsAscii(std::string_view bytes) {
     return true;
 }
 
-// Decoded by the one rule, then printable.
-void AppendText(StandardOutput& out, std::string_view bytes) {
+}  // namespace
+
+std::string Printable(const std::string& bytes) {
+    std::string out;
+    AppendPrintable(out, bytes);
+    return out;
+}
+
+void AppendPrintable(StandardOutput& out, std::string_view bytes) { AppendEscaped(out, bytes); }
+
+void AppendShownText(StandardOutput& out, std::string_view bytes) {
     if (IsPlain(bytes)) {
         out.Append(bytes);
         return;
@@ -124,18 +133,6 @@ void AppendText(StandardOutput& out, std::string_view bytes) {
         out.Append(shown);
     });
 }
-
-}  // namespace
-
-std::string Printable(const std::string& bytes) {
-    std::string out;
-    AppendPrintable(out, bytes);
-    return out;
-}
-
-void AppendPrintable(StandardOutput& out, std::string_view bytes) { AppendEscaped(out, bytes); }
-
-void AppendShownText(StandardOutput& out, std::string_view bytes) { AppendText(out, bytes); }
 
 namespace {
 
@@ -280,9 +277,9 @@ void AppendPlainReport(StandardOutput& out, const std::string& path, WaveInfo& w
             out.Added(text.size() + 6);
             return;
         }
-        AppendText(out, idText);
+        AppendShownText(out, idText);
         out.Append('=');
-        AppendText(out, text);
+        AppendShownText(out, text);
         out.Append('\n');
     });
     if (!wave.m_bext) return;
@@ -290,7 +287,7 @@ void AppendPlainReport(StandardOutput& out, const std::string& path, WaveInfo& w
         out.Append("bext.");
         out.Append(std::string_view(BextChunk::NameOf(field)));
         out.Append('=');
-        AppendText(out, text);
+        AppendShownText(out, text);
         if (field == BextChunk::kTimeReference && wave.m_samplesPerSec) {
             out.Append(" (");
             out.Append(SampleTime(wave.m_bext->TimeReference(), wave.m_samplesPerSec));
