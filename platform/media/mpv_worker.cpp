@@ -264,12 +264,15 @@ void MpvWorker::Apply(const Request& request) {
     if (m_phase != Phase::Opened) return;
     switch (request.kind) {
     case Request::Play:
-        // A file shorter than the output's buffer is decoded to its end while it stands at 0, and
-        // would not play from there: it starts from a seek to where it stands.
-        if (!m_playing && !m_pendingSeek && m_durationMs > 0 && std::llround(m_state.timePos * 1000.0) >= m_durationMs) {
-            const char* seek[] = {"seek", "0", "absolute+exact", nullptr};
-            Mpv().mpv_command(m_mpv, seek);
+        if (!m_playing && !m_pendingSeek) {
+            // Where the rest of a file fits the output's buffer, the core decodes it all while it
+            // stands, and unpaused it would never play it nor reach the end. How far it got shows
+            // only late, if at all: a file not played since it opened or was wound always starts
+            // from a seek to where it stands. One that played to its end starts again.
+            const bool ended = m_state.eof || (m_durationMs > 0 && std::llround(m_state.timePos * 1000.0) >= m_durationMs);
+            if (m_standing || ended) SeekTo(m_standing ? m_standsAtMs : 0);
         }
+        m_standing = false;
         m_playing = true;
         SetPaused(false);
         break;
@@ -282,10 +285,9 @@ void MpvWorker::Apply(const Request& request) {
         SetPaused(true);
         m_state.eof = false;
         m_pendingSeek = request.seek;
-        char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "%.3f", double(request.ms) / 1000.0);
-        const char* seek[] = {"seek", seconds, "absolute+exact", nullptr};
-        if (Mpv().mpv_command(m_mpv, seek) < 0) m_state.landedSeek = request.seek;
+        m_standing = true;
+        m_standsAtMs = request.ms;
+        if (!SeekTo(request.ms)) m_state.landedSeek = request.seek;
         break;
     }
     default:
@@ -360,6 +362,8 @@ void MpvWorker::FinishOpen() {
     m_state.eof = false;
     m_state.load = Load::Opened;
     m_phase = Phase::Opened;
+    m_standing = true;
+    m_standsAtMs = 0;
     std::deque<Request> deferred;
     deferred.swap(m_deferred);
     for (const Request& request : deferred) Apply(request);
@@ -480,6 +484,13 @@ void MpvWorker::ReadPicture() {
         m_state.videoHeight = Int(params.u.list, "dh");
     }
     Mpv().mpv_free_node_contents(&params);
+}
+
+bool MpvWorker::SeekTo(int64_t ms) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.3f", double(ms) / 1000.0);
+    const char* seek[] = {"seek", seconds, "absolute+exact", nullptr};
+    return Mpv().mpv_command(m_mpv, seek) >= 0;
 }
 
 void MpvWorker::SetPaused(bool paused) {

@@ -68,6 +68,8 @@ private:
     void Take(const mpv_event& event);
     void ReadTracks(const mpv_node* trackList);
     void ReadPicture();
+    // An exact seek; false when the core refused it.
+    bool SeekTo(int64_t ms);
     void SetPaused(bool paused);
     void Publish();
 
@@ -92,6 +94,9 @@ private:
     uint64_t m_pendingSeek = 0;
     int64_t m_durationMs = 0;
     bool m_playing = false;
+    // Not played since the open or the last seek, and where that left it.
+    bool m_standing = false;
+    int64_t m_standsAtMs = 0;
     bool m_toldSilent = false;
 
     std::thread m_thread;  // last: starts once everything above exists

@@ -555,6 +555,18 @@ TEST_F(MediaWindowTest, AVeryShortTrackEndsOnlyWhenPlayed) {
     EXPECT_EQ(ReportsDuring(600), 0u) << "the end is told once";
 }
 
+// Wound while stopped to where the rest of the track is all decoded at once: it plays that rest,
+// not the track again from its start, and ends.
+TEST_F(MediaWindowTest, WoundCloseToItsEndATrackPlaysTheRestFromThere) {
+    ASSERT_TRUE(OpenAndWait(files->longTone));
+    media.Seek(6960);
+    ASSERT_TRUE(WaitFor([&] { return owner.Last() == 6960; }, 2000));
+    QTest::qWait(300);
+    media.Play();
+    ASSERT_TRUE(WaitFor([&] { return owner.Last() == 7000; }, 3000));
+    for (const Owner::Report& report : owner.reports) EXPECT_GE(report.position, 6960);
+}
+
 // A Play and a seek asked before the open has finished apply once it has.
 TEST_F(MediaWindowTest, RequestsMadeWhileOpeningApplyOnceOpen) {
     ASSERT_TRUE(media.Open(files->longTone));
