@@ -158,8 +158,8 @@ bool MpvEngine::AtEnd() const {
 
 void MpvEngine::Play() {
     if (LoadState() != Load::Opened && LoadState() != Load::Pending) return;
+    Post(MpvWorker::Request::Play, m_playedSinceSeek ? -1 : m_seekTarget);
     m_playedSinceSeek = true;
-    Post(MpvWorker::Request::Play);
 }
 
 void MpvEngine::Resume() { Play(); }

@@ -270,9 +270,8 @@ void MpvWorker::Apply(const Request& request) {
             // only late, if at all: a file not played since it opened or was wound always starts
             // from a seek to where it stands. One that played to its end starts again.
             const bool ended = m_state.eof || (m_durationMs > 0 && std::llround(m_state.timePos * 1000.0) >= m_durationMs);
-            if (m_standing || ended) SeekTo(m_standing ? m_standsAtMs : 0);
+            if (request.ms >= 0 || ended) SeekTo(std::max<int64_t>(request.ms, 0));
         }
-        m_standing = false;
         m_playing = true;
         SetPaused(false);
         break;
@@ -285,8 +284,6 @@ void MpvWorker::Apply(const Request& request) {
         SetPaused(true);
         m_state.eof = false;
         m_pendingSeek = request.seek;
-        m_standing = true;
-        m_standsAtMs = request.ms;
         if (!SeekTo(request.ms)) m_state.landedSeek = request.seek;
         break;
     }
@@ -362,8 +359,6 @@ void MpvWorker::FinishOpen() {
     m_state.eof = false;
     m_state.load = Load::Opened;
     m_phase = Phase::Opened;
-    m_standing = true;
-    m_standsAtMs = 0;
     std::deque<Request> deferred;
     deferred.swap(m_deferred);
     for (const Request& request : deferred) Apply(request);

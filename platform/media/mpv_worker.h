@@ -25,7 +25,9 @@ public:
         enum Kind { Open, Play, Pause, Seek, PictureOutput, Volume } kind = Open;
         uint64_t generation = 0;  // the open it belongs to; requests of an older open are dropped
         std::string path;         // Open
-        int64_t ms = 0;           // Seek; Volume: the percent
+        // Seek: the target; Volume: the percent; Play: where a file not played since its open
+        // or its last seek stands, else -1.
+        int64_t ms = 0;
         uint64_t seek = 0;        // Seek: its serial, published once it has landed
         bool on = false;          // PictureOutput: to the render context, or nowhere
     };
@@ -94,9 +96,6 @@ private:
     uint64_t m_pendingSeek = 0;
     int64_t m_durationMs = 0;
     bool m_playing = false;
-    // Not played since the open or the last seek, and where that left it.
-    bool m_standing = false;
-    int64_t m_standsAtMs = 0;
     bool m_toldSilent = false;
 
     std::thread m_thread;  // last: starts once everything above exists
