@@ -126,6 +126,8 @@ void AppendShownText(StandardOutput& out, std::string_view bytes) {
         AppendEscaped(out, bytes);
         return;
     }
+    // Each piece escaped whole first: the output writes a large piece straight out, while short
+    // ones gather in its buffer until the report ends, a long text's worth of them.
     std::string shown;
     ForEachDecodedPiece(bytes, [&](const std::string& decoded) {
         shown.clear();

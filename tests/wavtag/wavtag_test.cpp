@@ -504,6 +504,8 @@ TEST(Wavtag, ALongTextCostsItsSizeToShowAndTwiceToSave) {
     const std::string imported = dir.Path() / "imported.wav", document = dir.Path() / "batch.csv";
     // ... and one that would change the long text a file holds, shown by a dry run.
     const std::string retitle = dir.Path() / "retitle.csv";
+    // The text with a control character in every hundred bytes, each shown escaped.
+    const std::string controls = dir.Path() / "controls.wav";
     // The text as the coding history of a broadcast WAVE chunk, new in two files, then read.
     const std::string historyA = dir.Path() / "history-a.wav", historyB = dir.Path() / "history-b.wav";
     {
@@ -513,6 +515,9 @@ TEST(Wavtag, ALongTextCostsItsSizeToShowAndTwiceToSave) {
         WriteFile(same, CommonWave(Audio(400), list));
         WriteFile(tagged2, CommonWave(Audio(400), InfoList({{"ICMT", InfoText(text)}})));
         WriteFile(tagged3, CommonWave(Audio(300), InfoList({{"IART", InfoText(text)}})));
+        std::string spotted = text;
+        for (size_t i = 50; i < spotted.size(); i += 100) spotted[i] = '\x01';
+        WriteFile(controls, CommonWave(Audio(400), InfoList({{"INAM", InfoText(spotted)}})));
         for (const std::string& path : {moved, removed, sameBefore})
             WriteFile(path, Riff(FmtChunk() + list + Chunk("data", Audio(400))));
         WriteFile(untagged, CommonWave(Audio(400)));
@@ -542,6 +547,7 @@ TEST(Wavtag, ALongTextCostsItsSizeToShowAndTwiceToSave) {
         {{tagged, untagged, tagged2, tagged3}, kOnce},
         {{"--json", tagged, tagged2, untagged, tagged3}, kOnce},
         {{"--csv", tagged}, kOnce},
+        {{controls}, kOnce},
         {{"--import", document, "--dry-run"}, kTwice},
         {{"--import", retitle, "--dry-run"}, kTwice},
         {{"--import", document}, kTwice},
